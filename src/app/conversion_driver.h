@@ -1,0 +1,35 @@
+// The whole run: load the map set, refuse a header no grid can be made of,
+// replace leveldata.txt, narrate the conversion, prompt and wait for a word.
+// All I/O comes in through RunIo, so the run works on disk and in memory alike.
+#pragma once
+
+#include <istream>
+#include <ostream>
+
+#include "app/level_data_writer.h"
+#include "convert/event_list_converter.h"
+#include "convert/grid_geometry.h"
+#include "convert/text_sink.h"
+#include "input/map_set.h"
+
+enum class RunEnd {
+  LoadFailed,   // a required layer missing or a size mismatch; leveldata.txt untouched
+  MapRefused,   // the Surf.map header makes no grid; leveldata.txt untouched
+  ListStopped,  // the width failure; leveldata.txt holds what was written so far
+  Completed,    // the file is complete and a word (or the end of input) was read
+};
+
+struct RunIo {
+  LayerReader readLayer;
+  std::ostream* levelStream = nullptr;  // nullptr: leveldata.txt in the current folder
+  std::ostream* console = nullptr;
+  std::istream* input = nullptr;
+};
+
+// Writes leveldata.txt from the info block to the miners section, or up to a
+// stopped list. The core of the run, with no I/O of its own.
+ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
+                       const GridGeometry& geometry);
+
+// The entry routine. Every path ends normally; the tool's exit status is 0.
+RunEnd runConversion(const RunIo& io);

@@ -1,0 +1,26 @@
+// A whole run against layers held in memory, with the level file, console and
+// input as strings: the same code path as on disk, for tests, fuzzing and
+// benchmarks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/conversion_driver.h"
+
+// The layer files of a folder, by LayerId; an empty slot is a missing file.
+using MemoryFolder = std::array<std::optional<std::vector<std::uint8_t>>, kLayerCount>;
+
+struct MemoryRun {
+  RunEnd end = RunEnd::LoadFailed;
+  std::string console;
+  std::string level;  // empty unless the run got past loading
+};
+
+LayerReader memoryLayerReader(const MemoryFolder& folder);
+
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input = {});

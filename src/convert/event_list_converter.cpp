@@ -1,0 +1,85 @@
+#include "convert/event_list_converter.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "convert/cell_walk.h"
+
+namespace {
+
+struct EventRules {
+  LayerId layer;
+  std::string_view header;  // the landslide one has no line end
+  std::string_view prefix;
+  std::string_view markedWord;
+  std::string_view unmarkedText;
+};
+
+const EventRules& rulesOf(EventKind kind) {
+  static constexpr EventRules kLandslide{LayerId::Fall, "Setting up landslides!", "20:", "Landslide!",
+                                         "No landslides on this tile\n"};
+  static constexpr EventRules kLavaSpread{LayerId::Erod, "Erosion!\n", "60:", "Erosion!",
+                                          "No erosion on this tile\n"};
+  return kind == EventKind::Landslide ? kLandslide : kLavaSpread;
+}
+
+void putEntry(TextSink& level, std::int64_t column, std::int64_t row) {
+  putInt(level, column);
+  putChar(level, ',');
+  putInt(level, row);
+  putChar(level, '/');
+}
+
+}  // namespace
+
+ListEnd writeEventList(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+                       const GridGeometry& geometry, EventKind kind) {
+  const EventRules& rules = rulesOf(kind);
+  const MapLayer& layer = layerOf(set, rules.layer);
+  if (!layer.present) return ListEnd::Completed;
+
+  putText(trace, rules.header);
+  putText(level, rules.prefix);
+
+  // 64-bit counters: a huge one-column layer must not overflow the row count.
+  std::int64_t xpos = 0;
+  std::int64_t ypos = 0;
+  const std::int64_t width = geometry.sourceWidth;
+  CellWalk walk = startCellWalk(set, geometry);
+  WalkCell cell;
+  while (nextCell(walk, cell)) {
+    if (xpos > width) {
+      putText(trace, "What?? How'd we get to bigger than xsize??");
+      return ListEnd::Stopped;
+    }
+    if (xpos == width) {
+      ++ypos;
+      putText(trace, "End of line reached. Incrementing ypos and resetting xpos.\n");
+      xpos = 0;
+    }
+    const CellBytes bytes = cellAt(layer, cell.offset);
+    putSignedByte(trace, bytes.low);
+    putSignedByte(trace, bytes.high);
+    putText(trace, "    ");
+    if (bytes.low == 0) {
+      putText(trace, rules.unmarkedText);
+    } else {
+      putText(trace, rules.markedWord);
+      putText(trace, " At Morvantis coords ");
+      putInt(trace, xpos);
+      putChar(trace, ',');
+      putInt(trace, ypos);
+      putChar(trace, '\n');
+      if (kind == EventKind::Landslide) {
+        putEntry(level, xpos + 1, ypos);
+        putEntry(level, xpos - 1, ypos);
+        putEntry(level, xpos, ypos - 1);
+        putEntry(level, xpos, ypos + 1);
+      } else {
+        putEntry(level, xpos, ypos);
+      }
+    }
+    ++xpos;
+  }
+  return ListEnd::Completed;
+}

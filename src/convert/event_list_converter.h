@@ -1,0 +1,19 @@
+// The bodies of the landslidefrequency and lavaspread sections: one line of
+// "column,row/" entries for the marked cells of Fall.map (their four edge
+// neighbours) or of Erod.map (the cells themselves).
+#pragma once
+
+#include "convert/grid_geometry.h"
+#include "convert/text_sink.h"
+#include "input/map_set.h"
+
+enum class EventKind { Landslide, LavaSpread };
+
+// How a list pass ended. Stopped is the width failure: the column count went
+// past sourceWidth, which happens only for a width below 1.
+enum class ListEnd { Completed, Stopped };
+
+// Writes the list without any line end. Writes nothing when the kind's layer
+// is absent.
+ListEnd writeEventList(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+                       const GridGeometry& geometry, EventKind kind);

@@ -1,0 +1,24 @@
+#include "convert/grid_geometry.h"
+
+#include <algorithm>
+
+std::int32_t paddedSize(std::int32_t size) { return size + 8 - size % 8; }
+
+GridGeometry computeGridGeometry(std::uint8_t widthByte, std::uint8_t heightByte) {
+  GridGeometry g;
+  g.sourceWidth = signedByte(widthByte);
+  g.sourceHeight = signedByte(heightByte);
+  g.paddedWidth = paddedSize(g.sourceWidth);
+  g.paddedHeight = paddedSize(g.sourceHeight);
+  g.side = std::max(g.paddedWidth, g.paddedHeight);
+  return g;
+}
+
+GeometryCheck gridGeometryFromSurf(const MapLayer& surf, GridGeometry& geometry) {
+  geometry = GridGeometry{};
+  if (!surf.present || surf.size < 13) return GeometryCheck::HeaderTooShort;
+  geometry = computeGridGeometry(surf.bytes[8], surf.bytes[12]);
+  if (geometry.sourceWidth == 0) return GeometryCheck::ZeroWidth;
+  if (geometry.side < 0) return GeometryCheck::NegativeSide;
+  return GeometryCheck::Usable;
+}

@@ -1,0 +1,60 @@
+// The layout that the tiles, height, crystals and ore grids share: each cell's
+// value and ",", margin tokens and a line end at every row end, then margin
+// rows. A section plugs in its per-cell step and its margin rule.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/cell_walk.h"
+#include "convert/grid_geometry.h"
+#include "convert/text_sink.h"
+
+struct MarginRule {
+  std::int32_t fixedToken = 0;   // the margin token, unless repeatLastValue
+  bool repeatLastValue = false;  // margins repeat the last cell value (height)
+  std::int32_t extra = 0;        // one more margin column, row and row token (height)
+  bool announcePadding = false;  // height's "Padding to the end of a line..." trace
+};
+
+constexpr MarginRule kTilesMargin{38, false, 0, false};
+constexpr MarginRule kResourceMargin{0, false, 0, false};
+constexpr MarginRule kHeightMargin{0, true, 1, true};
+
+inline void putGridToken(TextSink& level, std::int64_t value) {
+  putInt(level, value);
+  putChar(level, ',');
+}
+
+// Runs `walk` to its end. For every cell, `step(cell)` writes the cell's trace
+// and returns the value to write. When the walk meets no cell, a repeated
+// margin holds 0.
+template <typename CellStep>
+void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& geometry,
+                     CellWalk walk, const MarginRule& rule, CellStep&& step) {
+  const std::int64_t rowMargin = std::int64_t{geometry.side} - geometry.sourceWidth + rule.extra;
+  const std::int64_t marginRows = std::int64_t{geometry.side} - geometry.sourceHeight + rule.extra;
+  const std::int64_t marginRowTokens = std::int64_t{geometry.side} + rule.extra;
+
+  std::int32_t lastValue = 0;
+  WalkCell cell;
+  while (nextCell(walk, cell)) {
+    lastValue = step(cell);
+    putGridToken(level, lastValue);
+    if (!cell.rowEnd) continue;
+    const std::int32_t token = rule.repeatLastValue ? lastValue : rule.fixedToken;
+    if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
+    for (std::int64_t i = 0; i < rowMargin; ++i) {
+      putGridToken(level, token);
+      putText(trace, "DING ");
+    }
+    if (rule.announcePadding) putChar(trace, '\n');
+    putLevelLineEnd(level);
+  }
+
+  const std::int32_t token = rule.repeatLastValue ? lastValue : rule.fixedToken;
+  for (std::int64_t row = 0; row < marginRows; ++row) {
+    putText(trace, "Row adding in y...\n");
+    for (std::int64_t i = 0; i < marginRowTokens; ++i) putGridToken(level, token);
+    putLevelLineEnd(level);
+  }
+}

@@ -1,0 +1,71 @@
+#include "convert/text_sink.h"
+
+#include <array>
+#include <charconv>
+
+TextSink makeTextSink(std::ostream* stream) {
+  TextSink sink;
+  sink.stream = stream;
+  sink.buffer = std::make_unique<char[]>(kTextSinkCapacity);
+  return sink;
+}
+
+void drainTextSink(TextSink& sink) {
+  if (sink.stream != nullptr && sink.used > 0) {
+    sink.stream->write(sink.buffer.get(), static_cast<std::streamsize>(sink.used));
+  }
+  sink.used = 0;
+}
+
+void flushTextSink(TextSink& sink) {
+  drainTextSink(sink);
+  if (sink.stream != nullptr) sink.stream->flush();
+}
+
+void putTextSlow(TextSink& sink, std::string_view text) {
+  while (!text.empty()) {
+    if (sink.used == kTextSinkCapacity) drainTextSink(sink);
+    const std::size_t n = std::min(text.size(), kTextSinkCapacity - sink.used);
+    std::memcpy(sink.buffer.get() + sink.used, text.data(), n);
+    sink.used += n;
+    text.remove_prefix(n);
+  }
+}
+
+void putInt(TextSink& sink, std::int64_t value) {
+  std::array<char, 24> digits;
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  putText(sink, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+}
+
+namespace {
+
+struct ByteTexts {
+  std::array<std::array<char, 4>, 256> text{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+constexpr ByteTexts makeByteTexts() {
+  ByteTexts t;
+  for (int b = 0; b < 256; ++b) {
+    int v = b < 128 ? b : b - 256;
+    std::size_t n = 0;
+    if (v < 0) {
+      t.text[b][n++] = '-';
+      v = -v;
+    }
+    if (v >= 100) t.text[b][n++] = static_cast<char>('0' + v / 100);
+    if (v >= 10) t.text[b][n++] = static_cast<char>('0' + v / 10 % 10);
+    t.text[b][n++] = static_cast<char>('0' + v % 10);
+    t.length[b] = static_cast<std::uint8_t>(n);
+  }
+  return t;
+}
+
+constexpr ByteTexts kByteTexts = makeByteTexts();
+
+}  // namespace
+
+std::string_view signedByteText(std::uint8_t byte) {
+  return std::string_view(kByteTexts.text[byte].data(), kByteTexts.length[byte]);
+}

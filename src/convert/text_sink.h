@@ -1,0 +1,58 @@
+// Buffered text output for the level file and the console trace. Text is
+// gathered in a fixed buffer and handed to the stream in large blocks, so
+// narrating millions of cells costs no stream call or flush per line, and
+// memory stays fixed however long the output grows.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+constexpr std::size_t kTextSinkCapacity = std::size_t{1} << 16;
+
+struct TextSink {
+  std::ostream* stream = nullptr;  // nullptr: text is dropped (a level file that could not be made)
+  std::unique_ptr<char[]> buffer;
+  std::size_t used = 0;
+};
+
+// The console narration is plain text on the same kind of sink.
+using ConsoleTrace = TextSink;
+
+TextSink makeTextSink(std::ostream* stream);
+
+// Hands the buffer to the stream without flushing it.
+void drainTextSink(TextSink& sink);
+
+// Hands the buffer to the stream and flushes the stream.
+void flushTextSink(TextSink& sink);
+
+// Slow path of putText for text that does not fit the free space.
+void putTextSlow(TextSink& sink, std::string_view text);
+
+inline void putText(TextSink& sink, std::string_view text) {
+  if (text.size() <= kTextSinkCapacity - sink.used) {
+    std::memcpy(sink.buffer.get() + sink.used, text.data(), text.size());
+    sink.used += text.size();
+  } else {
+    putTextSlow(sink, text);
+  }
+}
+
+inline void putChar(TextSink& sink, char c) {
+  if (sink.used == kTextSinkCapacity) drainTextSink(sink);
+  sink.buffer[sink.used++] = c;
+}
+
+// Plain decimal, minus sign where negative.
+void putInt(TextSink& sink, std::int64_t value);
+
+// A byte as a signed 8-bit decimal number (255 gives "-1").
+std::string_view signedByteText(std::uint8_t byte);
+
+inline void putSignedByte(TextSink& sink, std::uint8_t byte) { putText(sink, signedByteText(byte)); }
+
+// The level file's line end on every platform.
+inline void putLevelLineEnd(TextSink& sink) { putText(sink, "\r\n"); }

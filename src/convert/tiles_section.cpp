@@ -1,0 +1,35 @@
+#include "convert/tiles_section.h"
+
+#include "convert/padded_grid.h"
+#include "convert/tile_classifier.h"
+
+namespace {
+
+void putCellBytes(ConsoleTrace& trace, CellBytes cell) {
+  putSignedByte(trace, cell.low);
+  putSignedByte(trace, cell.high);
+  putText(trace, "   ");
+}
+
+}  // namespace
+
+void writeTilesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+                       const GridGeometry& geometry) {
+  const MapLayer& surf = layerOf(set, LayerId::Surf);
+  const MapLayer& dugg = layerOf(set, LayerId::Dugg);
+  const MapLayer& erod = layerOf(set, LayerId::Erod);  // absent: every byte reads 0
+  writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kTilesMargin,
+                  [&](const WalkCell& cell) {
+                    const CellBytes s = cellAt(surf, cell.offset);
+                    const CellBytes d = cellAt(dugg, cell.offset);
+                    const CellBytes e = cellAt(erod, cell.offset);
+                    putCellBytes(trace, s);
+                    putCellBytes(trace, d);
+                    putCellBytes(trace, e);
+                    const TileClassification c =
+                        classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
+                    for (std::string_view piece : c.text) putText(trace, piece);
+                    putChar(trace, '\n');
+                    return c.code;
+                  });
+}

@@ -1,0 +1,69 @@
+// One legacy layer file held whole in memory, and the reading of it from disk.
+// Every other module reads cells through the accessors here, which never look
+// outside the buffer.
+//
+// Layer file format (little-endian, no trailer):
+//   offset 0   8 bytes   not read
+//   offset 8   1 byte    map width in cells, signed 8-bit (read from Surf.map only)
+//   offset 9   3 bytes   not read
+//   offset 12  1 byte    map height in cells, signed 8-bit (read from Surf.map only)
+//   offset 13  3 bytes   not read
+//   offset 16  2 bytes a cell, up to the end of the file: low byte, then high byte
+// The cell count follows from the file size alone, (size - 16) / 2; the header
+// does not limit it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+constexpr std::int64_t kLayerHeaderSize = 16;
+
+struct MapLayer {
+  std::string fileName;
+  bool present = false;
+  std::int64_t size = 0;                   // file length in bytes; 0 when absent
+  std::unique_ptr<std::uint8_t[]> bytes;   // exactly `size` bytes, header included
+};
+
+// The two bytes of one cell, as stored.
+struct CellBytes {
+  std::uint8_t low = 0;
+  std::uint8_t high = 0;
+};
+
+// The cell at `offset`. An absent layer reads as 0, and so does any byte at or
+// beyond the end of the buffer: the high byte of a trailing half cell is 0.
+inline CellBytes cellAt(const MapLayer& layer, std::int64_t offset) {
+  CellBytes cell;
+  if (offset >= 0 && offset < layer.size) {
+    cell.low = layer.bytes[static_cast<std::size_t>(offset)];
+    if (offset + 1 < layer.size) cell.high = layer.bytes[static_cast<std::size_t>(offset + 1)];
+  }
+  return cell;
+}
+
+// A cell as the 16-bit value that the tile rules test.
+inline std::int32_t cellValue(CellBytes cell) { return cell.low + 256 * cell.high; }
+
+// A byte taken as a signed 8-bit number.
+inline std::int8_t signedByte(std::uint8_t byte) { return static_cast<std::int8_t>(byte); }
+
+enum class LayerOutcome {
+  NotOpened,     // missing, unreadable, or not a regular file
+  SizeDiffers,   // opened and measured, but its size is not the expected one; nothing read
+  TooLarge,      // no memory to hold it
+  ReadShort,     // it delivered fewer bytes than it measured
+  Loaded,
+};
+
+// Makes a present layer from bytes already in memory, or returns false when
+// there is no memory for them.
+bool makeLayerFromBytes(const std::string& fileName, const std::uint8_t* data, std::int64_t size,
+                        MapLayer& layer);
+
+// Opens `fileName` in the current folder, measures it and, when `expectedSize`
+// is empty or matches, reads it whole into `layer`. The file is closed on return.
+LayerOutcome loadLayer(const std::string& fileName, std::optional<std::int64_t> expectedSize,
+                       MapLayer& layer);

@@ -1,0 +1,39 @@
+// The six layers of one map, loaded in their fixed order with the checks and
+// console messages of the loading step. Loading goes through a LayerReader so
+// that the same rules apply to files on disk and to layers held in memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "input/map_layer.h"
+
+// The layers in load order.
+enum class LayerId { Surf, Dugg, Cror, High, Erod, Fall };
+constexpr std::size_t kLayerCount = 6;
+
+// "Surf.map" and so on.
+const std::string& layerFileName(LayerId id);
+
+struct MapSet {
+  std::array<MapLayer, kLayerCount> layers;  // indexed by LayerId
+  std::int64_t commonSize = 0;               // size of Surf.map; bounds every cell walk
+};
+
+inline const MapLayer& layerOf(const MapSet& set, LayerId id) {
+  return set.layers[static_cast<std::size_t>(id)];
+}
+
+// Reads one layer; same contract as loadLayer.
+using LayerReader =
+    std::function<LayerOutcome(const std::string& fileName, std::optional<std::int64_t> expectedSize,
+                               MapLayer& layer)>;
+
+// Loads the six layers in order, one file at a time, printing each load message
+// to `console`. Returns false on the first failure, whose message has no line
+// end; nothing after it is opened.
+bool loadMapSet(const LayerReader& readLayer, std::ostream& console, MapSet& set);

@@ -1,0 +1,115 @@
+#include "convert/resource_converter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/map_builder.h"
+
+namespace {
+
+using namespace testing_support;
+
+struct CodeCase {
+  int code;
+  int crystals;
+  const char* crystalsText;
+  int ore;
+  const char* oreText;
+};
+
+constexpr const char* kUnknown = "Oh no, couldn't find number of crystals! Defaulting to 0.";
+
+// Written out from the resource code table.
+const CodeCase kCodeCases[] = {
+    {0, 0, "No crystals here", 0, "No ore here"},
+    {1, 1, "One EC", 0, "One EC, which we don't care about"},
+    {2, 0, "One Ore - we're doing crystals so we don't care about this", 1, "One Ore"},
+    {3, 1, "One EC", 0, "One EC, which we don't care about"},
+    {4, 0, "One Ore - we're doing crystals so we don't care about this", 1, "One Ore"},
+    {5, 3, "Three ECs", 0, "Three ECs, which we don't care about"},
+    {6, 0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"},
+    {7, 3, "Three ECs", 0, "Three ECs, which we don't care about"},
+    {8, 0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"},
+    {9, 5, "Five ECs", 0, "Five ECs, which we don't care about"},
+    {10, 0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
+    {11, 5, "Five ECs", 0, "Five ECs, which we don't care about"},
+    {12, 0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
+    {13, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
+    {14, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"},
+    {15, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
+    {16, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"},
+    {17, 11, "Twenty five ECs. Why does this even exist?", 0, "Twenty five ECs. Why does this even exist?"},
+    {18, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
+     "25 ore. This is even more stupid than 25 crystals."},
+    {19, 11, "Twenty five ECs. Why does this even exist?", 0, "Twenty five ECs. Why does this even exist?"},
+    {20, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
+     "25 ore. This is even more stupid than 25 crystals."},
+    {21, 0, kUnknown, 0, kUnknown},
+    {127, 0, kUnknown, 0, kUnknown},
+    {128, 0, kUnknown, 0, kUnknown},
+    {255, 0, kUnknown, 0, kUnknown},
+};
+
+TEST(ResourceCodeTable, MatchesTheCodeList) {
+  for (const CodeCase& c : kCodeCases) {
+    const ResourceEntry& entry = resourceCodeTable()[static_cast<std::size_t>(c.code)];
+    EXPECT_EQ(entry.crystals, c.crystals) << c.code;
+    EXPECT_EQ(entry.crystalsText, c.crystalsText) << c.code;
+    EXPECT_EQ(entry.ore, c.ore) << c.code;
+    EXPECT_EQ(entry.oreText, c.oreText) << c.code;
+  }
+}
+
+Captured resourcesOf(const MemoryFolder& folder) {
+  const MapSet set = loadedSet(folder);
+  GridGeometry g;
+  gridGeometryFromSurf(layerOf(set, LayerId::Surf), g);
+  return capture([&](TextSink& level, ConsoleTrace& trace) { writeResourcesSection(level, trace, set, g); });
+}
+
+MemoryFolder withCror(std::uint8_t width, std::uint8_t height, const std::vector<int>& cror) {
+  MemoryFolder folder;
+  const std::vector<int> zeros(cror.size(), 0);
+  slot(folder, LayerId::Surf) = makeLayer(width, height, zeros);
+  slot(folder, LayerId::Dugg) = makeLayer(width, height, zeros);
+  slot(folder, LayerId::Cror) = makeLayer(width, height, cror);
+  return folder;
+}
+
+TEST(ResourcesSection, BothPassesCountAndTraceEveryCode) {
+  // One row of all the codes above; the second byte of each cell is 5.
+  std::vector<int> cells;
+  for (const CodeCase& c : kCodeCases) cells.push_back(c.code + 256 * 5);
+  const auto width = static_cast<std::uint8_t>(cells.size());  // 25: side 32
+  const Captured out = resourcesOf(withCror(width, 1, cells));
+
+  std::string crystalsRow, oreRow, crystalsTrace, oreTrace;
+  for (const CodeCase& c : kCodeCases) {
+    crystalsRow += std::to_string(c.crystals) + ",";
+    oreRow += std::to_string(c.ore) + ",";
+    const std::string code = std::to_string(static_cast<std::int8_t>(c.code));
+    crystalsTrace += code + "5    " + c.crystalsText + "\n";
+    oreTrace += code + "5    " + c.oreText + "\n";
+  }
+  const std::string margin = repeat("0,", 7) + "\r\n";
+  const std::string marginRows = repeat(repeat("0,", 32) + "\r\n", 31);
+  EXPECT_EQ(out.level, crystalsRow + margin + marginRows + "ore:\r\n" + oreRow + margin + marginRows);
+  const std::string tail = repeat("DING ", 7) + repeat("Row adding in y...\n", 31);
+  EXPECT_EQ(out.console, crystalsTrace + tail + oreTrace + tail);
+}
+
+TEST(ResourcesSection, ThreeByTwoGridsHaveEightLinesEach) {
+  const Captured out = resourcesOf(withCror(3, 2, {1, 2, 19, 20, 255, 0}));
+  const std::string margin = repeat("0,0,0,0,0,0,0,0,\r\n", 6);
+  EXPECT_EQ(out.level, "1,0,11,0,0,0,0,0,\r\n0,0,0,0,0,0,0,0,\r\n" + margin + "ore:\r\n" +
+                           "0,1,0,0,0,0,0,0,\r\n25,0,0,0,0,0,0,0,\r\n" + margin);
+}
+
+TEST(ResourcesSection, WithoutCrorNothingIsWritten) {
+  MemoryFolder folder = withCror(3, 2, {1, 2, 3, 4, 5, 6});
+  slot(folder, LayerId::Cror).reset();
+  const Captured out = resourcesOf(folder);
+  EXPECT_EQ(out.level, "");
+  EXPECT_EQ(out.console, "");
+}
+
+}  // namespace

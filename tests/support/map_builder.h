@@ -1,0 +1,90 @@
+// Test helpers: layer files made byte by byte, map sets loaded from them, and
+// the level file and console of a section captured as strings.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/memory_run.h"
+#include "convert/text_sink.h"
+#include "input/map_set.h"
+
+namespace testing_support {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A layer file: 16-byte header with width and height at bytes 8 and 12, then
+// the cells as 16-bit little-endian values.
+inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, std::initializer_list<int> cells) {
+  Bytes bytes(16, 0);
+  bytes[8] = width;
+  bytes[12] = height;
+  for (int cell : cells) {
+    bytes.push_back(static_cast<std::uint8_t>(cell & 0xff));
+    bytes.push_back(static_cast<std::uint8_t>((cell >> 8) & 0xff));
+  }
+  return bytes;
+}
+
+inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, const std::vector<int>& cells) {
+  Bytes bytes(16, 0);
+  bytes[8] = width;
+  bytes[12] = height;
+  for (int cell : cells) {
+    bytes.push_back(static_cast<std::uint8_t>(cell & 0xff));
+    bytes.push_back(static_cast<std::uint8_t>((cell >> 8) & 0xff));
+  }
+  return bytes;
+}
+
+inline std::optional<Bytes>& slot(MemoryFolder& folder, LayerId id) {
+  return folder[static_cast<std::size_t>(id)];
+}
+
+// Loads `folder` as the tool would; the load must succeed.
+inline MapSet loadedSet(const MemoryFolder& folder) {
+  MapSet set;
+  std::ostringstream console;
+  if (!loadMapSet(memoryLayerReader(folder), console, set)) std::abort();
+  return set;
+}
+
+// Lines joined with the level file's CR LF, each line ended.
+inline std::string crlfLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+inline std::string repeat(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+struct Captured {
+  std::string level;
+  std::string console;
+};
+
+// Runs `write(levelSink, consoleSink)` and returns what reached each stream.
+template <typename Write>
+Captured capture(Write write) {
+  std::ostringstream level;
+  std::ostringstream console;
+  TextSink levelSink = makeTextSink(&level);
+  ConsoleTrace trace = makeTextSink(&console);
+  write(levelSink, trace);
+  flushTextSink(levelSink);
+  flushTextSink(trace);
+  return {level.str(), console.str()};
+}
+
+}  // namespace testing_support

@@ -1,0 +1,203 @@
+// The built program, run as a map maker runs it: in a folder of layer files,
+// with standard input fed and the console and leveldata.txt compared byte for
+// byte with expectations written out by hand.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/program_runner.h"
+#include "support/scratch_folder.h"
+#include "support/width_failure_example.h"
+#include "support/worked_example.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const std::string kUnwritable =
+    "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has that name and "
+    "that the disk has room, then run again.\n";
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  fs::path level() const { return scratch_ / "leveldata.txt"; }
+  std::string levelText() const { return readFile(level()); }
+  void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }
+  FinishedRun run(std::string_view input = "x\n") const { return runProgram(scratch_.path, input); }
+
+  // A run that ended before the level file: old file kept, no prompt, nothing read.
+  void expectEndedEarly(const std::string& message) const {
+    const std::string old = "old level\r\nkept\r\n";
+    writeFile(level(), old);
+    const FinishedRun r = run("word\n");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.console, onConsole(message));
+    EXPECT_EQ(levelText(), old);
+    EXPECT_EQ(r.unreadInput, "word\n");
+  }
+
+  ScratchFolder scratch_;
+};
+
+void expectCrLfOnly(const std::string& text) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+    }
+    if (text[i] == '\r') {
+      ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
+    }
+  }
+}
+
+TEST_F(EndToEnd, WorkedExampleWithAllSixLayers) {
+  stage(workedExampleFolder());
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(levelText(), workedExampleLevel());
+  EXPECT_EQ(r.console, onConsole(workedExampleConsole()));
+  expectCrLfOnly(levelText());
+}
+
+TEST_F(EndToEnd, WorkedExampleWithTheRequiredLayersOnly) {
+  stage(workedExampleRequiredOnly());
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(levelText(), requiredOnlyLevel());
+  EXPECT_EQ(r.console, onConsole(requiredOnlyConsole()));
+}
+
+TEST_F(EndToEnd, ALongerOldLevelFileIsReplacedWhole) {
+  writeFile(level(), std::string(100000, 'x'));
+  stage(workedExampleFolder());
+  ASSERT_TRUE(run().exited);
+  EXPECT_EQ(levelText(), workedExampleLevel());
+}
+
+TEST_F(EndToEnd, LoadFailureMissingSurf) {
+  MemoryFolder folder = workedExampleFolder();
+  slot(folder, LayerId::Surf).reset();
+  stage(folder);
+  expectEndedEarly("Couldn't open Surf.map file!!");
+}
+
+TEST_F(EndToEnd, LoadFailureSizeMismatchAfterAnAbsentLayer) {
+  MemoryFolder folder = workedExampleFolder();
+  slot(folder, LayerId::Cror).reset();
+  slot(folder, LayerId::High) = makeLayer(3, 2, {1, 2, 3, 4, 5, 6, 7});
+  stage(folder);
+  expectEndedEarly(
+      "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
+      "High.map does not match Surf.map size");
+}
+
+TEST_F(EndToEnd, RefusalShortSurf) {
+  MemoryFolder folder;
+  slot(folder, LayerId::Surf) = Bytes(12, 1);
+  slot(folder, LayerId::Dugg) = Bytes(12, 1);
+  stage(folder);
+  expectEndedEarly(kAbsentOptionalMessages +
+                   "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to "
+                   "give the map's width and height.");
+}
+
+TEST_F(EndToEnd, RefusalZeroWidth) {
+  MemoryFolder folder = workedExampleFolder();
+  for (auto& layer : folder) (*layer)[8] = 0;
+  stage(folder);
+  expectEndedEarly("Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert.");
+}
+
+TEST_F(EndToEnd, RefusalNegativeSide) {
+  MemoryFolder folder = workedExampleFolder();
+  (*slot(folder, LayerId::Surf))[8] = 200;
+  (*slot(folder, LayerId::Surf))[12] = 236;
+  stage(folder);
+  expectEndedEarly(
+      "Surf.map gives the map a width of -56 and a height of -20 cells (header bytes 8 and 12), which make "
+      "no grid: sizes run from 1 to 127.");
+}
+
+TEST_F(EndToEnd, WidthFailureInTheLandslideList) {
+  stage(negativeWidthFolder(LayerId::Fall));
+  const FinishedRun r = run("word\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(levelText(), landslideStopLevel());
+  EXPECT_EQ(r.console, onConsole(landslideStopConsole()));
+  EXPECT_EQ(r.unreadInput, "word\n");
+}
+
+TEST_F(EndToEnd, WidthFailureInTheLavaSpreadList) {
+  stage(negativeWidthFolder(LayerId::Erod));
+  const FinishedRun r = run("word\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(levelText(), lavaStopLevel());
+  EXPECT_EQ(r.console, onConsole(lavaStopConsole()));
+  EXPECT_EQ(r.unreadInput, "word\n");
+}
+
+TEST_F(EndToEnd, UnwritableLevelFileIsReportedBeforeThePrompt) {
+  fs::create_directory(level());
+  writeFile(level() / "keep.txt", std::string("mine"));
+  stage(workedExampleFolder());
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  std::string expected = workedExampleConsole();
+  expected.insert(expected.size() - kPrompt.size(), kUnwritable);
+  EXPECT_EQ(r.console, onConsole(expected));
+  EXPECT_EQ(readFile(level() / "keep.txt"), "mine");
+}
+
+TEST_F(EndToEnd, AnEmptyFolderNamedLikeTheLevelFileIsNotDeleted) {
+  fs::create_directory(level());
+  stage(workedExampleFolder());
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_TRUE(fs::is_directory(level()));
+  EXPECT_NE(r.console.find(onConsole(kUnwritable + kPrompt)), std::string::npos);
+}
+
+// The prompt: blank lines do not end the wait, a word does, and so does the
+// end of input.
+class Prompt : public EndToEnd {
+ protected:
+  void SetUp() override {
+    stage(workedExampleFolder());
+    program_ = startProgram(scratch_.path);
+    ASSERT_TRUE(readConsoleUntil(program_, onConsole(kPrompt)));
+  }
+  void TearDown() override { closeProgram(program_); }
+  RunningProgram program_;
+};
+
+TEST_F(Prompt, BlankLinesKeepItWaitingAndAWordEndsIt) {
+  sendInput(program_, "\n\n  \t\n");
+  EXPECT_TRUE(stillRunningAfter(program_, std::chrono::milliseconds(400)));
+  sendInput(program_, "q\n");
+  ASSERT_TRUE(waitForExit(program_));
+  EXPECT_EQ(program_.exitStatus, 0);
+  EXPECT_EQ(program_.console, onConsole(workedExampleConsole()));
+}
+
+TEST_F(Prompt, EndOfInputEndsItAtOnce) {
+  closeInput(program_);
+  ASSERT_TRUE(waitForExit(program_));
+  EXPECT_EQ(program_.exitStatus, 0);
+}
+
+TEST_F(Prompt, TheLevelFileIsCompleteWhileItWaits) {
+  EXPECT_TRUE(stillRunningAfter(program_, std::chrono::milliseconds(100)));
+  EXPECT_EQ(levelText(), workedExampleLevel());
+  sendInput(program_, "done\n");
+  ASSERT_TRUE(waitForExit(program_));
+}
+
+}  // namespace

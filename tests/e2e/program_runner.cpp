@@ -1,0 +1,190 @@
+#include "e2e/program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace testing_support {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
+// Reads what is there without blocking; returns false at the end of output.
+bool drain(RunningProgram& program) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(program.output, buffer, sizeof buffer);
+    if (n > 0) {
+      program.console.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    return true;  // EAGAIN: nothing more for now
+  }
+}
+
+bool reap(RunningProgram& program, int flags) {
+  if (program.exited) return true;
+  int status = 0;
+  const pid_t done = waitpid(program.pid, &status, flags);
+  if (done != program.pid) return false;
+  program.exited = true;
+  program.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return true;
+}
+
+// One round of waiting for output or exit, at most `slice`.
+void pump(RunningProgram& program, std::chrono::milliseconds slice) {
+  pollfd fd{program.output, POLLIN, 0};
+  poll(&fd, 1, static_cast<int>(slice.count()));
+  drain(program);
+  // Once it has exited everything it wrote is in the pipe; a launcher's
+  // helper may hold the pipe open, so the end of output is not awaited.
+  if (reap(program, WNOHANG)) drain(program);
+}
+
+}  // namespace
+
+const ProgramUnderTest& programUnderTest() {
+  static const ProgramUnderTest program = [] {
+    ProgramUnderTest p;
+    const std::string launcher = environment("MAP2LEVELDATA_LAUNCHER");
+    if (!launcher.empty()) p.command.push_back(launcher);
+    p.command.push_back(environment("MAP2LEVELDATA_PROGRAM"));
+    p.crlfConsole = environment("MAP2LEVELDATA_CONSOLE_CRLF") == "1";
+    return p;
+  }();
+  return program;
+}
+
+std::string onConsole(std::string_view text) {
+  if (!programUnderTest().crlfConsole) return std::string(text);
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+RunningProgram startProgram(const std::filesystem::path& folder) {
+  int in[2], out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) std::abort();
+  RunningProgram program;
+  const std::vector<std::string>& command = programUnderTest().command;
+  program.pid = fork();
+  if (program.pid == 0) {
+    dup2(in[0], STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(in[0]);
+    close(in[1]);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  program.input = in[1];
+  program.inputReadEnd = in[0];
+  program.output = out[0];
+  fcntl(program.output, F_SETFL, fcntl(program.output, F_GETFL) | O_NONBLOCK);
+  return program;
+}
+
+void sendInput(RunningProgram& program, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = write(program.input, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void closeInput(RunningProgram& program) {
+  if (program.input >= 0) close(program.input);
+  program.input = -1;
+}
+
+bool readConsoleUntil(RunningProgram& program, std::string_view marker, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto arrived = [&] {
+    return program.console.size() >= marker.size() &&
+           program.console.compare(program.console.size() - marker.size(), marker.size(), marker) == 0;
+  };
+  while (!arrived() && !program.exited && Clock::now() < deadline) {
+    pump(program, std::chrono::milliseconds(50));
+  }
+  return arrived();
+}
+
+bool waitForExit(RunningProgram& program, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!program.exited && Clock::now() < deadline) pump(program, std::chrono::milliseconds(50));
+  if (!program.exited) {
+    kill(program.pid, SIGKILL);
+    reap(program, 0);
+    return false;
+  }
+  return true;
+}
+
+bool stillRunningAfter(RunningProgram& program, std::chrono::milliseconds grace) {
+  const auto deadline = Clock::now() + grace;
+  while (!program.exited && Clock::now() < deadline) pump(program, std::chrono::milliseconds(20));
+  return !program.exited;
+}
+
+std::string unreadInput(RunningProgram& program) {
+  closeInput(program);
+  std::string rest;
+  fcntl(program.inputReadEnd, F_SETFL, fcntl(program.inputReadEnd, F_GETFL) | O_NONBLOCK);
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(program.inputReadEnd, buffer, sizeof buffer)) > 0) rest.append(buffer, static_cast<std::size_t>(n));
+  return rest;
+}
+
+void closeProgram(RunningProgram& program) {
+  if (!program.exited && program.pid > 0) {
+    kill(program.pid, SIGKILL);
+    reap(program, 0);
+  }
+  closeInput(program);
+  for (int* fd : {&program.inputReadEnd, &program.output}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input) {
+  RunningProgram program = startProgram(folder);
+  sendInput(program, input);
+  // Our read end keeps whatever the program leaves unread in the pipe.
+  closeInput(program);
+  FinishedRun run;
+  run.exited = waitForExit(program);
+  run.unreadInput = unreadInput(program);
+  run.console = program.console;
+  run.exitStatus = program.exitStatus;
+  closeProgram(program);
+  return run;
+}
+
+}  // namespace testing_support

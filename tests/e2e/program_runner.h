@@ -1,0 +1,68 @@
+// Runs the built map2leveldata as a real process in a given folder, with its
+// standard input and output on pipes, for the end-to-end tests. The program,
+// an optional launcher (Wine) and the console newline come from the
+// environment that CTest sets.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+struct ProgramUnderTest {
+  std::vector<std::string> command;  // launcher (if any), then the program
+  bool crlfConsole = false;          // the console's newline is CR LF (Windows)
+};
+
+const ProgramUnderTest& programUnderTest();
+
+// The console text expected for `text`, written with '\n' newlines.
+std::string onConsole(std::string_view text);
+
+struct RunningProgram {
+  pid_t pid = -1;
+  int input = -1;          // write end of its standard input
+  int inputReadEnd = -1;   // kept open to see what it left unread
+  int output = -1;         // read end of its standard output
+  std::string console;     // what it has printed so far
+  bool exited = false;
+  int exitStatus = -1;
+};
+
+RunningProgram startProgram(const std::filesystem::path& folder);
+void sendInput(RunningProgram& program, std::string_view text);
+void closeInput(RunningProgram& program);
+
+// Reads the console until it ends with `marker`, the program exits or the
+// timeout passes; returns whether the marker arrived.
+bool readConsoleUntil(RunningProgram& program, std::string_view marker,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Waits for the program to exit, reading its console meanwhile. Returns false
+// (and kills it) when it is still running after `timeout`.
+bool waitForExit(RunningProgram& program, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// True when the program is still running after `grace`.
+bool stillRunningAfter(RunningProgram& program, std::chrono::milliseconds grace);
+
+// Input the program has not consumed; call after it has exited.
+std::string unreadInput(RunningProgram& program);
+
+void closeProgram(RunningProgram& program);
+
+struct FinishedRun {
+  std::string console;
+  bool exited = false;
+  int exitStatus = -1;
+  std::string unreadInput;
+};
+
+// Starts the program, writes `input`, closes its input and waits for the end.
+FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input);
+
+}  // namespace testing_support

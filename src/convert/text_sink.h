@@ -33,6 +33,7 @@ void flushTextSink(TextSink& sink);
 void putTextSlow(TextSink& sink, std::string_view text);
 
 inline void putText(TextSink& sink, std::string_view text) {
+  if (text.empty()) return;  // an empty view may hold no pointer at all, which memcpy forbids
   if (text.size() <= kTextSinkCapacity - sink.used) {
     std::memcpy(sink.buffer.get() + sink.used, text.data(), text.size());
     sink.used += text.size();

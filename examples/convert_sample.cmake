@@ -1,0 +1,22 @@
+# Converts a copy of the sample map in a scratch folder, so the sample itself
+# stays clean. Called by the convert-sample target with PROGRAM, SAMPLE_DIR
+# and RUN_DIR set.
+file(REMOVE_RECURSE "${RUN_DIR}")
+file(MAKE_DIRECTORY "${RUN_DIR}")
+file(GLOB layers "${SAMPLE_DIR}/*.map")
+file(COPY ${layers} DESTINATION "${RUN_DIR}")
+# Empty input answers the prompt at once.
+file(WRITE "${RUN_DIR}/no-input.txt" "")
+execute_process(
+  COMMAND "${PROGRAM}"
+  WORKING_DIRECTORY "${RUN_DIR}"
+  INPUT_FILE "${RUN_DIR}/no-input.txt"
+  OUTPUT_FILE "${RUN_DIR}/console.txt"
+  RESULT_VARIABLE status)
+file(REMOVE "${RUN_DIR}/no-input.txt")
+if(NOT status EQUAL 0 OR NOT EXISTS "${RUN_DIR}/leveldata.txt")
+  message(FATAL_ERROR "map2leveldata failed on the sample (status ${status})")
+endif()
+message(STATUS "Converted the sample map in ${RUN_DIR}")
+message(STATUS "  level file: ${RUN_DIR}/leveldata.txt")
+message(STATUS "  console:    ${RUN_DIR}/console.txt")

@@ -20,14 +20,20 @@ LayerReader memoryLayerReader(const MemoryFolder& folder) {
   };
 }
 
-MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input) {
-  std::ostringstream level;
-  std::ostringstream console;
+void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run) {
+  run.level.clear();
+  run.console.clear();
+  std::ostringstream level(std::move(run.level));
+  std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
   const RunIo io{memoryLayerReader(folder), &level, &console, &in};
-  MemoryRun run;
   run.end = runConversion(io);
-  run.console = console.str();
-  run.level = level.str();
+  run.level = std::move(level).str();
+  run.console = std::move(console).str();
+}
+
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input) {
+  MemoryRun run;
+  runInMemory(folder, input, run);
   return run;
 }

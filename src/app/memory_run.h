@@ -24,3 +24,7 @@ struct MemoryRun {
 LayerReader memoryLayerReader(const MemoryFolder& folder);
 
 MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input = {});
+
+// The same, into `run`, reusing the memory its strings already hold: for
+// callers that make many runs.
+void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "convert/cell_walk.h"
 #include "convert/grid_geometry.h"
@@ -25,9 +27,16 @@ inline void putGridToken(TextSink& level, std::int64_t value) {
   putChar(level, ',');
 }
 
+// `count` copies of `text` (none for a count below 1).
+std::string repeatedText(std::string_view text, std::int64_t count);
+
+// "v," as text.
+std::string gridTokenText(std::int64_t value);
+
 // Runs `walk` to its end. For every cell, `step(cell)` writes the cell's trace
 // and returns the value to write. When the walk meets no cell, a repeated
-// margin holds 0.
+// margin holds 0. Margins repeat one token, so their text is built once and
+// copied.
 template <typename CellStep>
 void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& geometry,
                      CellWalk walk, const MarginRule& rule, CellStep&& step) {
@@ -35,26 +44,32 @@ void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& g
   const std::int64_t marginRows = std::int64_t{geometry.side} - geometry.sourceHeight + rule.extra;
   const std::int64_t marginRowTokens = std::int64_t{geometry.side} + rule.extra;
 
+  const std::string dings = repeatedText("DING ", rowMargin);
+  const std::string fixedRowMargin =
+      rule.repeatLastValue ? std::string() : repeatedText(gridTokenText(rule.fixedToken), rowMargin);
+
   std::int32_t lastValue = 0;
   WalkCell cell;
   while (nextCell(walk, cell)) {
     lastValue = step(cell);
     putGridToken(level, lastValue);
     if (!cell.rowEnd) continue;
-    const std::int32_t token = rule.repeatLastValue ? lastValue : rule.fixedToken;
-    if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
-    for (std::int64_t i = 0; i < rowMargin; ++i) {
-      putGridToken(level, token);
-      putText(trace, "DING ");
+    if (rule.repeatLastValue) {
+      const std::string token = gridTokenText(lastValue);  // short: no heap
+      for (std::int64_t i = 0; i < rowMargin; ++i) putText(level, token);
+    } else {
+      putText(level, fixedRowMargin);
     }
+    if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
+    putText(trace, dings);
     if (rule.announcePadding) putChar(trace, '\n');
     putLevelLineEnd(level);
   }
 
-  const std::int32_t token = rule.repeatLastValue ? lastValue : rule.fixedToken;
+  const std::string marginRow =
+      repeatedText(gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken), marginRowTokens) + "\r\n";
   for (std::int64_t row = 0; row < marginRows; ++row) {
     putText(trace, "Row adding in y...\n");
-    for (std::int64_t i = 0; i < marginRowTokens; ++i) putGridToken(level, token);
-    putLevelLineEnd(level);
+    putText(level, marginRow);
   }
 }

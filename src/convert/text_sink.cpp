@@ -47,8 +47,8 @@ struct ByteTexts {
 
 constexpr ByteTexts makeByteTexts() {
   ByteTexts t;
-  for (int b = 0; b < 256; ++b) {
-    int v = b < 128 ? b : b - 256;
+  for (std::size_t b = 0; b < 256; ++b) {
+    int v = b < 128 ? static_cast<int>(b) : static_cast<int>(b) - 256;
     std::size_t n = 0;
     if (v < 0) {
       t.text[b][n++] = '-';

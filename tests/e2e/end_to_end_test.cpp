@@ -165,6 +165,70 @@ TEST_F(EndToEnd, AnEmptyFolderNamedLikeTheLevelFileIsNotDeleted) {
   EXPECT_NE(r.console.find(onConsole(kUnwritable + kPrompt)), std::string::npos);
 }
 
+// Hostile folders: layers that cannot be read, folders in place of files,
+// an empty Surf.map, a Surf.map beyond 4 GiB.
+class HostileFolder : public EndToEnd {
+ protected:
+  // Makes `name` unreadable; false when this machine still reads it (root).
+  bool makeUnreadable(const std::string& name) const {
+    fs::permissions(scratch_ / name, fs::perms::none);
+    return !std::ifstream(scratch_ / name).is_open();
+  }
+};
+
+TEST_F(HostileFolder, UnreadableRequiredLayer) {
+  stage(workedExampleFolder());
+  if (!makeUnreadable("Dugg.map")) GTEST_SKIP() << "running as root: file permissions do not stop reading";
+  expectEndedEarly("Couldn't open Dugg.map file!");
+}
+
+TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
+  stage(workedExampleFolder());
+  if (!makeUnreadable("Cror.map")) GTEST_SKIP() << "running as root: file permissions do not stop reading";
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));
+  EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
+}
+
+TEST_F(HostileFolder, FolderInPlaceOfARequiredLayer) {
+  MemoryFolder folder = workedExampleFolder();
+  slot(folder, LayerId::Dugg).reset();
+  stage(folder);
+  fs::create_directory(scratch_ / "Dugg.map");
+  expectEndedEarly("Couldn't open Dugg.map file!");
+}
+
+TEST_F(HostileFolder, FolderInPlaceOfAnOptionalLayerIsAbsent) {
+  MemoryFolder folder = workedExampleFolder();
+  slot(folder, LayerId::Cror).reset();
+  stage(folder);
+  fs::create_directory(scratch_ / "Cror.map");
+  const FinishedRun r = run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));
+  EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
+}
+
+TEST_F(HostileFolder, EmptySurfIsRefused) {
+  MemoryFolder folder;
+  slot(folder, LayerId::Surf) = Bytes();
+  slot(folder, LayerId::Dugg) = Bytes();
+  stage(folder);
+  expectEndedEarly(kAbsentOptionalMessages +
+                   "Surf.map is too short to be a map: it has 0 bytes, and its header needs at least 13 to "
+                   "give the map's width and height.");
+}
+
+TEST_F(HostileFolder, SurfBeyondFourGigabytesIsToldApartFromASmallDugg) {
+  // 2^32 + 28 bytes: the same as Dugg.map's 28 in the lowest 32 bits.
+  const std::uintmax_t size = (std::uintmax_t{1} << 32) + 28;
+  if (!writeSparseFile(scratch_ / "Surf.map", size)) GTEST_SKIP() << "no sparse 4 GiB file here";
+  writeFile(scratch_ / "Dugg.map", makeLayer(3, 2, {1, 2, 3, 4, 5, 6}));
+  expectEndedEarly("Dugg.map does not match Surf.map size");
+}
+
 // The prompt: blank lines do not end the wait, a word does, and so does the
 // end of input.
 class Prompt : public EndToEnd {

@@ -42,26 +42,6 @@ inline std::string emptySections() {
 const std::string kSolidRow = "38,38,38,38,38,38,38,38,";
 const std::string kZeroRow = "0,0,0,0,0,0,0,0,";
 
-// Lines 1 to 48: info, tiles, height and resources.
-inline std::string workedExampleGrids() {
-  return infoBlock(8) +
-         crlfLines({"tiles{", "38,34,30,38,38,38,38,38,", "9,101,6,38,38,38,38,38,"}) +
-         repeat(kSolidRow + "\r\n", 6) +
-         crlfLines({"}", "height{", "0,80,-640,-640,-640,-640,-640,-640,-640,",
-                    "-200,-400,-440,-440,-440,-440,-440,-440,-440,"}) +
-         repeat(repeat("-440,", 9) + "\r\n", 7) +
-         crlfLines({"}", "resources{", "crystals:", "0,1,0,0,0,0,0,0,", "3,0,5,0,0,0,0,0,"}) +
-         repeat(kZeroRow + "\r\n", 6) + crlfLines({"ore:", "0,0,1,0,0,0,0,0,", "0,3,0,0,0,0,0,0,"}) +
-         repeat(kZeroRow + "\r\n", 6) + crlfLines({"}"});
-}
-
-// All 64 lines.
-inline std::string workedExampleLevel() {
-  return workedExampleGrids() + emptySections() +
-         crlfLines({"landslidefrequency{", "20:2,0/0,0/1,-1/1,1/3,1/1,1/2,0/2,2/", "}", "lavaspread{",
-                    "60:1,0/0,1/1,1/2,1/", "}", "miners{", "}"});
-}
-
 const std::string kDings5 = "DING DING DING DING DING ";
 const std::string kRowAdding = "Row adding in y...\n";
 const std::string kPadding6 = "\nPadding to the end of a line...DING DING DING DING DING DING \n";
@@ -69,9 +49,42 @@ const std::string kPrompt = "Press any letter then ENTER to exit\n";
 const std::string kGeometry8 =
     "Xsize is 3\nYsize is 2\nWe want to get to a xsize of 8\nWe want to get to a ysize of 8\n";
 
-inline std::string workedExampleConsole() {
+// Lines 1 to 28: info, tiles and height.
+inline std::string workedExampleTilesAndHeight() {
+  return infoBlock(8) +
+         crlfLines({"tiles{", "38,34,30,38,38,38,38,38,", "9,101,6,38,38,38,38,38,"}) +
+         repeat(kSolidRow + "\r\n", 6) +
+         crlfLines({"}", "height{", "0,80,-640,-640,-640,-640,-640,-640,-640,",
+                    "-200,-400,-440,-440,-440,-440,-440,-440,-440,"}) +
+         repeat(repeat("-440,", 9) + "\r\n", 7) + crlfLines({"}"});
+}
+
+// Lines 29 to 48.
+inline std::string workedExampleResources() {
+  return crlfLines({"resources{", "crystals:", "0,1,0,0,0,0,0,0,", "3,0,5,0,0,0,0,0,"}) +
+         repeat(kZeroRow + "\r\n", 6) + crlfLines({"ore:", "0,0,1,0,0,0,0,0,", "0,3,0,0,0,0,0,0,"}) +
+         repeat(kZeroRow + "\r\n", 6) + crlfLines({"}"});
+}
+
+// Lines 49 to 64.
+inline std::string workedExampleListsAndEnd() {
+  return emptySections() + crlfLines({"landslidefrequency{", "20:2,0/0,0/1,-1/1,1/3,1/1,1/2,0/2,2/", "}",
+                                      "lavaspread{", "60:1,0/0,1/1,1/2,1/", "}", "miners{", "}"});
+}
+
+// All 64 lines.
+inline std::string workedExampleLevel() {
+  return workedExampleTilesAndHeight() + workedExampleResources() + workedExampleListsAndEnd();
+}
+
+// The same without Cror.map.
+inline std::string workedExampleLevelWithoutCror() {
+  return workedExampleTilesAndHeight() + crlfLines({"resources{", "crystals:", "}"}) +
+         workedExampleListsAndEnd();
+}
+
+inline std::string workedExampleTilesAndHeightTrace() {
   return kGeometry8 +
-         // tiles
          "10   10   00   Solid Rock\n"
          "20   20   20   Hard Rock\n"
          "30   30   00   Loose Rock\n" + kDings5 +
@@ -79,31 +92,32 @@ inline std::string workedExampleConsole() {
          "50   20   10   Dirt 1, Hidden Cavern No pre-erosion, standard tile\n"
          "60   30   80   I think you made a lava slimy slug hole Defaulting to lava\n" + kDings5 +
          repeat(kRowAdding, 6) +
-         // height
-         "10  12  -6  " + kPadding6 + "5  0  -1  " + kPadding6 + repeat(kRowAdding, 7) +
-         // crystals
-         "00    No crystals here\n"
+         "10  12  -6  " + kPadding6 + "5  0  -1  " + kPadding6 + repeat(kRowAdding, 7);
+}
+
+inline std::string workedExampleResourcesTrace() {
+  return "00    No crystals here\n"
          "10    One EC\n"
          "20    One Ore - we're doing crystals so we don't care about this\n" + kDings5 +
          "50    Three ECs\n"
          "60    Three Ore - we're doing crystals so we don't care about this\n"
          "90    Five ECs\n" + kDings5 + repeat(kRowAdding, 6) +
-         // ore
          "00    No ore here\n"
          "10    One EC, which we don't care about\n"
          "20    One Ore\n" + kDings5 +
          "50    Three ECs, which we don't care about\n"
          "60    Three Ore\n"
-         "90    Five ECs, which we don't care about\n" + kDings5 + repeat(kRowAdding, 6) +
-         // landslides
-         "Setting up landslides!00    No landslides on this tile\n"
+         "90    Five ECs, which we don't care about\n" + kDings5 + repeat(kRowAdding, 6);
+}
+
+inline std::string workedExampleListsTrace() {
+  return "Setting up landslides!00    No landslides on this tile\n"
          "10    Landslide! At Morvantis coords 1,0\n"
          "00    No landslides on this tile\n"
          "End of line reached. Incrementing ypos and resetting xpos.\n"
          "00    No landslides on this tile\n"
          "00    No landslides on this tile\n"
          "10    Landslide! At Morvantis coords 2,1\n"
-         // lava spread
          "Erosion!\n"
          "00    No erosion on this tile\n"
          "20    Erosion! At Morvantis coords 1,0\n"
@@ -111,7 +125,17 @@ inline std::string workedExampleConsole() {
          "End of line reached. Incrementing ypos and resetting xpos.\n"
          "40    Erosion! At Morvantis coords 0,1\n"
          "10    Erosion! At Morvantis coords 1,1\n"
-         "80    Erosion! At Morvantis coords 2,1\n" + kPrompt;
+         "80    Erosion! At Morvantis coords 2,1\n";
+}
+
+inline std::string workedExampleConsole() {
+  return workedExampleTilesAndHeightTrace() + workedExampleResourcesTrace() + workedExampleListsTrace() +
+         kPrompt;
+}
+
+inline std::string workedExampleConsoleWithoutCror() {
+  return "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n" +
+         workedExampleTilesAndHeightTrace() + workedExampleListsTrace() + kPrompt;
 }
 
 const std::string kAbsentOptionalMessages =

@@ -1,0 +1,66 @@
+// Writes the fuzzer's seed corpus: the bundled sample map, the worked
+// examples of the tests and a few hostile shapes, in the fuzz input format.
+//
+// Usage: make_fuzz_seeds <sample folder> <corpus folder>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "support/width_failure_example.h"
+#include "support/worked_example.h"
+
+namespace {
+
+using namespace testing_support;
+
+bool writeSeed(const std::string& path, const MemoryFolder& folder) {
+  const std::vector<std::uint8_t> input = fuzzInputFromFolder(folder);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+  return static_cast<bool>(out);
+}
+
+MemoryFolder sampleFolder(const std::string& dir) {
+  MemoryFolder folder;
+  for (std::size_t i = 0; i < kLayerCount; ++i) {
+    std::ifstream in(dir + "/" + layerFileName(static_cast<LayerId>(i)), std::ios::binary);
+    if (in) folder[i] = Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_fuzz_seeds <sample folder> <corpus folder>\n";
+    return 2;
+  }
+  const std::string out = argv[2];
+  MemoryFolder headerOnly;
+  for (auto& layer : headerOnly) layer = makeLayer(3, 2, {});
+  MemoryFolder oddSize = workedExampleFolder();
+  for (auto& layer : oddSize) layer->push_back(7);
+  MemoryFolder zeroWidth = workedExampleFolder();
+  for (auto& layer : zeroWidth) (*layer)[8] = 0;
+
+  const std::pair<const char*, MemoryFolder> seeds[] = {
+      {"sample", sampleFolder(argv[1])},
+      {"worked-example", workedExampleFolder()},
+      {"required-only", workedExampleRequiredOnly()},
+      {"negative-width-landslide", negativeWidthFolder(LayerId::Fall)},
+      {"negative-width-lava", negativeWidthFolder(LayerId::Erod)},
+      {"header-only", headerOnly},
+      {"odd-size", oddSize},
+      {"zero-width", zeroWidth},
+  };
+  for (const auto& [name, folder] : seeds) {
+    if (!writeSeed(out + "/" + name, folder)) {
+      std::cerr << "cannot write seed " << name << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,63 @@
+// Properties that every run must have, whatever the layers hold: CR LF only
+// in the level file, every section in order when the run completes, the fixed
+// resources section without Cror.map, no level text when loading fails, and
+// console endings that match how the run ended. Shared by the fuzzer and the
+// header sweep.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/memory_run.h"
+
+namespace testing_support {
+
+inline bool endsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Returns what is wrong with `run` of `folder`, or an empty string.
+inline std::string runPropertyViolation(const MemoryFolder& folder, const MemoryRun& run) {
+  const std::string& level = run.level;
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    if (level[i] == '\n' && (i == 0 || level[i - 1] != '\r')) return "bare LF in the level file";
+    if (level[i] == '\r' && (i + 1 == level.size() || level[i + 1] != '\n')) return "bare CR in the level file";
+  }
+
+  switch (run.end) {
+    case RunEnd::LoadFailed:
+    case RunEnd::MapRefused:
+      if (!level.empty()) return "level text written by a run that ended before writing";
+      if (run.console.empty() || run.console.back() == '\n') return "run-ending message missing or ended";
+      return {};
+    case RunEnd::ListStopped:
+      if (!endsWith(run.console, "What?? How'd we get to bigger than xsize??")) return "stop without its message";
+      if (endsWith(level, "\r\n")) return "stopped list followed by a line end";
+      return {};
+    case RunEnd::Completed:
+      break;
+  }
+
+  if (!endsWith(run.console, "Press any letter then ENTER to exit\n")) return "completed run without the prompt";
+  static const std::vector<std::string> kSections = {
+      "info", "tiles", "height", "resources", "objectives", "buildings", "monsters", "monsterfrequency",
+      "landslidefrequency", "lavaspread", "miners"};
+  std::vector<std::string> headers;
+  std::size_t start = 0;
+  while (start < level.size()) {
+    const std::size_t end = level.find("\r\n", start);
+    const std::string_view line(level.data() + start, end - start);
+    if (!line.empty() && line.back() == '{') headers.emplace_back(line.substr(0, line.size() - 1));
+    start = end + 2;
+  }
+  if (headers != kSections) return "sections missing or out of order";
+  if (!endsWith(level, "miners{\r\n}\r\n")) return "level file does not end with the miners section";
+  if (!folder[static_cast<std::size_t>(LayerId::Cror)] &&
+      level.find("\r\nresources{\r\ncrystals:\r\n}\r\nobjectives{\r\n") == std::string::npos) {
+    return "resources section without Cror.map is not the three fixed lines";
+  }
+  return {};
+}
+
+}  // namespace testing_support

@@ -3,6 +3,8 @@
 // byte with expectations written out by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "e2e/program_runner.h"
@@ -24,7 +26,7 @@ class EndToEnd : public ::testing::Test {
   fs::path level() const { return scratch_ / "leveldata.txt"; }
   std::string levelText() const { return readFile(level()); }
   void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }
-  FinishedRun run(std::string_view input = "x\n") const { return runProgram(scratch_.path, input); }
+  FinishedRun run(std::string_view input = "x\n") const { return runProgram(scratch_.path, input, runAs_); }
 
   // A run that ended before the level file: old file kept, no prompt, nothing read.
   void expectEndedEarly(const std::string& message) const {
@@ -39,6 +41,7 @@ class EndToEnd : public ::testing::Test {
   }
 
   ScratchFolder scratch_;
+  uid_t runAs_ = static_cast<uid_t>(-1);
 };
 
 void expectCrLfOnly(const std::string& text) {
@@ -169,22 +172,28 @@ TEST_F(EndToEnd, AnEmptyFolderNamedLikeTheLevelFileIsNotDeleted) {
 // an empty Surf.map, a Surf.map beyond 4 GiB.
 class HostileFolder : public EndToEnd {
  protected:
-  // Makes `name` unreadable; false when this machine still reads it (root).
-  bool makeUnreadable(const std::string& name) const {
+  // Makes `name` unreadable to the program; false when that cannot be staged.
+  // Root reads any file, so a root test runs the program as user nobody.
+  bool makeUnreadable(const std::string& name) {
     fs::permissions(scratch_ / name, fs::perms::none);
-    return !std::ifstream(scratch_ / name).is_open();
+    if (geteuid() == 0) {
+      if (!programUnderTest().launched) runAs_ = kNobody;  // Wine's prefix belongs to root
+      fs::permissions(scratch_.path, fs::perms::all);
+    }
+    return geteuid() != 0 || runAs_ == kNobody;
   }
+  static constexpr uid_t kNobody = 65534;
 };
 
 TEST_F(HostileFolder, UnreadableRequiredLayer) {
   stage(workedExampleFolder());
-  if (!makeUnreadable("Dugg.map")) GTEST_SKIP() << "running as root: file permissions do not stop reading";
+  if (!makeUnreadable("Dugg.map")) GTEST_SKIP() << "root under a launcher: file permissions do not stop reading";
   expectEndedEarly("Couldn't open Dugg.map file!");
 }
 
 TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
   stage(workedExampleFolder());
-  if (!makeUnreadable("Cror.map")) GTEST_SKIP() << "running as root: file permissions do not stop reading";
+  if (!makeUnreadable("Cror.map")) GTEST_SKIP() << "root under a launcher: file permissions do not stop reading";
   const FinishedRun r = run();
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));

@@ -62,7 +62,8 @@ const ProgramUnderTest& programUnderTest() {
   static const ProgramUnderTest program = [] {
     ProgramUnderTest p;
     const std::string launcher = environment("MAP2LEVELDATA_LAUNCHER");
-    if (!launcher.empty()) p.command.push_back(launcher);
+    p.launched = !launcher.empty();
+    if (p.launched) p.command.push_back(launcher);
     p.command.push_back(environment("MAP2LEVELDATA_PROGRAM"));
     p.crlfConsole = environment("MAP2LEVELDATA_CONSOLE_CRLF") == "1";
     return p;
@@ -80,7 +81,7 @@ std::string onConsole(std::string_view text) {
   return out;
 }
 
-RunningProgram startProgram(const std::filesystem::path& folder) {
+RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) std::abort();
   RunningProgram program;
@@ -93,6 +94,7 @@ RunningProgram startProgram(const std::filesystem::path& folder) {
     close(in[1]);
     close(out[0]);
     close(out[1]);
+    if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0)) _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -173,8 +175,8 @@ void closeProgram(RunningProgram& program) {
   }
 }
 
-FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input) {
-  RunningProgram program = startProgram(folder);
+FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input, uid_t asUser) {
+  RunningProgram program = startProgram(folder, asUser);
   sendInput(program, input);
   // Our read end keeps whatever the program leaves unread in the pipe.
   closeInput(program);

@@ -17,6 +17,7 @@ namespace testing_support {
 struct ProgramUnderTest {
   std::vector<std::string> command;  // launcher (if any), then the program
   bool crlfConsole = false;          // the console's newline is CR LF (Windows)
+  bool launched = false;             // run through a launcher such as Wine
 };
 
 const ProgramUnderTest& programUnderTest();
@@ -34,7 +35,9 @@ struct RunningProgram {
   int exitStatus = -1;
 };
 
-RunningProgram startProgram(const std::filesystem::path& folder);
+// `asUser`, when not -1, is the user id the program runs as (the caller must
+// be root): root reads files whatever their permissions say.
+RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser = static_cast<uid_t>(-1));
 void sendInput(RunningProgram& program, std::string_view text);
 void closeInput(RunningProgram& program);
 
@@ -63,6 +66,7 @@ struct FinishedRun {
 };
 
 // Starts the program, writes `input`, closes its input and waits for the end.
-FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input);
+FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input,
+                       uid_t asUser = static_cast<uid_t>(-1));
 
 }  // namespace testing_support

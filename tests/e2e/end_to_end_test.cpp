@@ -26,7 +26,12 @@ class EndToEnd : public ::testing::Test {
   fs::path level() const { return scratch_ / "leveldata.txt"; }
   std::string levelText() const { return readFile(level()); }
   void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }
-  FinishedRun run(std::string_view input = "x\n") const { return runProgram(scratch_.path, input, runAs_); }
+  // Every run, whatever its end, prints nothing on standard error.
+  FinishedRun run(std::string_view input = "x\n") const {
+    FinishedRun r = runProgram(scratch_.path, input, runAs_);
+    EXPECT_EQ(r.errorOutput, "");
+    return r;
+  }
 
   // A run that ended before the level file: old file kept, no prompt, nothing read.
   void expectEndedEarly(const std::string& message) const {

@@ -16,9 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+ProgramUnderTest& configured() {
+  static ProgramUnderTest program;
+  return program;
 }
 
 // Reads what is there without blocking; returns false at the end of output.
@@ -58,17 +58,34 @@ void pump(RunningProgram& program, std::chrono::milliseconds slice) {
 
 }  // namespace
 
-const ProgramUnderTest& programUnderTest() {
-  static const ProgramUnderTest program = [] {
-    ProgramUnderTest p;
-    const std::string launcher = environment("MAP2LEVELDATA_LAUNCHER");
-    p.launched = !launcher.empty();
-    if (p.launched) p.command.push_back(launcher);
-    p.command.push_back(environment("MAP2LEVELDATA_PROGRAM"));
-    p.crlfConsole = environment("MAP2LEVELDATA_CONSOLE_CRLF") == "1";
-    return p;
-  }();
-  return program;
+const ProgramUnderTest& programUnderTest() { return configured(); }
+
+bool configureProgramUnderTest(int argc, char** argv) {
+  ProgramUnderTest& p = configured();
+  std::string program, launcher;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view flag, std::string& out) {
+      if (arg.substr(0, flag.size()) != flag) return false;
+      out = std::string(arg.substr(flag.size()));
+      return true;
+    };
+    std::string setting;
+    if (value("--program=", program) || value("--launcher=", launcher)) continue;
+    if (value("--env=", setting)) {
+      p.environment.push_back(setting);
+      continue;
+    }
+    if (arg == "--crlf-console") {
+      p.crlfConsole = true;
+      continue;
+    }
+    return false;
+  }
+  p.launched = !launcher.empty();
+  if (p.launched) p.command.push_back(launcher);
+  p.command.push_back(program);
+  return !program.empty();
 }
 
 std::string onConsole(std::string_view text) {
@@ -85,17 +102,25 @@ RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) std::abort();
   RunningProgram program;
+  // A file, not a pipe: a launcher's long-lived helper may inherit it.
+  char errorsPath[] = "/tmp/map2leveldata-stderr-XXXXXX";
+  program.errors = mkstemp(errorsPath);
+  if (program.errors < 0) std::abort();
+  unlink(errorsPath);
   const std::vector<std::string>& command = programUnderTest().command;
   program.pid = fork();
   if (program.pid == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
+    dup2(program.errors, STDERR_FILENO);
+    close(program.errors);
     close(in[0]);
     close(in[1]);
     close(out[0]);
     close(out[1]);
     if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0)) _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
+    for (const std::string& setting : programUnderTest().environment) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -163,13 +188,22 @@ std::string unreadInput(RunningProgram& program) {
   return rest;
 }
 
+std::string errorOutput(RunningProgram& program) {
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  lseek(program.errors, 0, SEEK_SET);
+  while ((n = read(program.errors, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
 void closeProgram(RunningProgram& program) {
   if (!program.exited && program.pid > 0) {
     kill(program.pid, SIGKILL);
     reap(program, 0);
   }
   closeInput(program);
-  for (int* fd : {&program.inputReadEnd, &program.output}) {
+  for (int* fd : {&program.inputReadEnd, &program.output, &program.errors}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
@@ -183,6 +217,7 @@ FinishedRun runProgram(const std::filesystem::path& folder, std::string_view inp
   FinishedRun run;
   run.exited = waitForExit(program);
   run.unreadInput = unreadInput(program);
+  run.errorOutput = errorOutput(program);
   run.console = program.console;
   run.exitStatus = program.exitStatus;
   closeProgram(program);

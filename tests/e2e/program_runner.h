@@ -1,7 +1,7 @@
 // Runs the built map2leveldata as a real process in a given folder, with its
 // standard input and output on pipes, for the end-to-end tests. The program,
-// an optional launcher (Wine) and the console newline come from the
-// environment that CTest sets.
+// an optional launcher (Wine), its environment and the console newline come
+// from the test binary's command line (see configureProgramUnderTest).
 #pragma once
 
 #include <sys/types.h>
@@ -15,12 +15,18 @@
 namespace testing_support {
 
 struct ProgramUnderTest {
-  std::vector<std::string> command;  // launcher (if any), then the program
-  bool crlfConsole = false;          // the console's newline is CR LF (Windows)
-  bool launched = false;             // run through a launcher such as Wine
+  std::vector<std::string> command;      // launcher (if any), then the program
+  std::vector<std::string> environment;  // NAME=VALUE settings for the program
+  bool crlfConsole = false;              // the console's newline is CR LF (Windows)
+  bool launched = false;                 // run through a launcher such as Wine
 };
 
 const ProgramUnderTest& programUnderTest();
+
+// Reads --program=PATH, --launcher=PATH, --env=NAME=VALUE (repeatable) and
+// --crlf-console from what is left of the command line after GoogleTest's
+// flags; returns false on an unknown argument.
+bool configureProgramUnderTest(int argc, char** argv);
 
 // The console text expected for `text`, written with '\n' newlines.
 std::string onConsole(std::string_view text);
@@ -30,6 +36,7 @@ struct RunningProgram {
   int input = -1;          // write end of its standard input
   int inputReadEnd = -1;   // kept open to see what it left unread
   int output = -1;         // read end of its standard output
+  int errors = -1;         // a temporary file that takes its standard error
   std::string console;     // what it has printed so far
   bool exited = false;
   int exitStatus = -1;
@@ -56,6 +63,9 @@ bool stillRunningAfter(RunningProgram& program, std::chrono::milliseconds grace)
 // Input the program has not consumed; call after it has exited.
 std::string unreadInput(RunningProgram& program);
 
+// What it wrote to standard error; call after it has exited.
+std::string errorOutput(RunningProgram& program);
+
 void closeProgram(RunningProgram& program);
 
 struct FinishedRun {
@@ -63,6 +73,7 @@ struct FinishedRun {
   bool exited = false;
   int exitStatus = -1;
   std::string unreadInput;
+  std::string errorOutput;
 };
 
 // Starts the program, writes `input`, closes its input and waits for the end.

@@ -1,0 +1,17 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails unless EXE imports only DLLs that every Windows has, so that the one
+# file runs when dropped into a map folder. OBJDUMP is MinGW's objdump.
+execute_process(COMMAND "${OBJDUMP}" -p "${EXE}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${EXE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+set(system kernel32.dll msvcrt.dll user32.dll advapi32.dll ntdll.dll shell32.dll ole32.dll bcrypt.dll ws2_32.dll)
+foreach(entry IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${entry}")
+  string(TOLOWER "${dll}" dll)
+  if(NOT dll IN_LIST system AND NOT dll MATCHES "^api-ms-win-")
+    message(FATAL_ERROR "${EXE} needs ${dll}, which Windows does not ship")
+  endif()
+  message(STATUS "imports ${dll}")
+endforeach()

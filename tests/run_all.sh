@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds and runs every test of map2leveldata:
+#   1. the Windows executable, cross-built with MinGW-w64 (preset windows);
+#   2. the whole suite, warnings as errors (preset ci);
+#   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
+#   4. a bounded libFuzzer run of the whole conversion (preset fuzz, clang);
+#   5. the end-to-end suite against the Windows executable under Wine (test preset wine).
+# A step whose tools are missing is skipped with a note; with CI=true it fails instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing() {
+  if [ "${CI:-}" = "true" ]; then
+    echo "run_all: $1 is missing; CI must install it" >&2
+    exit 1
+  fi
+  echo "run_all: skipping $2: $1 is not installed" >&2
+}
+
+wine64=""
+for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ]; then wine64=$candidate; break; fi
+done
+windows=false
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  missing "g++-mingw-w64-x86-64" "the Windows build and its Wine tests"
+elif [ -z "$wine64" ]; then
+  missing "wine64" "the Windows build and its Wine tests"
+else
+  windows=true
+  cmake --workflow --preset windows
+fi
+
+# Without a fresh Windows build, the ci build must not test a stale one.
+if ! $windows; then rm -f build/windows/map2leveldata.exe; fi
+cmake --workflow --preset ci
+cmake --workflow --preset asan
+
+if command -v clang++ >/dev/null; then
+  cmake --workflow --preset fuzz
+else
+  missing "clang" "the bounded fuzz run"
+fi
+
+if $windows; then
+  ctest --preset wine
+fi
+echo "run_all: every suite passed"

@@ -32,21 +32,16 @@ void putTextSlow(TextSink& sink, std::string_view text) {
   }
 }
 
-void putInt(TextSink& sink, std::int64_t value) {
-  std::array<char, 24> digits;
+void putIntSlow(TextSink& sink, std::int64_t value) {
+  std::array<char, kMaxIntChars> digits;
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   putText(sink, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
 }
 
 namespace {
 
-struct ByteTexts {
-  std::array<std::array<char, 4>, 256> text{};
-  std::array<std::uint8_t, 256> length{};
-};
-
-constexpr ByteTexts makeByteTexts() {
-  ByteTexts t;
+constexpr SignedByteTexts makeSignedByteTexts() {
+  SignedByteTexts t{};
   for (std::size_t b = 0; b < 256; ++b) {
     int v = b < 128 ? static_cast<int>(b) : static_cast<int>(b) - 256;
     std::size_t n = 0;
@@ -62,10 +57,6 @@ constexpr ByteTexts makeByteTexts() {
   return t;
 }
 
-constexpr ByteTexts kByteTexts = makeByteTexts();
-
 }  // namespace
 
-std::string_view signedByteText(std::uint8_t byte) {
-  return std::string_view(kByteTexts.text[byte].data(), kByteTexts.length[byte]);
-}
+constexpr SignedByteTexts kSignedByteTexts = makeSignedByteTexts();

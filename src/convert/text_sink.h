@@ -4,6 +4,7 @@
 // memory stays fixed however long the output grows.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -47,13 +48,42 @@ inline void putChar(TextSink& sink, char c) {
   sink.buffer[sink.used++] = c;
 }
 
+// Slow path of putInt, when the free space might not hold the digits.
+void putIntSlow(TextSink& sink, std::int64_t value);
+
+constexpr std::size_t kMaxIntChars = 20;  // "-9223372036854775808"
+
 // Plain decimal, minus sign where negative.
-void putInt(TextSink& sink, std::int64_t value);
+inline void putInt(TextSink& sink, std::int64_t value) {
+  if (kTextSinkCapacity - sink.used < kMaxIntChars) {
+    putIntSlow(sink, value);
+    return;
+  }
+  char* start = sink.buffer.get() + sink.used;
+  sink.used += static_cast<std::size_t>(std::to_chars(start, start + kMaxIntChars, value).ptr - start);
+}
+
+// The decimal text of each byte taken as a signed 8-bit number, padded to
+// four characters so that one fixed-size copy moves any of them.
+struct SignedByteTexts {
+  char text[256][4];
+  std::uint8_t length[256];
+};
+extern const SignedByteTexts kSignedByteTexts;
 
 // A byte as a signed 8-bit decimal number (255 gives "-1").
-std::string_view signedByteText(std::uint8_t byte);
+inline std::string_view signedByteText(std::uint8_t byte) {
+  return std::string_view(kSignedByteTexts.text[byte], kSignedByteTexts.length[byte]);
+}
 
-inline void putSignedByte(TextSink& sink, std::uint8_t byte) { putText(sink, signedByteText(byte)); }
+inline void putSignedByte(TextSink& sink, std::uint8_t byte) {
+  if (kTextSinkCapacity - sink.used < 4) {
+    putText(sink, signedByteText(byte));
+    return;
+  }
+  std::memcpy(sink.buffer.get() + sink.used, kSignedByteTexts.text[byte], 4);
+  sink.used += kSignedByteTexts.length[byte];
+}
 
 // The level file's line end on every platform.
 inline void putLevelLineEnd(TextSink& sink) { putText(sink, "\r\n"); }

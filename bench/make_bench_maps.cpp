@@ -1,0 +1,31 @@
+// Writes one benchmark map set into a folder.
+//
+// Usage: make_bench_maps <folder> <width byte> <height byte> <cells>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bench_maps.h"
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: make_bench_maps <folder> <width byte> <height byte> <cells>\n";
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const auto width = static_cast<std::uint8_t>(std::atoi(argv[2]));
+  const auto height = static_cast<std::uint8_t>(std::atoi(argv[3]));
+  const auto cells = static_cast<std::size_t>(std::strtoull(argv[4], nullptr, 10));
+  for (std::size_t layer = 0; layer < bench_maps::kLayerNames.size(); ++layer) {
+    const std::vector<std::uint8_t> bytes = bench_maps::layerBytes(layer, width, height, cells);
+    const std::string path = folder + "/" + bench_maps::kLayerNames[layer];
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::cerr << "cannot write " << path << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}

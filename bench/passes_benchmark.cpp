@@ -1,0 +1,67 @@
+// Micro-benchmarks of the conversion passes on a large map set in memory,
+// writing into sinks that drop their text: the cost of deciding and
+// formatting, without the cost of the output devices.
+#include <benchmark/benchmark.h>
+
+#include "app/memory_run.h"
+#include "bench_maps.h"
+#include "convert/event_list_converter.h"
+#include "convert/height_converter.h"
+#include "convert/resource_converter.h"
+#include "convert/tiles_section.h"
+
+namespace {
+
+constexpr std::size_t kCells = std::size_t{1} << 20;
+
+const MapSet& largeSet() {
+  static const MemoryFolder folder = [] {
+    MemoryFolder f;
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer) f[layer] = bench_maps::layerBytes(layer, 127, 127, kCells);
+    return f;
+  }();
+  static const MapSet set = [] {
+    MapSet s;
+    std::ostringstream console;
+    loadMapSet(memoryLayerReader(folder), console, s);
+    return s;
+  }();
+  return set;
+}
+
+template <typename Pass>
+void runPass(benchmark::State& state, Pass pass) {
+  const MapSet& set = largeSet();
+  const GridGeometry geometry = computeGridGeometry(127, 127);
+  for (auto _ : state) {
+    TextSink level = makeTextSink(nullptr);
+    ConsoleTrace trace = makeTextSink(nullptr);
+    pass(level, trace, set, geometry);
+    benchmark::DoNotOptimize(trace.used);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
+}
+
+void Tiles(benchmark::State& state) { runPass(state, writeTilesSection); }
+void Height(benchmark::State& state) { runPass(state, writeHeightSection); }
+void Resources(benchmark::State& state) { runPass(state, writeResourcesSection); }
+void Landslides(benchmark::State& state) {
+  runPass(state, [](TextSink& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
+    writeEventList(l, t, s, g, EventKind::Landslide);
+  });
+}
+void LavaSpread(benchmark::State& state) {
+  runPass(state, [](TextSink& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
+    writeEventList(l, t, s, g, EventKind::LavaSpread);
+  });
+}
+
+BENCHMARK(Tiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(Height)->Unit(benchmark::kMillisecond);
+BENCHMARK(Resources)->Unit(benchmark::kMillisecond);
+BENCHMARK(Landslides)->Unit(benchmark::kMillisecond);
+BENCHMARK(LavaSpread)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Times map2leveldata as a whole process against the copy bound of its own
+# output, on a typical 40 x 40 map and on a large set of 4,194,304 cells per
+# layer (header 127 x 127), and reports output sizes and peak memory.
+#
+# The conversion runs as a map maker's terminal would see it: console through
+# a pipe to a reader that discards it, level file written to disk. The copy
+# bound sends the same bytes, saved from an earlier run, through the same
+# sinks: cat of the console text through a pipe, cat of the level file into
+# a new file.
+#
+# Usage: bench/run_bench.sh [hyperfine runs, default 10]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-10}
+
+for tool in hyperfine /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "run_bench: needs $tool (apt-get install hyperfine time)" >&2; exit 1; }
+done
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench
+program=$PWD/build/bench/map2leveldata
+work=$PWD/build/bench/run
+rm -rf "$work"
+
+# name, width byte, height byte, cells
+sets=("typical 40 40 1600" "large 127 127 4194304")
+
+printf '\n%-8s %12s %12s %7s %14s %12s %12s %12s\n' set conversion "copy bound" ratio "console bytes" "level bytes" "peak RSS" "layer bytes"
+for spec in "${sets[@]}"; do
+  read -r name width height cells <<<"$spec"
+  maps=$work/$name/maps
+  saved=$work/$name/saved
+  copy=$work/$name/copy
+  mkdir -p "$maps" "$saved" "$copy"
+  build/bench/bench/make_bench_maps "$maps" "$width" "$height" "$cells"
+
+  # One run saves the bytes for the copy bound and measures peak memory.
+  (cd "$maps" && /usr/bin/time -f %M -o "$saved/rss-kib" "$program" </dev/null >"$saved/console.txt")
+  cp "$maps/leveldata.txt" "$saved/leveldata.txt"
+
+  hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$work/$name/times.csv" \
+    -n conversion "cd '$maps' && '$program' </dev/null | cat >/dev/null" \
+    -n copy "cat '$saved/console.txt' | cat >/dev/null && cat '$saved/leveldata.txt' >'$copy/leveldata.txt'" \
+    >"$work/$name/hyperfine.txt"
+
+  conversion=$(awk -F, '$1=="conversion" {print $2}' "$work/$name/times.csv")
+  bound=$(awk -F, '$1=="copy" {print $2}' "$work/$name/times.csv")
+  layers=$(( 6 * (16 + 2 * cells) ))
+  printf '%-8s %10.4f s %10.4f s %7.2f %14d %12d %8d KiB %8d KiB\n' "$name" "$conversion" "$bound" \
+    "$(awk -v a="$conversion" -v b="$bound" 'BEGIN {print a / b}')" \
+    "$(stat -c %s "$saved/console.txt")" "$(stat -c %s "$saved/leveldata.txt")" \
+    "$(cat "$saved/rss-kib")" "$(( layers / 1024 ))"
+done
+echo
+echo "Per-pass micro-benchmarks (1,048,576 cells in memory, output dropped):"
+build/bench/bench/passes_benchmark --benchmark_min_time=0.5

@@ -71,12 +71,8 @@ class EventListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(EventListTest, WritesEntriesAndTrace) {
   const ListCase& c = GetParam();
-  MemoryFolder folder;
-  const std::vector<int> zeros(c.cells.size(), 0);
-  slot(folder, LayerId::Surf) = makeLayer(c.width, c.height, zeros);
-  slot(folder, LayerId::Dugg) = makeLayer(c.width, c.height, zeros);
-  slot(folder, c.kind == EventKind::Landslide ? LayerId::Fall : LayerId::Erod) =
-      makeLayer(c.width, c.height, c.cells);
+  const MemoryFolder folder =
+      folderWith(c.kind == EventKind::Landslide ? LayerId::Fall : LayerId::Erod, c.width, c.height, c.cells);
   const MapSet set = loadedSet(folder);
   const GridGeometry g = computeGridGeometry(c.width, c.height);
   ListEnd end = ListEnd::Completed;

@@ -8,21 +8,11 @@ namespace {
 
 using namespace testing_support;
 
-MemoryFolder withHigh(std::uint8_t width, std::uint8_t height, std::vector<int> highCells) {
-  MemoryFolder folder;
-  const std::vector<int> zeros(highCells.size(), 0);
-  slot(folder, LayerId::Surf) = makeLayer(width, height, zeros);
-  slot(folder, LayerId::Dugg) = makeLayer(width, height, zeros);
-  slot(folder, LayerId::High) = makeLayer(width, height, highCells);
-  return folder;
+MemoryFolder withHigh(std::uint8_t width, std::uint8_t height, const std::vector<int>& highCells) {
+  return folderWith(LayerId::High, width, height, highCells);
 }
 
-Captured heightsOf(const MemoryFolder& folder) {
-  const MapSet set = loadedSet(folder);
-  GridGeometry g;
-  gridGeometryFromSurf(layerOf(set, LayerId::Surf), g);
-  return capture([&](TextSink& level, ConsoleTrace& trace) { writeHeightSection(level, trace, set, g); });
-}
+Captured heightsOf(const MemoryFolder& folder) { return captureSection(folder, writeHeightSection); }
 
 const std::string kPadding = "\nPadding to the end of a line...DING DING DING DING DING DING \n";
 

@@ -59,20 +59,10 @@ TEST(ResourceCodeTable, MatchesTheCodeList) {
   }
 }
 
-Captured resourcesOf(const MemoryFolder& folder) {
-  const MapSet set = loadedSet(folder);
-  GridGeometry g;
-  gridGeometryFromSurf(layerOf(set, LayerId::Surf), g);
-  return capture([&](TextSink& level, ConsoleTrace& trace) { writeResourcesSection(level, trace, set, g); });
-}
+Captured resourcesOf(const MemoryFolder& folder) { return captureSection(folder, writeResourcesSection); }
 
 MemoryFolder withCror(std::uint8_t width, std::uint8_t height, const std::vector<int>& cror) {
-  MemoryFolder folder;
-  const std::vector<int> zeros(cror.size(), 0);
-  slot(folder, LayerId::Surf) = makeLayer(width, height, zeros);
-  slot(folder, LayerId::Dugg) = makeLayer(width, height, zeros);
-  slot(folder, LayerId::Cror) = makeLayer(width, height, cror);
-  return folder;
+  return folderWith(LayerId::Cror, width, height, cror);
 }
 
 TEST(ResourcesSection, BothPassesCountAndTraceEveryCode) {

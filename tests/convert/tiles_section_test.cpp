@@ -8,12 +8,7 @@ namespace {
 
 using namespace testing_support;
 
-Captured tilesOf(const MemoryFolder& folder) {
-  const MapSet set = loadedSet(folder);
-  GridGeometry g;
-  gridGeometryFromSurf(layerOf(set, LayerId::Surf), g);
-  return capture([&](TextSink& level, ConsoleTrace& trace) { writeTilesSection(level, trace, set, g); });
-}
+Captured tilesOf(const MemoryFolder& folder) { return captureSection(folder, writeTilesSection); }
 
 TEST(TilesSection, TracesEachCellsBytesThenItsClassification) {
   MemoryFolder folder;

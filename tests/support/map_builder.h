@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/memory_run.h"
+#include "convert/grid_geometry.h"
 #include "convert/text_sink.h"
 #include "input/map_set.h"
 
@@ -19,17 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A layer file: 16-byte header with width and height at bytes 8 and 12, then
 // the cells as 16-bit little-endian values.
-inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, std::initializer_list<int> cells) {
-  Bytes bytes(16, 0);
-  bytes[8] = width;
-  bytes[12] = height;
-  for (int cell : cells) {
-    bytes.push_back(static_cast<std::uint8_t>(cell & 0xff));
-    bytes.push_back(static_cast<std::uint8_t>((cell >> 8) & 0xff));
-  }
-  return bytes;
-}
-
 inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, const std::vector<int>& cells) {
   Bytes bytes(16, 0);
   bytes[8] = width;
@@ -41,8 +31,23 @@ inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, const std::vecto
   return bytes;
 }
 
+inline Bytes makeLayer(std::uint8_t width, std::uint8_t height, std::initializer_list<int> cells) {
+  return makeLayer(width, height, std::vector<int>(cells));
+}
+
 inline std::optional<Bytes>& slot(MemoryFolder& folder, LayerId id) {
   return folder[static_cast<std::size_t>(id)];
+}
+
+// The two required layers, all zero, and `layer` with the given cells.
+inline MemoryFolder folderWith(LayerId layer, std::uint8_t width, std::uint8_t height,
+                               const std::vector<int>& cells) {
+  MemoryFolder folder;
+  const std::vector<int> zeros(cells.size(), 0);
+  slot(folder, LayerId::Surf) = makeLayer(width, height, zeros);
+  slot(folder, LayerId::Dugg) = makeLayer(width, height, zeros);
+  slot(folder, layer) = makeLayer(width, height, cells);
+  return folder;
 }
 
 // Loads `folder` as the tool would; the load must succeed.
@@ -85,6 +90,15 @@ Captured capture(Write write) {
   flushTextSink(levelSink);
   flushTextSink(trace);
   return {level.str(), console.str()};
+}
+
+// Loads `folder` and captures what `section(level, trace, set, geometry)` writes.
+template <typename Section>
+Captured captureSection(const MemoryFolder& folder, Section section) {
+  const MapSet set = loadedSet(folder);
+  GridGeometry geometry;
+  gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
+  return capture([&](TextSink& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
 }
 
 }  // namespace testing_support

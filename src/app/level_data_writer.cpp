@@ -1,6 +1,5 @@
 #include "app/level_data_writer.h"
 
-#include <cstdio>
 #include <system_error>
 
 bool createLevelFile(LevelDataWriter& writer, const std::filesystem::path& path) {

@@ -28,8 +28,8 @@ rm -rf "$work"
 sets=("typical 40 40 1600" "large 127 127 4194304")
 
 printf '\n%-8s %12s %12s %7s %14s %12s %12s %12s\n' set conversion "copy bound" ratio "console bytes" "level bytes" "peak RSS" "layer bytes"
-for spec in "${sets[@]}"; do
-  read -r name width height cells <<<"$spec"
+for set_line in "${sets[@]}"; do
+  read -r name width height cells <<<"$set_line"
   maps=$work/$name/maps
   saved=$work/$name/saved
   copy=$work/$name/copy

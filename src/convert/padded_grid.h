@@ -35,8 +35,7 @@ std::string gridTokenText(std::int64_t value);
 
 // Runs `walk` to its end. For every cell, `step(cell)` writes the cell's trace
 // and returns the value to write. When the walk meets no cell, a repeated
-// margin holds 0. Margins repeat one token, so their text is built once and
-// copied.
+// margin holds 0. A margin repeats one token, so its text is formatted once.
 template <typename CellStep>
 void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& geometry,
                      CellWalk walk, const MarginRule& rule, CellStep&& step) {
@@ -45,8 +44,6 @@ void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& g
   const std::int64_t marginRowTokens = std::int64_t{geometry.side} + rule.extra;
 
   const std::string dings = repeatedText("DING ", rowMargin);
-  const std::string fixedRowMargin =
-      rule.repeatLastValue ? std::string() : repeatedText(gridTokenText(rule.fixedToken), rowMargin);
 
   std::int32_t lastValue = 0;
   WalkCell cell;
@@ -54,12 +51,8 @@ void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& g
     lastValue = step(cell);
     putGridToken(level, lastValue);
     if (!cell.rowEnd) continue;
-    if (rule.repeatLastValue) {
-      const std::string token = gridTokenText(lastValue);  // short: no heap
-      for (std::int64_t i = 0; i < rowMargin; ++i) putText(level, token);
-    } else {
-      putText(level, fixedRowMargin);
-    }
+    const std::string token = gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken);  // short: no heap
+    for (std::int64_t i = 0; i < rowMargin; ++i) putText(level, token);
     if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
     putText(trace, dings);
     if (rule.announcePadding) putChar(trace, '\n');

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "e2e/program_runner.h"
+#include "support/run_properties.h"
 #include "support/scratch_folder.h"
 #include "support/width_failure_example.h"
 #include "support/worked_example.h"
@@ -50,16 +51,9 @@ class EndToEnd : public ::testing::Test {
 };
 
 void expectCrLfOnly(const std::string& text) {
-  ASSERT_FALSE(text.empty());
+  ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
-    }
-    if (text[i] == '\r') {
-      ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
-    }
-  }
+  EXPECT_EQ(lineEndViolation(text), "");
 }
 
 TEST_F(EndToEnd, WorkedExampleWithAllSixLayers) {

@@ -17,13 +17,24 @@ inline bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+// Names the first LF without a CR before it, or CR without an LF after it, in
+// level text; empty when every line end is CR LF.
+inline std::string lineEndViolation(std::string_view level) {
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    if (level[i] == '\n' && (i == 0 || level[i - 1] != '\r')) {
+      return "bare LF in the level file at byte " + std::to_string(i);
+    }
+    if (level[i] == '\r' && (i + 1 == level.size() || level[i + 1] != '\n')) {
+      return "bare CR in the level file at byte " + std::to_string(i);
+    }
+  }
+  return {};
+}
+
 // Returns what is wrong with `run` of `folder`, or an empty string.
 inline std::string runPropertyViolation(const MemoryFolder& folder, const MemoryRun& run) {
   const std::string& level = run.level;
-  for (std::size_t i = 0; i < level.size(); ++i) {
-    if (level[i] == '\n' && (i == 0 || level[i - 1] != '\r')) return "bare LF in the level file";
-    if (level[i] == '\r' && (i + 1 == level.size() || level[i + 1] != '\n')) return "bare CR in the level file";
-  }
+  if (std::string lineEnds = lineEndViolation(level); !lineEnds.empty()) return lineEnds;
 
   switch (run.end) {
     case RunEnd::LoadFailed:

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const MemoryFolder folder = folderFromFuzzInput(data, size);
-  const MemoryRun run = runInMemory(folder, "x\n");
+  const MemoryRun run = runInMemory(folder, "x\n", testing_support::kOldLevel);
   const std::string violation = testing_support::runPropertyViolation(folder, run);
   if (!violation.empty()) {
     std::fprintf(stderr, "property violated: %s\n", violation.c_str());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "support/width_failure_example.h"
+#include "support/negative_size_example.h"
 #include "support/worked_example.h"
 
 namespace {
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
       {"sample", sampleFolder(argv[1])},
       {"worked-example", workedExampleFolder()},
       {"required-only", workedExampleRequiredOnly()},
-      {"negative-width-landslide", negativeWidthFolder(LayerId::Fall)},
-      {"negative-width-lava", negativeWidthFolder(LayerId::Erod)},
+      {"negative-width", negativeSizeFolder(253, 2, true)},
+      {"negative-height", negativeSizeFolder(3, 254, false)},
       {"header-only", headerOnly},
       {"odd-size", oddSize},
       {"zero-width", zeroWidth},

@@ -1,6 +1,7 @@
 #include "app/conversion_driver.h"
 
 #include <string>
+#include <streambuf>
 
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
@@ -12,24 +13,60 @@ namespace {
 void putRefusal(ConsoleTrace& trace, GeometryCheck check, const MapSet& set,
                 const GridGeometry& geometry) {
   switch (check) {
-    case GeometryCheck::HeaderTooShort:
+    case GeometryCheck::HeaderTooShort: {
+      const std::int64_t size = layerOf(set, LayerId::Surf).size;
       putText(trace, "Surf.map is too short to be a map: it has ");
-      putInt(trace, layerOf(set, LayerId::Surf).size);
-      putText(trace, " bytes, and its header needs at least 13 to give the map's width and height.");
+      putInt(trace, size);
+      putText(trace, size == 1 ? " byte" : " bytes");
+      putText(trace, ", and its header needs at least ");
+      putInt(trace, kSizeHeaderSize);
+      putText(trace, " to give the map's width and height.");
       break;
+    }
     case GeometryCheck::ZeroWidth:
-      putText(trace, "Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert.");
+      putText(trace, "Surf.map says the map is 0 cells wide (header byte ");
+      putInt(trace, kWidthByte);
+      putText(trace, "), so there is no map to convert.");
       break;
-    case GeometryCheck::NegativeSide:
+    case GeometryCheck::NegativeSize:
       putText(trace, "Surf.map gives the map a width of ");
       putInt(trace, geometry.sourceWidth);
       putText(trace, " and a height of ");
       putInt(trace, geometry.sourceHeight);
-      putText(trace, " cells (header bytes 8 and 12), which make no grid: sizes run from 1 to 127.");
+      putText(trace, " cells (header bytes ");
+      putInt(trace, kWidthByte);
+      putText(trace, " and ");
+      putInt(trace, kHeightByte);
+      putText(trace, "), but only widths of ");
+      putInt(trace, kMinSourceWidth);
+      putText(trace, " to ");
+      putInt(trace, kMaxSourceSize);
+      putText(trace, " and heights of ");
+      putInt(trace, kMinSourceHeight);
+      putText(trace, " to ");
+      putInt(trace, kMaxSourceSize);
+      putText(trace,
+              " convert. The header is damaged: take Surf.map from the original map again.");
       break;
     case GeometryCheck::Usable:
       break;
   }
+}
+
+bool isWordSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Skips blank lines and stops at the first whitespace after a word, or at
+// once at the end of input, like `>>` into a string; but the word is passed
+// over, not stored, so a word of any length costs no memory.
+void skipExitWord(std::istream& input) {
+  std::streambuf* buffer = input.rdbuf();
+  if (buffer == nullptr) return;
+  constexpr int kEnd = std::char_traits<char>::eof();
+  int c = buffer->sgetc();
+  while (c != kEnd && isWordSpace(c)) c = buffer->snextc();
+  while (c != kEnd && !isWordSpace(c)) c = buffer->snextc();
 }
 
 void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {
@@ -101,21 +138,17 @@ RunEnd runConversion(const RunIo& io) {
   }
 
   LevelDataWriter writer;
-  if (io.levelStream != nullptr) {
-    attachLevelStream(writer, *io.levelStream);
-  } else {
-    createLevelFile(writer, std::string(kLevelFileName));
-  }
+  createLevelFile(writer, io.level);
   putGeometryLines(trace, geometry);
 
-  const ListEnd end = writeLevelData(writer, trace, set, geometry);
-  const bool written = closeLevelFile(writer);
-  if (end == ListEnd::Stopped) {
+  if (writeLevelData(writer, trace, set, geometry) == ListEnd::Stopped) {
+    // Only a complete file may take the place of the old one.
+    discardLevelFile(writer);
     flushTextSink(trace);
     return RunEnd::ListStopped;
   }
 
-  if (!written) {
+  if (!closeLevelFile(writer)) {
     putText(trace,
             "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has "
             "that name and that the disk has room, then run again.\n");
@@ -123,9 +156,7 @@ RunEnd runConversion(const RunIo& io) {
   putText(trace, "Press any letter then ENTER to exit\n");
   flushTextSink(trace);
 
-  // >> skips blank lines and stops at the first whitespace after a word, or
-  // at once at the end of input.
-  std::string word;
-  *io.input >> word;
+  // With the console gone nobody saw the prompt, so nobody would answer it.
+  if (sinkOpen(trace)) skipExitWord(*io.input);
   return RunEnd::Completed;
 }

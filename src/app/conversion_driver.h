@@ -15,13 +15,13 @@
 enum class RunEnd {
   LoadFailed,   // a required layer missing or a size mismatch; leveldata.txt untouched
   MapRefused,   // the Surf.map header makes no grid; leveldata.txt untouched
-  ListStopped,  // the width failure; leveldata.txt holds what was written so far
+  ListStopped,  // the width failure (no accepted header reaches it); leveldata.txt untouched
   Completed,    // the file is complete and a word (or the end of input) was read
 };
 
 struct RunIo {
   LayerReader readLayer;
-  std::ostream* levelStream = nullptr;  // nullptr: leveldata.txt in the current folder
+  LevelDestination level;  // leveldata.txt in the current folder unless told otherwise
   std::ostream* console = nullptr;
   std::istream* input = nullptr;
 };

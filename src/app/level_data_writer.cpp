@@ -2,20 +2,39 @@
 
 #include <system_error>
 
-bool createLevelFile(LevelDataWriter& writer, const std::filesystem::path& path) {
-  // std::remove would also take an empty folder away on some systems; a
-  // folder is never ours to delete.
+namespace {
+
+// Removes the unfinished file, ignoring failure; a folder is never ours to delete.
+void removePartial(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) std::filesystem::remove(path, error);
-  writer.file.open(path, std::ios::binary | std::ios::trunc);
-  writer.stream = writer.file.is_open() ? &writer.file : nullptr;
-  writer.sink = makeTextSink(writer.stream);
-  return writer.stream != nullptr;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+    std::filesystem::remove(path, error);
+  }
 }
 
-void attachLevelStream(LevelDataWriter& writer, std::ostream& stream) {
-  writer.stream = &stream;
-  writer.sink = makeTextSink(&stream);
+}  // namespace
+
+std::filesystem::path partialPathOf(const std::filesystem::path& destination) {
+  std::filesystem::path partial = destination;
+  partial += std::string(kPartialSuffix);
+  return partial;
+}
+
+bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destination) {
+  writer.destination = destination;
+  std::ostream* stream = nullptr;
+  if (destination.memory != nullptr) {
+    writer.memoryFile.str({});
+    stream = &writer.memoryFile;
+  } else {
+    writer.partialPath = partialPathOf(destination.path);
+    // A leftover may be a symlink; write a file of our own, not through it.
+    removePartial(writer.partialPath);
+    writer.file.open(writer.partialPath, std::ios::binary | std::ios::trunc);
+    if (writer.file.is_open()) stream = &writer.file;
+  }
+  writer.sink = makeTextSink(stream);
+  return stream != nullptr;
 }
 
 void writeLevelLine(LevelDataWriter& writer, std::string_view text) {
@@ -58,9 +77,34 @@ void writeEmptySection(LevelDataWriter& writer, std::string_view keyword) {
 
 bool closeLevelFile(LevelDataWriter& writer) {
   flushTextSink(writer.sink);
-  if (writer.stream == nullptr) return false;
-  if (writer.file.is_open()) writer.file.close();
-  const bool written = !writer.stream->fail();
-  writer.stream = nullptr;
-  return written;
+  const bool written = sinkOpen(writer.sink);
+  writer.sink.stream = nullptr;
+  if (writer.destination.memory != nullptr) {
+    if (written) *writer.destination.memory = std::move(writer.memoryFile).str();
+    return written;
+  }
+  if (!writer.file.is_open()) return false;
+  writer.file.close();
+  if (!written || writer.file.fail()) {
+    removePartial(writer.partialPath);
+    return false;
+  }
+  // std::filesystem::rename replaces an existing file on Windows too, where
+  // C's rename refuses to.
+  std::error_code error;
+  std::filesystem::rename(writer.partialPath, writer.destination.path, error);
+  if (error) {
+    removePartial(writer.partialPath);
+    return false;
+  }
+  return true;
+}
+
+void discardLevelFile(LevelDataWriter& writer) {
+  writer.sink.used = 0;
+  writer.sink.stream = nullptr;
+  if (writer.file.is_open()) {
+    writer.file.close();
+    removePartial(writer.partialPath);
+  }
 }

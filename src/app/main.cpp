@@ -1,11 +1,17 @@
 // map2leveldata: run in a folder of legacy layer files; writes leveldata.txt
 // beside them. Arguments are ignored.
+#include <csignal>
 #include <iostream>
 
 #include "app/conversion_driver.h"
 
 int main() {
-  const RunIo io{loadLayer, nullptr, &std::cout, &std::cin};
+#ifdef SIGPIPE
+  // A console that goes away (a pager quit early) is a failed write, which
+  // the run survives; the level file is still finished and put in place.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  const RunIo io{loadLayer, LevelDestination{}, &std::cout, &std::cin};
   runConversion(io);
   return 0;
 }

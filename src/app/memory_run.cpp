@@ -21,19 +21,18 @@ LayerReader memoryLayerReader(const MemoryFolder& folder) {
 }
 
 void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run) {
-  run.level.clear();
   run.console.clear();
-  std::ostringstream level(std::move(run.level));
   std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
-  const RunIo io{memoryLayerReader(folder), &level, &console, &in};
+  RunIo io{memoryLayerReader(folder), LevelDestination{}, &console, &in};
+  io.level.memory = &run.level;
   run.end = runConversion(io);
-  run.level = std::move(level).str();
   run.console = std::move(console).str();
 }
 
-MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input) {
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input, std::string_view oldLevel) {
   MemoryRun run;
+  run.level = std::string(oldLevel);
   runInMemory(folder, input, run);
   return run;
 }

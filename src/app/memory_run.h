@@ -18,13 +18,17 @@ using MemoryFolder = std::array<std::optional<std::vector<std::uint8_t>>, kLayer
 struct MemoryRun {
   RunEnd end = RunEnd::LoadFailed;
   std::string console;
-  std::string level;  // empty unless the run got past loading
+  // The folder's leveldata.txt: what it held before the run, replaced only
+  // by a run that completes and writes it whole.
+  std::string level;
 };
 
 LayerReader memoryLayerReader(const MemoryFolder& folder);
 
-MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input = {});
+// A run in a folder whose leveldata.txt holds `oldLevel` (empty: none).
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input = {},
+                      std::string_view oldLevel = {});
 
-// The same, into `run`, reusing the memory its strings already hold: for
-// callers that make many runs.
+// The same, into `run`, whose `level` is the old level file: for callers that
+// make many runs.
 void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run);

@@ -58,18 +58,23 @@ ListEnd writeEventList(TextSink& level, ConsoleTrace& trace, const MapSet& set,
       xpos = 0;
     }
     const CellBytes bytes = cellAt(layer, cell.offset);
-    putSignedByte(trace, bytes.low);
-    putSignedByte(trace, bytes.high);
-    putText(trace, "    ");
-    if (bytes.low == 0) {
-      putText(trace, rules.unmarkedText);
-    } else {
-      putText(trace, rules.markedWord);
-      putText(trace, " At Morvantis coords ");
-      putInt(trace, xpos);
-      putChar(trace, ',');
-      putInt(trace, ypos);
-      putChar(trace, '\n');
+    const bool marked = bytes.low != 0;
+    if (sinkOpen(trace)) {
+      putSignedByte(trace, bytes.low);
+      putSignedByte(trace, bytes.high);
+      putText(trace, "    ");
+      if (!marked) {
+        putText(trace, rules.unmarkedText);
+      } else {
+        putText(trace, rules.markedWord);
+        putText(trace, " At Morvantis coords ");
+        putInt(trace, xpos);
+        putChar(trace, ',');
+        putInt(trace, ypos);
+        putChar(trace, '\n');
+      }
+    }
+    if (marked) {
       if (kind == EventKind::Landslide) {
         putEntry(level, xpos + 1, ypos);
         putEntry(level, xpos - 1, ypos);

@@ -16,9 +16,11 @@ GridGeometry computeGridGeometry(std::uint8_t widthByte, std::uint8_t heightByte
 
 GeometryCheck gridGeometryFromSurf(const MapLayer& surf, GridGeometry& geometry) {
   geometry = GridGeometry{};
-  if (!surf.present || surf.size < 13) return GeometryCheck::HeaderTooShort;
-  geometry = computeGridGeometry(surf.bytes[8], surf.bytes[12]);
+  if (!surf.present || surf.size < kSizeHeaderSize) return GeometryCheck::HeaderTooShort;
+  geometry = computeGridGeometry(surf.bytes[kWidthByte], surf.bytes[kHeightByte]);
   if (geometry.sourceWidth == 0) return GeometryCheck::ZeroWidth;
-  if (geometry.side < 0) return GeometryCheck::NegativeSide;
+  // A negative size lays out grids that are not square and whose rows
+  // disagree with rowcount; no such map is worth a level file.
+  if (geometry.sourceWidth < 0 || geometry.sourceHeight < 0) return GeometryCheck::NegativeSize;
   return GeometryCheck::Usable;
 }

@@ -24,10 +24,15 @@ GridGeometry computeGridGeometry(std::uint8_t widthByte, std::uint8_t heightByte
 // Why a Surf.map header makes no map the grid passes can lay out.
 enum class GeometryCheck {
   Usable,
-  HeaderTooShort,  // no byte 12
+  HeaderTooShort,  // no height byte
   ZeroWidth,       // the row end test would divide by 0
-  NegativeSide,    // both padded sizes below 0: margin counts without end
+  NegativeSize,    // a width or height byte of 128 or more: no square grid
 };
+
+// The sizes a conversion accepts.
+constexpr std::int32_t kMaxSourceSize = 127;
+constexpr std::int32_t kMinSourceWidth = 1;
+constexpr std::int32_t kMinSourceHeight = 0;
 
 // Computes the geometry of `surf` and says whether a conversion can use it.
 GeometryCheck gridGeometryFromSurf(const MapLayer& surf, GridGeometry& geometry);

@@ -15,8 +15,10 @@ void writeHeightSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
                   [&](const WalkCell& cell) {
                     // Only the first byte of a height cell counts.
                     const std::uint8_t raw = cellAt(high, cell.offset).low;
-                    putSignedByte(trace, raw);
-                    putText(trace, "  ");
+                    if (sinkOpen(trace)) {
+                      putSignedByte(trace, raw);
+                      putText(trace, "  ");
+                    }
                     return (signedByte(raw) - reference) * kHeightScale;
                   });
 }

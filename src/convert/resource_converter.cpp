@@ -45,11 +45,13 @@ void writeResourceGrid(TextSink& level, ConsoleTrace& trace, const MapSet& set,
                   [&](const WalkCell& cell) {
                     const CellBytes bytes = cellAt(cror, cell.offset);
                     const ResourceEntry& entry = kTable[bytes.low];
-                    putSignedByte(trace, bytes.low);
-                    putSignedByte(trace, bytes.high);
-                    putText(trace, "    ");
-                    putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
-                    putChar(trace, '\n');
+                    if (sinkOpen(trace)) {
+                      putSignedByte(trace, bytes.low);
+                      putSignedByte(trace, bytes.high);
+                      putText(trace, "    ");
+                      putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
+                      putChar(trace, '\n');
+                    }
                     return kind == ResourceKind::Crystals ? entry.crystals : entry.ore;
                   });
 }

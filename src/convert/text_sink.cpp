@@ -11,15 +11,18 @@ TextSink makeTextSink(std::ostream* stream) {
 }
 
 void drainTextSink(TextSink& sink) {
-  if (sink.stream != nullptr && sink.used > 0) {
+  if (sinkOpen(sink) && sink.used > 0) {
     sink.stream->write(sink.buffer.get(), static_cast<std::streamsize>(sink.used));
+    if (!*sink.stream) sink.failed = true;
   }
   sink.used = 0;
 }
 
 void flushTextSink(TextSink& sink) {
   drainTextSink(sink);
-  if (sink.stream != nullptr) sink.stream->flush();
+  if (!sinkOpen(sink)) return;
+  sink.stream->flush();
+  if (!*sink.stream) sink.failed = true;
 }
 
 void putTextSlow(TextSink& sink, std::string_view text) {

@@ -17,12 +17,17 @@ struct TextSink {
   std::ostream* stream = nullptr;  // nullptr: text is dropped (a level file that could not be made)
   std::unique_ptr<char[]> buffer;
   std::size_t used = 0;
+  bool failed = false;  // a write to the stream failed (a full disk, a closed console); text is dropped from then on
 };
 
 // The console narration is plain text on the same kind of sink.
 using ConsoleTrace = TextSink;
 
 TextSink makeTextSink(std::ostream* stream);
+
+// True while text still reaches the stream. Callers skip formatting text that
+// would only be dropped.
+inline bool sinkOpen(const TextSink& sink) { return sink.stream != nullptr && !sink.failed; }
 
 // Hands the buffer to the stream without flushing it.
 void drainTextSink(TextSink& sink);

@@ -23,13 +23,15 @@ void writeTilesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
                     const CellBytes s = cellAt(surf, cell.offset);
                     const CellBytes d = cellAt(dugg, cell.offset);
                     const CellBytes e = cellAt(erod, cell.offset);
-                    putCellBytes(trace, s);
-                    putCellBytes(trace, d);
-                    putCellBytes(trace, e);
                     const TileClassification c =
                         classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
-                    for (std::string_view piece : c.text) putText(trace, piece);
-                    putChar(trace, '\n');
+                    if (sinkOpen(trace)) {
+                      putCellBytes(trace, s);
+                      putCellBytes(trace, d);
+                      putCellBytes(trace, e);
+                      for (std::string_view piece : c.text) putText(trace, piece);
+                      putChar(trace, '\n');
+                    }
                     return c.code;
                   });
 }

@@ -19,6 +19,9 @@
 #include <string>
 
 constexpr std::int64_t kLayerHeaderSize = 16;
+constexpr std::size_t kWidthByte = 8;    // in Surf.map's header
+constexpr std::size_t kHeightByte = 12;  // in Surf.map's header
+constexpr std::int64_t kSizeHeaderSize = kHeightByte + 1;  // the least that holds both sizes
 
 struct MapLayer {
   std::string fileName;

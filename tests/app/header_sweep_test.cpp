@@ -1,12 +1,14 @@
 // Every pair of header bytes 8 and 12 over a few small layer sizes, through
 // the whole in-memory run: each run ends as the header says it must, keeps
-// every run property, and writes no more than its sizes allow.
+// every run property, starts with the geometry it must, and writes no more
+// than its sizes allow. The rules are written out here again, apart from the
+// code under test.
 #include <gtest/gtest.h>
 
 #include "app/memory_run.h"
-#include "convert/grid_geometry.h"
 #include "support/map_builder.h"
 #include "support/run_properties.h"
+#include "support/worked_example.h"
 
 namespace {
 
@@ -23,11 +25,13 @@ MemoryFolder folderOfSize(std::size_t size) {
   return folder;
 }
 
-RunEnd expectedEnd(const GridGeometry& g, std::int64_t cells) {
-  if (g.sourceWidth == 0 || g.side < 0) return RunEnd::MapRefused;
-  if (g.sourceWidth < 0 && cells > 0) return RunEnd::ListStopped;  // Fall.map is present
-  return RunEnd::Completed;
+// Widths 1 to 127 and heights 0 to 127 convert; every other byte is refused.
+bool converts(int widthByte, int heightByte) {
+  return widthByte >= 1 && widthByte <= 127 && heightByte <= 127;
 }
+
+// The next multiple of 8 strictly above a size of 0 to 127.
+std::int64_t padded(int size) { return (size / 8 + 1) * 8; }
 
 struct OutputBound {
   std::size_t level;
@@ -36,17 +40,23 @@ struct OutputBound {
 
 // Generous upper bounds from the sizes alone: every grid token at most 7
 // characters ("-10200,"), every trace line at most 100.
-OutputBound outputBound(const GridGeometry& g, std::int64_t cells) {
-  const std::int64_t width = g.sourceWidth < 0 ? -std::int64_t{g.sourceWidth} : g.sourceWidth;
-  const std::int64_t rowEnds = width > 0 ? cells / width : 0;
-  const std::int64_t rowMargin = std::int64_t{g.side} - g.sourceWidth + 1;
-  const std::int64_t marginRows = std::int64_t{g.side} - g.sourceHeight + 1;
-  const std::int64_t gridTokens = cells + rowEnds * rowMargin + marginRows * (g.side + 1);
+OutputBound outputBound(int width, int height, std::int64_t cells) {
+  const std::int64_t side = std::max(padded(width), padded(height));
+  const std::int64_t rowEnds = cells / width;
+  const std::int64_t rowMargin = side - width + 1;
+  const std::int64_t marginRows = side - height + 1;
+  const std::int64_t gridTokens = cells + rowEnds * rowMargin + marginRows * (side + 1);
   const std::int64_t gridLines = rowEnds + marginRows + 1;
   const std::int64_t level = 400 + 4 * (gridTokens * 7 + gridLines * 2) + 2 * (8 + cells * 4 * 24);
   const std::int64_t console =
       400 + 4 * (cells * 100 + rowEnds * (rowMargin * 5 + 40) + marginRows * 20) + 2 * (40 + cells * 160);
   return {static_cast<std::size_t>(level), static_cast<std::size_t>(console)};
+}
+
+std::string geometryLines(int width, int height) {
+  return "Xsize is " + std::to_string(width) + "\nYsize is " + std::to_string(height) +
+         "\nWe want to get to a xsize of " + std::to_string(padded(width)) +
+         "\nWe want to get to a ysize of " + std::to_string(padded(height)) + "\n";
 }
 
 class HeaderSweep : public ::testing::TestWithParam<std::size_t> {};
@@ -60,13 +70,18 @@ TEST_P(HeaderSweep, EveryWidthAndHeightByteEndsWhereItShould) {
     for (int h = 0; h < 256; ++h) {
       (*slot(folder, LayerId::Surf))[8] = static_cast<std::uint8_t>(w);
       (*slot(folder, LayerId::Surf))[12] = static_cast<std::uint8_t>(h);
-      const GridGeometry g = computeGridGeometry(static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h));
+      run.level = kOldLevel;
       runInMemory(folder, "x\n", run);
       const std::string where = "bytes " + std::to_string(w) + ", " + std::to_string(h);
-      ASSERT_EQ(run.end, expectedEnd(g, cells)) << where;
+      ASSERT_EQ(run.end, converts(w, h) ? RunEnd::Completed : RunEnd::MapRefused) << where;
       const std::string violation = runPropertyViolation(folder, run);
       ASSERT_TRUE(violation.empty()) << where << ": " << violation;
-      const OutputBound bound = outputBound(g, cells);
+      if (run.end != RunEnd::Completed) continue;
+      // rowcount and colcount are the larger padded size; the console gives both.
+      const std::string info = infoBlock(static_cast<int>(std::max(padded(w), padded(h))));
+      ASSERT_EQ(run.level.compare(0, info.size(), info), 0) << where;
+      ASSERT_EQ(run.console.compare(0, geometryLines(w, h).size(), geometryLines(w, h)), 0) << where;
+      const OutputBound bound = outputBound(w, h, cells);
       ASSERT_LE(run.level.size(), bound.level) << where;
       ASSERT_LE(run.console.size(), bound.console) << where;
     }

@@ -2,59 +2,97 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "support/scratch_folder.h"
 #include "support/worked_example.h"
 
 namespace {
 
 using namespace testing_support;
+namespace fs = std::filesystem;
 
 TEST(LevelDataWriter, WritesTheOuterLayoutWithCrLf) {
-  std::ostringstream out;
+  std::string file;
   LevelDataWriter writer;
-  attachLevelStream(writer, out);
+  ASSERT_TRUE(createLevelFile(writer, LevelDestination{kLevelFileName, &file}));
   writeInfoBlock(writer, 128);
   beginSection(writer, "landslidefrequency");
   putText(writer.sink, "20:");
   endListSection(writer);
   writeEmptySection(writer, "miners");
   ASSERT_TRUE(closeLevelFile(writer));
-  EXPECT_EQ(out.str(), infoBlock(128) + crlfLines({"landslidefrequency{", "20:", "}", "miners{", "}"}));
+  EXPECT_EQ(file, infoBlock(128) + crlfLines({"landslidefrequency{", "20:", "}", "miners{", "}"}));
   // The camera line is one fixed literal of 128 characters.
-  const std::string info = infoBlock(8);
-  const std::size_t start = info.find("camerapos:");
-  EXPECT_EQ(info.find('\r', start) - start, 128u);
+  const std::size_t start = file.find("camerapos:");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(file.find('\r', start) - start, 128u);
 }
 
-TEST(LevelDataWriter, CreateReplacesAnOlderFileWhole) {
+// A level file on disk in a scratch folder that already holds an old one.
+struct OnDisk : ::testing::Test {
   ScratchFolder scratch;
-  writeFile(scratch / "leveldata.txt", std::string(5000, 'x'));
+  const fs::path level = scratch / "leveldata.txt";
+  const fs::path partial = scratch / "leveldata.txt.partial";
+  const std::string old = std::string(5000, 'x');
   LevelDataWriter writer;
-  ASSERT_TRUE(createLevelFile(writer, scratch / "leveldata.txt"));
+  void SetUp() override { writeFile(level, old); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(scratch.path)) {
+      out.push_back(entry.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {
+  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
+  writeEmptySection(writer, "miners");
+  flushTextSink(writer.sink);
+  EXPECT_EQ(readFile(level), old);
+  EXPECT_EQ(readFile(partial), "miners{\r\n}\r\n");
+  ASSERT_TRUE(closeLevelFile(writer));
+  EXPECT_EQ(readFile(level), "miners{\r\n}\r\n");
+  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
+}
+
+TEST_F(OnDisk, ADiscardedFileLeavesTheOldOneAndNoTrace) {
+  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
+  writeEmptySection(writer, "miners");
+  discardLevelFile(writer);
+  EXPECT_EQ(readFile(level), old);
+  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
+}
+
+TEST_F(OnDisk, ALeftoverPartialFileIsOverwrittenNotFollowed) {
+  writeFile(scratch / "elsewhere", std::string("keep me"));
+  fs::create_symlink(scratch / "elsewhere", partial);
+  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
   writeEmptySection(writer, "miners");
   ASSERT_TRUE(closeLevelFile(writer));
-  EXPECT_EQ(readFile(scratch / "leveldata.txt"), "miners{\r\n}\r\n");
+  EXPECT_EQ(readFile(level), "miners{\r\n}\r\n");
+  EXPECT_EQ(readFile(scratch / "elsewhere"), "keep me");
+  EXPECT_EQ(names(), (std::vector<std::string>{"elsewhere", "leveldata.txt"}));
 }
 
-TEST(LevelDataWriter, AFolderInTheWayIsLeftAloneAndReported) {
-  ScratchFolder scratch;
-  std::filesystem::create_directory(scratch / "leveldata.txt");
-  LevelDataWriter writer;
-  EXPECT_FALSE(createLevelFile(writer, scratch / "leveldata.txt"));
-  writeEmptySection(writer, "miners");  // dropped, not a crash
+TEST_F(OnDisk, AFolderInTheWayIsLeftAloneAndReported) {
+  fs::remove(level);
+  fs::create_directory(level);
+  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
+  // More than the buffer holds, so the text really goes out before the close.
+  for (int i = 0; i < 20000; ++i) writeEmptySection(writer, "miners");
   EXPECT_FALSE(closeLevelFile(writer));
-  EXPECT_TRUE(std::filesystem::is_directory(scratch / "leveldata.txt"));
+  EXPECT_TRUE(fs::is_directory(level));
+  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
 }
 
-TEST(LevelDataWriter, AFailingStreamIsReportedAtClose) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  LevelDataWriter writer;
-  attachLevelStream(writer, out);
-  writeEmptySection(writer, "miners");
+TEST_F(OnDisk, AFileThatCannotBeMadeDropsItsTextAndIsReported) {
+  fs::create_directory(partial);  // no file can be made under that name
+  EXPECT_FALSE(createLevelFile(writer, LevelDestination{level}));
+  for (int i = 0; i < 20000; ++i) writeEmptySection(writer, "miners");  // dropped, no hang
   EXPECT_FALSE(closeLevelFile(writer));
+  EXPECT_EQ(readFile(level), old);
+  EXPECT_TRUE(fs::is_directory(partial));
 }
 
 }  // namespace

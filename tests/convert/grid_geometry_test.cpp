@@ -78,12 +78,15 @@ TEST(GridGeometry, SaysWhichHeadersNoGridCanBeMadeOf) {
       {Bytes(), GeometryCheck::HeaderTooShort},
       {thirteen, GeometryCheck::Usable},
       {makeLayer(0, 5, {}), GeometryCheck::ZeroWidth},
-      {makeLayer(240, 240, {}), GeometryCheck::NegativeSide},   // side -8
-      {makeLayer(128, 128, {}), GeometryCheck::NegativeSide},   // side -120
-      {makeLayer(240, 3, {}), GeometryCheck::Usable},           // side 8
-      {makeLayer(255, 255, {}), GeometryCheck::Usable},         // side 8
-      {makeLayer(248, 248, {}), GeometryCheck::Usable},         // side 0
+      {makeLayer(240, 240, {}), GeometryCheck::NegativeSize},  // side -8
+      {makeLayer(128, 128, {}), GeometryCheck::NegativeSize},  // side -120
+      {makeLayer(240, 3, {}), GeometryCheck::NegativeSize},    // side 8, but not square
+      {makeLayer(255, 255, {}), GeometryCheck::NegativeSize},  // side 8
+      {makeLayer(248, 248, {}), GeometryCheck::NegativeSize},  // side 0
+      {makeLayer(3, 128, {}), GeometryCheck::NegativeSize},
       {makeLayer(3, 0, {}), GeometryCheck::Usable},
+      {makeLayer(1, 127, {}), GeometryCheck::Usable},
+      {makeLayer(127, 127, {}), GeometryCheck::Usable},
   };
   for (const Case& c : cases) {
     GridGeometry g;

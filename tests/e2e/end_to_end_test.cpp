@@ -3,58 +3,12 @@
 // byte with expectations written out by hand.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "e2e/program_runner.h"
-#include "support/run_properties.h"
-#include "support/scratch_folder.h"
-#include "support/width_failure_example.h"
-#include "support/worked_example.h"
+#include "e2e/e2e_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-const std::string kUnwritable =
-    "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has that name and "
-    "that the disk has room, then run again.\n";
-
-class EndToEnd : public ::testing::Test {
- protected:
-  fs::path level() const { return scratch_ / "leveldata.txt"; }
-  std::string levelText() const { return readFile(level()); }
-  void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }
-  // Every run, whatever its end, prints nothing on standard error.
-  FinishedRun run(std::string_view input = "x\n") const {
-    FinishedRun r = runProgram(scratch_.path, input, runAs_);
-    EXPECT_EQ(r.errorOutput, "");
-    return r;
-  }
-
-  // A run that ended before the level file: old file kept, no prompt, nothing read.
-  void expectEndedEarly(const std::string& message) const {
-    const std::string old = "old level\r\nkept\r\n";
-    writeFile(level(), old);
-    const FinishedRun r = run("word\n");
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.console, onConsole(message));
-    EXPECT_EQ(levelText(), old);
-    EXPECT_EQ(r.unreadInput, "word\n");
-  }
-
-  ScratchFolder scratch_;
-  uid_t runAs_ = static_cast<uid_t>(-1);
-};
-
-void expectCrLfOnly(const std::string& text) {
-  ASSERT_GE(text.size(), 2u);
-  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-  EXPECT_EQ(lineEndViolation(text), "");
-}
 
 TEST_F(EndToEnd, WorkedExampleWithAllSixLayers) {
   stage(workedExampleFolder());
@@ -73,13 +27,6 @@ TEST_F(EndToEnd, WorkedExampleWithTheRequiredLayersOnly) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(levelText(), requiredOnlyLevel());
   EXPECT_EQ(r.console, onConsole(requiredOnlyConsole()));
-}
-
-TEST_F(EndToEnd, ALongerOldLevelFileIsReplacedWhole) {
-  writeFile(level(), std::string(100000, 'x'));
-  stage(workedExampleFolder());
-  ASSERT_TRUE(run().exited);
-  EXPECT_EQ(levelText(), workedExampleLevel());
 }
 
 TEST_F(EndToEnd, LoadFailureMissingSurf) {
@@ -116,72 +63,15 @@ TEST_F(EndToEnd, RefusalZeroWidth) {
   expectEndedEarly("Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert.");
 }
 
-TEST_F(EndToEnd, RefusalNegativeSide) {
-  MemoryFolder folder = workedExampleFolder();
-  (*slot(folder, LayerId::Surf))[8] = 200;
-  (*slot(folder, LayerId::Surf))[12] = 236;
-  stage(folder);
-  expectEndedEarly(
-      "Surf.map gives the map a width of -56 and a height of -20 cells (header bytes 8 and 12), which make "
-      "no grid: sizes run from 1 to 127.");
-}
-
-TEST_F(EndToEnd, WidthFailureInTheLandslideList) {
-  stage(negativeWidthFolder(LayerId::Fall));
-  const FinishedRun r = run("word\n");
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(levelText(), landslideStopLevel());
-  EXPECT_EQ(r.console, onConsole(landslideStopConsole()));
-  EXPECT_EQ(r.unreadInput, "word\n");
-}
-
-TEST_F(EndToEnd, WidthFailureInTheLavaSpreadList) {
-  stage(negativeWidthFolder(LayerId::Erod));
-  const FinishedRun r = run("word\n");
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(levelText(), lavaStopLevel());
-  EXPECT_EQ(r.console, onConsole(lavaStopConsole()));
-  EXPECT_EQ(r.unreadInput, "word\n");
-}
-
-TEST_F(EndToEnd, UnwritableLevelFileIsReportedBeforeThePrompt) {
-  fs::create_directory(level());
-  writeFile(level() / "keep.txt", std::string("mine"));
-  stage(workedExampleFolder());
-  const FinishedRun r = run();
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, 0);
-  std::string expected = workedExampleConsole();
-  expected.insert(expected.size() - kPrompt.size(), kUnwritable);
-  EXPECT_EQ(r.console, onConsole(expected));
-  EXPECT_EQ(readFile(level() / "keep.txt"), "mine");
-}
-
-TEST_F(EndToEnd, AnEmptyFolderNamedLikeTheLevelFileIsNotDeleted) {
-  fs::create_directory(level());
-  stage(workedExampleFolder());
-  const FinishedRun r = run();
-  ASSERT_TRUE(r.exited);
-  EXPECT_TRUE(fs::is_directory(level()));
-  EXPECT_NE(r.console.find(onConsole(kUnwritable + kPrompt)), std::string::npos);
-}
-
 // Hostile folders: layers that cannot be read, folders in place of files,
 // an empty Surf.map, a Surf.map beyond 4 GiB.
 class HostileFolder : public EndToEnd {
  protected:
   // Makes `name` unreadable to the program; false when that cannot be staged.
-  // Root reads any file, so a root test runs the program as user nobody.
   bool makeUnreadable(const std::string& name) {
     fs::permissions(scratch_ / name, fs::perms::none);
-    if (geteuid() == 0) {
-      if (!programUnderTest().launched) runAs_ = kNobody;  // Wine's prefix belongs to root
-      fs::permissions(scratch_.path, fs::perms::all);
-    }
-    return geteuid() != 0 || runAs_ == kNobody;
+    return withoutRootRights();
   }
-  static constexpr uid_t kNobody = 65534;
 };
 
 TEST_F(HostileFolder, UnreadableRequiredLayer) {

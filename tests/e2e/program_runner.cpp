@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace testing_support {
 
@@ -23,6 +25,7 @@ ProgramUnderTest& configured() {
 
 // Reads what is there without blocking; returns false at the end of output.
 bool drain(RunningProgram& program) {
+  if (program.output < 0) return false;
   char buffer[65536];
   for (;;) {
     const ssize_t n = read(program.output, buffer, sizeof buffer);
@@ -39,9 +42,11 @@ bool drain(RunningProgram& program) {
 bool reap(RunningProgram& program, int flags) {
   if (program.exited) return true;
   int status = 0;
-  const pid_t done = waitpid(program.pid, &status, flags);
+  rusage usage{};
+  const pid_t done = wait4(program.pid, &status, flags, &usage);
   if (done != program.pid) return false;
   program.exited = true;
+  program.peakMemoryKiB = usage.ru_maxrss;
   program.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return true;
 }
@@ -49,7 +54,9 @@ bool reap(RunningProgram& program, int flags) {
 // One round of waiting for output or exit, at most `slice`.
 void pump(RunningProgram& program, std::chrono::milliseconds slice) {
   pollfd fd{program.output, POLLIN, 0};
-  poll(&fd, 1, static_cast<int>(slice.count()));
+  if (poll(&fd, 1, static_cast<int>(slice.count())) < 0 && program.output < 0) {
+    std::this_thread::sleep_for(slice);
+  }
   drain(program);
   // Once it has exited everything it wrote is in the pipe; a launcher's
   // helper may hold the pipe open, so the end of output is not awaited.
@@ -98,7 +105,7 @@ std::string onConsole(std::string_view text) {
   return out;
 }
 
-RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser) {
+RunningProgram startProgram(const std::filesystem::path& folder, const ChildSettings& settings) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) std::abort();
   RunningProgram program;
@@ -118,6 +125,12 @@ RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser) {
     close(in[1]);
     close(out[0]);
     close(out[1]);
+    if (settings.fileSizeLimit != 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
+    const uid_t asUser = settings.asUser;
     if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0)) _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
     for (const std::string& setting : programUnderTest().environment) putenv(const_cast<char*>(setting.c_str()));
@@ -161,12 +174,35 @@ bool readConsoleUntil(RunningProgram& program, std::string_view marker, std::chr
   return arrived();
 }
 
+void readConsoleBytes(RunningProgram& program, std::size_t count, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  char buffer[4096];
+  while (program.console.size() < count && Clock::now() < deadline) {
+    pollfd fd{program.output, POLLIN, 0};
+    if (poll(&fd, 1, 50) <= 0) continue;
+    const std::size_t want = std::min(sizeof buffer, count - program.console.size());
+    const ssize_t n = read(program.output, buffer, want);
+    if (n == 0) return;
+    if (n > 0) program.console.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+void closeConsole(RunningProgram& program) {
+  if (program.output >= 0) close(program.output);
+  program.output = -1;
+}
+
+void killProgram(RunningProgram& program) {
+  if (program.exited) return;
+  kill(program.pid, SIGKILL);
+  reap(program, 0);
+}
+
 bool waitForExit(RunningProgram& program, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!program.exited && Clock::now() < deadline) pump(program, std::chrono::milliseconds(50));
   if (!program.exited) {
-    kill(program.pid, SIGKILL);
-    reap(program, 0);
+    killProgram(program);
     return false;
   }
   return true;
@@ -198,10 +234,7 @@ std::string errorOutput(RunningProgram& program) {
 }
 
 void closeProgram(RunningProgram& program) {
-  if (!program.exited && program.pid > 0) {
-    kill(program.pid, SIGKILL);
-    reap(program, 0);
-  }
+  if (program.pid > 0) killProgram(program);
   closeInput(program);
   for (int* fd : {&program.inputReadEnd, &program.output, &program.errors}) {
     if (*fd >= 0) close(*fd);
@@ -209,8 +242,9 @@ void closeProgram(RunningProgram& program) {
   }
 }
 
-FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input, uid_t asUser) {
-  RunningProgram program = startProgram(folder, asUser);
+FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input,
+                       const ChildSettings& settings) {
+  RunningProgram program = startProgram(folder, settings);
   sendInput(program, input);
   // Our read end keeps whatever the program leaves unread in the pipe.
   closeInput(program);

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,6 +32,16 @@ bool configureProgramUnderTest(int argc, char** argv);
 // The console text expected for `text`, written with '\n' newlines.
 std::string onConsole(std::string_view text);
 
+// How the program's process is set up, beyond its folder.
+struct ChildSettings {
+  // When not -1, the user id the program runs as (the caller must be root):
+  // root reads and writes files whatever their permissions say.
+  uid_t asUser = static_cast<uid_t>(-1);
+  // When not 0, no file the program writes may grow past this many bytes (a
+  // full disk); SIGXFSZ is ignored, so such a write just fails.
+  std::uint64_t fileSizeLimit = 0;
+};
+
 struct RunningProgram {
   pid_t pid = -1;
   int input = -1;          // write end of its standard input
@@ -40,11 +51,10 @@ struct RunningProgram {
   std::string console;     // what it has printed so far
   bool exited = false;
   int exitStatus = -1;
+  long peakMemoryKiB = 0;  // the largest resident set it had, once it has exited
 };
 
-// `asUser`, when not -1, is the user id the program runs as (the caller must
-// be root): root reads files whatever their permissions say.
-RunningProgram startProgram(const std::filesystem::path& folder, uid_t asUser = static_cast<uid_t>(-1));
+RunningProgram startProgram(const std::filesystem::path& folder, const ChildSettings& settings = {});
 void sendInput(RunningProgram& program, std::string_view text);
 void closeInput(RunningProgram& program);
 
@@ -52,6 +62,16 @@ void closeInput(RunningProgram& program);
 // timeout passes; returns whether the marker arrived.
 bool readConsoleUntil(RunningProgram& program, std::string_view marker,
                       std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Reads exactly `count` bytes of console, or fewer if the program ends first.
+void readConsoleBytes(RunningProgram& program, std::size_t count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Closes our end of its console, as a pager that quits does.
+void closeConsole(RunningProgram& program);
+
+// Kills it at once, as a power cut would, and waits for it to go.
+void killProgram(RunningProgram& program);
 
 // Waits for the program to exit, reading its console meanwhile. Returns false
 // (and kills it) when it is still running after `timeout`.
@@ -78,6 +98,6 @@ struct FinishedRun {
 
 // Starts the program, writes `input`, closes its input and waits for the end.
 FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input,
-                       uid_t asUser = static_cast<uid_t>(-1));
+                       const ChildSettings& settings = {});
 
 }  // namespace testing_support

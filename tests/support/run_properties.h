@@ -1,6 +1,7 @@
 // Properties that every run must have, whatever the layers hold: CR LF only
 // in the level file, every section in order when the run completes, the fixed
-// resources section without Cror.map, no level text when loading fails, and
+// resources section without Cror.map, the old level file kept byte for byte
+// by every run that does not complete, and
 // console endings that match how the run ended. Shared by the fuzzer and the
 // header sweep.
 #pragma once
@@ -31,24 +32,27 @@ inline std::string lineEndViolation(std::string_view level) {
   return {};
 }
 
-// Returns what is wrong with `run` of `folder`, or an empty string.
+// An old level file that every run which does not complete must leave as it is.
+const std::string kOldLevel = "old level, edited since\r\n}\r\n";
+
+// Returns what is wrong with `run` of `folder`, whose leveldata.txt held
+// kOldLevel before, or an empty string.
 inline std::string runPropertyViolation(const MemoryFolder& folder, const MemoryRun& run) {
   const std::string& level = run.level;
-  if (std::string lineEnds = lineEndViolation(level); !lineEnds.empty()) return lineEnds;
-
   switch (run.end) {
     case RunEnd::LoadFailed:
     case RunEnd::MapRefused:
-      if (!level.empty()) return "level text written by a run that ended before writing";
+      if (level != kOldLevel) return "the old level file changed in a run that ended before writing";
       if (run.console.empty() || run.console.back() == '\n') return "run-ending message missing or ended";
       return {};
     case RunEnd::ListStopped:
+      if (level != kOldLevel) return "the old level file changed in a run that stopped";
       if (!endsWith(run.console, "What?? How'd we get to bigger than xsize??")) return "stop without its message";
-      if (endsWith(level, "\r\n")) return "stopped list followed by a line end";
       return {};
     case RunEnd::Completed:
       break;
   }
+  if (std::string lineEnds = lineEndViolation(level); !lineEnds.empty()) return lineEnds;
 
   if (!endsWith(run.console, "Press any letter then ENTER to exit\n")) return "completed run without the prompt";
   static const std::vector<std::string> kSections = {

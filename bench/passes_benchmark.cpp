@@ -3,7 +3,8 @@
 // formatting, without the cost of the output devices.
 #include <benchmark/benchmark.h>
 
-#include "app/memory_run.h"
+#include "kit/memory_run.h"
+#include "text/text_sink.h"
 #include "bench_maps.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
@@ -22,8 +23,8 @@ const MapSet& largeSet() {
   }();
   static const MapSet set = [] {
     MapSet s;
-    std::ostringstream console;
-    loadMapSet(memoryLayerReader(folder), console, s);
+    ConsoleTrace dropped = makeConsoleTrace(nullptr);
+    loadMapSet(memoryLayerReader(folder), dropped, s);
     return s;
   }();
   return set;
@@ -34,10 +35,10 @@ void runPass(benchmark::State& state, Pass pass) {
   const MapSet& set = largeSet();
   const GridGeometry geometry = computeGridGeometry(127, 127);
   for (auto _ : state) {
-    TextSink level = makeTextSink(nullptr);
-    ConsoleTrace trace = makeTextSink(nullptr);
+    LevelText level = makeLevelText(nullptr);
+    ConsoleTrace trace = makeConsoleTrace(nullptr);
     pass(level, trace, set, geometry);
-    benchmark::DoNotOptimize(trace.used);
+    benchmark::DoNotOptimize(trace.buffer.used);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
 }
@@ -46,12 +47,12 @@ void Tiles(benchmark::State& state) { runPass(state, writeTilesSection); }
 void Height(benchmark::State& state) { runPass(state, writeHeightSection); }
 void Resources(benchmark::State& state) { runPass(state, writeResourcesSection); }
 void Landslides(benchmark::State& state) {
-  runPass(state, [](TextSink& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
+  runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
     writeEventList(l, t, s, g, EventKind::Landslide);
   });
 }
 void LavaSpread(benchmark::State& state) {
-  runPass(state, [](TextSink& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
+  runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
     writeEventList(l, t, s, g, EventKind::LavaSpread);
   });
 }

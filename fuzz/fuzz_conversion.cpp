@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
-#include "support/run_properties.h"
+#include "kit/run_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const MemoryFolder folder = folderFromFuzzInput(data, size);

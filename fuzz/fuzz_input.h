@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/memory_run.h"
+#include "kit/memory_run.h"
 
 constexpr std::size_t kFuzzHeaderSize = 6;
 constexpr std::size_t kFuzzMaxLayerSize = 4112;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "support/negative_size_example.h"
-#include "support/worked_example.h"
+#include "kit/negative_size_example.h"
+#include "kit/worked_example.h"
 
 namespace {
 

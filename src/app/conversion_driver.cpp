@@ -85,7 +85,7 @@ void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {
 
 ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry) {
-  TextSink& level = writer.sink;
+  LevelText& level = writer.sink;
   writeInfoBlock(writer, geometry.side);
 
   beginSection(writer, "tiles");
@@ -122,18 +122,18 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
 }
 
 RunEnd runConversion(const RunIo& io) {
+  ConsoleTrace trace = makeConsoleTrace(io.console);
   MapSet set;
-  if (!loadMapSet(io.readLayer, *io.console, set)) {
-    io.console->flush();
+  if (!loadMapSet(io.readLayer, trace, set)) {
+    flushText(trace);
     return RunEnd::LoadFailed;
   }
 
-  ConsoleTrace trace = makeTextSink(io.console);
   GridGeometry geometry;
   const GeometryCheck check = gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
   if (check != GeometryCheck::Usable) {
     putRefusal(trace, check, set, geometry);
-    flushTextSink(trace);
+    flushText(trace);
     return RunEnd::MapRefused;
   }
 
@@ -144,7 +144,7 @@ RunEnd runConversion(const RunIo& io) {
   if (writeLevelData(writer, trace, set, geometry) == ListEnd::Stopped) {
     // Only a complete file may take the place of the old one.
     discardLevelFile(writer);
-    flushTextSink(trace);
+    flushText(trace);
     return RunEnd::ListStopped;
   }
 
@@ -154,7 +154,7 @@ RunEnd runConversion(const RunIo& io) {
             "that name and that the disk has room, then run again.\n");
   }
   putText(trace, "Press any letter then ENTER to exit\n");
-  flushTextSink(trace);
+  flushText(trace);
 
   // With the console gone nobody saw the prompt, so nobody would answer it.
   if (sinkOpen(trace)) skipExitWord(*io.input);

@@ -9,7 +9,7 @@
 #include "app/level_data_writer.h"
 #include "convert/event_list_converter.h"
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
 enum class RunEnd {

@@ -33,7 +33,7 @@ bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destinatio
     writer.file.open(writer.partialPath, std::ios::binary | std::ios::trunc);
     if (writer.file.is_open()) stream = &writer.file;
   }
-  writer.sink = makeTextSink(stream);
+  writer.sink = makeLevelText(stream);
   return stream != nullptr;
 }
 
@@ -76,9 +76,9 @@ void writeEmptySection(LevelDataWriter& writer, std::string_view keyword) {
 }
 
 bool closeLevelFile(LevelDataWriter& writer) {
-  flushTextSink(writer.sink);
+  flushText(writer.sink);
   const bool written = sinkOpen(writer.sink);
-  writer.sink.stream = nullptr;
+  writer.sink.buffer.stream = nullptr;
   if (writer.destination.memory != nullptr) {
     if (written) *writer.destination.memory = std::move(writer.memoryFile).str();
     return written;
@@ -101,8 +101,8 @@ bool closeLevelFile(LevelDataWriter& writer) {
 }
 
 void discardLevelFile(LevelDataWriter& writer) {
-  writer.sink.used = 0;
-  writer.sink.stream = nullptr;
+  writer.sink.buffer.used = 0;
+  writer.sink.buffer.stream = nullptr;
   if (writer.file.is_open()) {
     writer.file.close();
     removePartial(writer.partialPath);

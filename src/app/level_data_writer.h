@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 
 constexpr std::string_view kLevelFileName = "leveldata.txt";
 
@@ -31,7 +31,7 @@ struct LevelDataWriter {
   std::filesystem::path partialPath;  // on disk: the file being written
   std::ofstream file;
   std::ostringstream memoryFile;  // in memory: the file being written
-  TextSink sink;
+  LevelText sink;
 };
 
 // "leveldata.txt.partial" beside "leveldata.txt".

@@ -23,7 +23,7 @@ const EventRules& rulesOf(EventKind kind) {
   return kind == EventKind::Landslide ? kLandslide : kLavaSpread;
 }
 
-void putEntry(TextSink& level, std::int64_t column, std::int64_t row) {
+void putEntry(LevelText& level, std::int64_t column, std::int64_t row) {
   putInt(level, column);
   putChar(level, ',');
   putInt(level, row);
@@ -32,7 +32,7 @@ void putEntry(TextSink& level, std::int64_t column, std::int64_t row) {
 
 }  // namespace
 
-ListEnd writeEventList(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, EventKind kind) {
   const EventRules& rules = rulesOf(kind);
   const MapLayer& layer = layerOf(set, rules.layer);

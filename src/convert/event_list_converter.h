@@ -4,7 +4,7 @@
 #pragma once
 
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
 enum class EventKind { Landslide, LavaSpread };
@@ -15,5 +15,5 @@ enum class ListEnd { Completed, Stopped };
 
 // Writes the list without any line end. Writes nothing when the kind's layer
 // is absent.
-ListEnd writeEventList(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, EventKind kind);

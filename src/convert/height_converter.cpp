@@ -7,7 +7,7 @@ std::int8_t referenceHeight(const MapSet& set) {
   return signedByte(cellAt(layerOf(set, LayerId::High), kLayerHeaderSize).low);
 }
 
-void writeHeightSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeHeightSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                         const GridGeometry& geometry) {
   const MapLayer& high = layerOf(set, LayerId::High);
   const std::int32_t reference = referenceHeight(set);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
 constexpr std::int32_t kHeightScale = 40;
@@ -14,5 +14,5 @@ constexpr std::int32_t kHeightScale = 40;
 // The first byte of High.map's first cell, signed; 0 without High.map or cells.
 std::int8_t referenceHeight(const MapSet& set);
 
-void writeHeightSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeHeightSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                         const GridGeometry& geometry);

@@ -9,7 +9,7 @@
 
 #include "convert/cell_walk.h"
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 
 struct MarginRule {
   std::int32_t fixedToken = 0;   // the margin token, unless repeatLastValue
@@ -22,7 +22,7 @@ constexpr MarginRule kTilesMargin{38, false, 0, false};
 constexpr MarginRule kResourceMargin{0, false, 0, false};
 constexpr MarginRule kHeightMargin{0, true, 1, true};
 
-inline void putGridToken(TextSink& level, std::int64_t value) {
+inline void putGridToken(LevelText& level, std::int64_t value) {
   putInt(level, value);
   putChar(level, ',');
 }
@@ -37,7 +37,7 @@ std::string gridTokenText(std::int64_t value);
 // and returns the value to write. When the walk meets no cell, a repeated
 // margin holds 0. A margin repeats one token, so its text is formatted once.
 template <typename CellStep>
-void writePaddedGrid(TextSink& level, ConsoleTrace& trace, const GridGeometry& geometry,
+void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& geometry,
                      CellWalk walk, const MarginRule& rule, CellStep&& step) {
   const std::int64_t rowMargin = std::int64_t{geometry.side} - geometry.sourceWidth + rule.extra;
   const std::int64_t marginRows = std::int64_t{geometry.side} - geometry.sourceHeight + rule.extra;

@@ -38,7 +38,7 @@ constexpr ResourceCodeTable makeTable() {
 
 constexpr ResourceCodeTable kTable = makeTable();
 
-void writeResourceGrid(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
@@ -60,7 +60,7 @@ void writeResourceGrid(TextSink& level, ConsoleTrace& trace, const MapSet& set,
 
 const ResourceCodeTable& resourceCodeTable() { return kTable; }
 
-void writeResourcesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                            const GridGeometry& geometry) {
   if (!layerOf(set, LayerId::Cror).present) return;
   writeResourceGrid(level, trace, set, geometry, ResourceKind::Crystals);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
 enum class ResourceKind { Crystals, Ore };
@@ -25,5 +25,5 @@ using ResourceCodeTable = std::array<ResourceEntry, 256>;
 const ResourceCodeTable& resourceCodeTable();
 
 // Writes nothing at all without Cror.map.
-void writeResourcesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                            const GridGeometry& geometry);

@@ -1,6 +1,6 @@
 #include "convert/tile_classifier.h"
 
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 
 namespace {
 

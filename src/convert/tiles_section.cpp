@@ -13,7 +13,7 @@ void putCellBytes(ConsoleTrace& trace, CellBytes cell) {
 
 }  // namespace
 
-void writeTilesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry) {
   const MapLayer& surf = layerOf(set, LayerId::Surf);
   const MapLayer& dugg = layerOf(set, LayerId::Dugg);

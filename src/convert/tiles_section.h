@@ -3,8 +3,8 @@
 #pragma once
 
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
-void writeTilesSection(TextSink& level, ConsoleTrace& trace, const MapSet& set,
+void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry);

@@ -37,7 +37,7 @@ const std::string& layerFileName(LayerId id) {
   return layerRules()[static_cast<std::size_t>(id)].fileName;
 }
 
-bool loadMapSet(const LayerReader& readLayer, std::ostream& console, MapSet& set) {
+bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set) {
   set = MapSet{};
   std::optional<std::int64_t> expectedSize;  // none for Surf.map, which sets it
   for (std::size_t i = 0; i < kLayerCount; ++i) {
@@ -55,21 +55,24 @@ bool loadMapSet(const LayerReader& readLayer, std::ostream& console, MapSet& set
       case LayerOutcome::NotOpened:
         layer = MapLayer{rules.fileName, false, 0, nullptr};
         if (rules.required) {
-          console << rules.notOpenedFailure;
+          putText(trace, rules.notOpenedFailure);
           return false;
         }
-        console << rules.absentMessage << '\n';
+        putText(trace, rules.absentMessage);
+        putChar(trace, '\n');
         break;
       case LayerOutcome::SizeDiffers:
-        console << rules.sizeFailure;
+        putText(trace, rules.sizeFailure);
         return false;
       case LayerOutcome::TooLarge:
-        console << "Couldn't load " << rules.fileName
-                << ": it is too big to hold in memory. Check that it really is a map layer.";
+        putText(trace, "Couldn't load ");
+        putText(trace, rules.fileName);
+        putText(trace, ": it is too big to hold in memory. Check that it really is a map layer.");
         return false;
       case LayerOutcome::ReadShort:
-        console << "Couldn't read all of " << rules.fileName
-                << ": it gave fewer bytes than its size. Check that nothing else is changing it.";
+        putText(trace, "Couldn't read all of ");
+        putText(trace, rules.fileName);
+        putText(trace, ": it gave fewer bytes than its size. Check that nothing else is changing it.");
         return false;
     }
   }

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "input/map_layer.h"
+#include "text/text_sink.h"
 
 // The layers in load order.
 enum class LayerId { Surf, Dugg, Cror, High, Erod, Fall };
@@ -34,6 +34,6 @@ using LayerReader =
                                MapLayer& layer)>;
 
 // Loads the six layers in order, one file at a time, printing each load message
-// to `console`. Returns false on the first failure, whose message has no line
+// on `trace`. Returns false on the first failure, whose message has no line
 // end; nothing after it is opened.
-bool loadMapSet(const LayerReader& readLayer, std::ostream& console, MapSet& set);
+bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set);

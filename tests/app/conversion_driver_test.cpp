@@ -5,9 +5,9 @@
 #include <sstream>
 #include <streambuf>
 
-#include "app/memory_run.h"
-#include "support/negative_size_example.h"
-#include "support/worked_example.h"
+#include "kit/memory_run.h"
+#include "kit/negative_size_example.h"
+#include "kit/worked_example.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // code under test.
 #include <gtest/gtest.h>
 
-#include "app/memory_run.h"
-#include "support/map_builder.h"
-#include "support/run_properties.h"
-#include "support/worked_example.h"
+#include "kit/memory_run.h"
+#include "kit/map_builder.h"
+#include "kit/run_properties.h"
+#include "kit/worked_example.h"
 
 namespace {
 

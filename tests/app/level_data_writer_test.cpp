@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_folder.h"
-#include "support/worked_example.h"
+#include "kit/worked_example.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct OnDisk : ::testing::Test {
 TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {
   ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
   writeEmptySection(writer, "miners");
-  flushTextSink(writer.sink);
+  flushText(writer.sink);
   EXPECT_EQ(readFile(level), old);
   EXPECT_EQ(readFile(partial), "miners{\r\n}\r\n");
   ASSERT_TRUE(closeLevelFile(writer));

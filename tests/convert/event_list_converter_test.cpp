@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/map_builder.h"
+#include "kit/map_builder.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_P(EventListTest, WritesEntriesAndTrace) {
   const GridGeometry g = computeGridGeometry(c.width, c.height);
   ListEnd end = ListEnd::Completed;
   const Captured out =
-      capture([&](TextSink& level, ConsoleTrace& trace) { end = writeEventList(level, trace, set, g, c.kind); });
+      capture([&](LevelText& level, ConsoleTrace& trace) { end = writeEventList(level, trace, set, g, c.kind); });
   EXPECT_EQ(end, c.end);
   EXPECT_EQ(out.level, c.level);
   EXPECT_EQ(out.console, c.console);
@@ -95,7 +95,7 @@ TEST(EventList, AnAbsentLayerWritesNothing) {
   for (EventKind kind : {EventKind::Landslide, EventKind::LavaSpread}) {
     ListEnd end = ListEnd::Stopped;
     const Captured out =
-        capture([&](TextSink& level, ConsoleTrace& trace) { end = writeEventList(level, trace, set, g, kind); });
+        capture([&](LevelText& level, ConsoleTrace& trace) { end = writeEventList(level, trace, set, g, kind); });
     EXPECT_EQ(end, ListEnd::Completed);
     EXPECT_EQ(out.level, "");
     EXPECT_EQ(out.console, "");

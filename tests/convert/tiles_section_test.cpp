@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/map_builder.h"
+#include "kit/map_builder.h"
 
 namespace {
 

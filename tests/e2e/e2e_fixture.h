@@ -10,9 +10,9 @@
 #include <string>
 
 #include "e2e/program_runner.h"
-#include "support/run_properties.h"
+#include "kit/run_properties.h"
 #include "support/scratch_folder.h"
-#include "support/worked_example.h"
+#include "kit/worked_example.h"
 
 namespace testing_support {
 

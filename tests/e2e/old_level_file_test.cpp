@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
-#include "support/negative_size_example.h"
-#include "support/solid_rock_map.h"
+#include "kit/negative_size_example.h"
+#include "kit/solid_rock_map.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "support/map_builder.h"
+#include "kit/map_builder.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ TEST_P(LoadMapSetTest, OutcomeMessagesAndOrder) {
     return inner(name, expected, layer);
   };
   MapSet set;
-  std::ostringstream console;
-  EXPECT_EQ(loadMapSet(recording, console, set), c.loaded);
-  EXPECT_EQ(console.str(), c.console);
+  ConsoleCapture console;
+  EXPECT_EQ(loadMapSet(recording, console.trace, set), c.loaded);
+  EXPECT_EQ(console.text(), c.console);
   EXPECT_EQ(opened, c.opened);
   if (!c.loaded) return;
 
@@ -171,9 +171,9 @@ TEST(LoadMapSet, ReportsLayersThatCannotBeHeldOrRead) {
       return name == c.failing ? c.outcome : inner(name, expected, layer);
     };
     MapSet set;
-    std::ostringstream console;
-    EXPECT_FALSE(loadMapSet(reader, console, set));
-    EXPECT_EQ(console.str(), c.message);
+    ConsoleCapture console;
+    EXPECT_FALSE(loadMapSet(reader, console.trace, set));
+    EXPECT_EQ(console.text(), c.message);
   }
 }
 

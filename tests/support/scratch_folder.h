@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "support/map_builder.h"
+#include "kit/map_builder.h"
 
 namespace testing_support {
 

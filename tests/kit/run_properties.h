@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/memory_run.h"
+#include "kit/memory_run.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/worked_example.h"
+#include "kit/worked_example.h"
 
 namespace testing_support {
 

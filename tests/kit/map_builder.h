@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/memory_run.h"
+#include "kit/memory_run.h"
 #include "convert/grid_geometry.h"
-#include "convert/text_sink.h"
+#include "text/text_sink.h"
 #include "input/map_set.h"
 
 namespace testing_support {
@@ -50,12 +50,36 @@ inline MemoryFolder folderWith(LayerId layer, std::uint8_t width, std::uint8_t h
   return folder;
 }
 
+// A console trace whose text can be read back.
+struct ConsoleCapture {
+  std::ostringstream stream;
+  ConsoleTrace trace = makeConsoleTrace(&stream);
+  std::string text() {
+    flushText(trace);
+    return stream.str();
+  }
+};
+
 // Loads `folder` as the tool would; the load must succeed.
 inline MapSet loadedSet(const MemoryFolder& folder) {
   MapSet set;
-  std::ostringstream console;
-  if (!loadMapSet(memoryLayerReader(folder), console, set)) std::abort();
+  ConsoleCapture console;
+  if (!loadMapSet(memoryLayerReader(folder), console.trace, set)) std::abort();
   return set;
+}
+
+// The two required layers of `layerBytes` zero bytes, with the given size
+// bytes where the header holds them.
+inline MapSet setOfSize(std::uint8_t width, std::uint8_t height, std::size_t layerBytes) {
+  MemoryFolder folder;
+  Bytes surf(layerBytes, 0);
+  if (layerBytes > 12) {
+    surf[8] = width;
+    surf[12] = height;
+  }
+  slot(folder, LayerId::Surf) = surf;
+  slot(folder, LayerId::Dugg) = surf;
+  return loadedSet(folder);
 }
 
 // Lines joined with the level file's CR LF, each line ended.
@@ -84,11 +108,11 @@ template <typename Write>
 Captured capture(Write write) {
   std::ostringstream level;
   std::ostringstream console;
-  TextSink levelSink = makeTextSink(&level);
-  ConsoleTrace trace = makeTextSink(&console);
+  LevelText levelSink = makeLevelText(&level);
+  ConsoleTrace trace = makeConsoleTrace(&console);
   write(levelSink, trace);
-  flushTextSink(levelSink);
-  flushTextSink(trace);
+  flushText(levelSink);
+  flushText(trace);
   return {level.str(), console.str()};
 }
 
@@ -98,7 +122,7 @@ Captured captureSection(const MemoryFolder& folder, Section section) {
   const MapSet set = loadedSet(folder);
   GridGeometry geometry;
   gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
-  return capture([&](TextSink& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
+  return capture([&](LevelText& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
 }
 
 }  // namespace testing_support

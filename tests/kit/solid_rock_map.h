@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "support/worked_example.h"
+#include "kit/worked_example.h"
 
 namespace testing_support {
 

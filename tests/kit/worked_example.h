@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/map_builder.h"
+#include "kit/map_builder.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "app/memory_run.h"
+#include "kit/memory_run.h"
 
 #include <sstream>
 

@@ -81,8 +81,8 @@ void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {
   putChar(trace, '\n');
 }
 
-}  // namespace
-
+// Writes leveldata.txt from the info block to the miners section, or up to a
+// stopped list.
 ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry) {
   LevelText& level = writer.sink;
@@ -120,6 +120,8 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
   writeEmptySection(writer, "miners");
   return ListEnd::Completed;
 }
+
+}  // namespace
 
 RunEnd runConversion(const RunIo& io) {
   ConsoleTrace trace = makeConsoleTrace(io.console);

@@ -26,10 +26,5 @@ struct RunIo {
   std::istream* input = nullptr;
 };
 
-// Writes leveldata.txt from the info block to the miners section, or up to a
-// stopped list. The core of the run, with no I/O of its own.
-ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
-                       const GridGeometry& geometry);
-
 // The entry routine. Every path ends normally; the tool's exit status is 0.
 RunEnd runConversion(const RunIo& io);

@@ -7,6 +7,7 @@
 
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
+#include "text/text_sink.h"
 
 struct WalkCell {
   std::int64_t offset = 0;      // byte offset of the cell in every layer
@@ -46,4 +47,12 @@ inline bool nextCell(CellWalk& walk, WalkCell& cell) {
     walk.untilRowEnd = walk.rowLength;
   }
   return true;
+}
+
+// The start of a cell's trace line: its two bytes as signed numbers with
+// nothing between them (bytes 4 and 1 print as 41), then `gap`.
+inline void putCellBytes(ConsoleTrace& trace, CellBytes cell, std::string_view gap) {
+  putSignedByte(trace, cell.low);
+  putSignedByte(trace, cell.high);
+  putText(trace, gap);
 }

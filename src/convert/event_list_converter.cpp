@@ -1,11 +1,18 @@
 #include "convert/event_list_converter.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "convert/cell_walk.h"
 
 namespace {
+
+// Where a marked cell's entries point, from the cell itself.
+struct EntryOffset {
+  std::int64_t column;
+  std::int64_t row;
+};
 
 struct EventRules {
   LayerId layer;
@@ -13,13 +20,20 @@ struct EventRules {
   std::string_view prefix;
   std::string_view markedWord;
   std::string_view unmarkedText;
+  std::span<const EntryOffset> entries;  // in the order they are written
 };
 
+// A landslide names the four cells that share an edge with its mark; lava
+// spread names the marked cell itself. Neither is clipped to the map.
+constexpr EntryOffset kEdgeNeighbours[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+constexpr EntryOffset kTheCellItself[] = {{0, 0}};
+
 const EventRules& rulesOf(EventKind kind) {
-  static constexpr EventRules kLandslide{LayerId::Fall, "Setting up landslides!", "20:", "Landslide!",
-                                         "No landslides on this tile\n"};
+  static constexpr EventRules kLandslide{LayerId::Fall,        "Setting up landslides!",
+                                         "20:",                "Landslide!",
+                                         "No landslides on this tile\n", kEdgeNeighbours};
   static constexpr EventRules kLavaSpread{LayerId::Erod, "Erosion!\n", "60:", "Erosion!",
-                                          "No erosion on this tile\n"};
+                                          "No erosion on this tile\n", kTheCellItself};
   return kind == EventKind::Landslide ? kLandslide : kLavaSpread;
 }
 
@@ -60,9 +74,7 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
     const CellBytes bytes = cellAt(layer, cell.offset);
     const bool marked = bytes.low != 0;
     if (sinkOpen(trace)) {
-      putSignedByte(trace, bytes.low);
-      putSignedByte(trace, bytes.high);
-      putText(trace, "    ");
+      putCellBytes(trace, bytes, "    ");
       if (!marked) {
         putText(trace, rules.unmarkedText);
       } else {
@@ -75,13 +87,8 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
       }
     }
     if (marked) {
-      if (kind == EventKind::Landslide) {
-        putEntry(level, xpos + 1, ypos);
-        putEntry(level, xpos - 1, ypos);
-        putEntry(level, xpos, ypos - 1);
-        putEntry(level, xpos, ypos + 1);
-      } else {
-        putEntry(level, xpos, ypos);
+      for (const EntryOffset& offset : rules.entries) {
+        putEntry(level, xpos + offset.column, ypos + offset.row);
       }
     }
     ++xpos;

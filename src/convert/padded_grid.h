@@ -11,16 +11,14 @@
 #include "convert/grid_geometry.h"
 #include "text/text_sink.h"
 
+// How a grid fills its margin. Write it with designated initializers, as in
+// MarginRule{.fixedToken = 38}.
 struct MarginRule {
   std::int32_t fixedToken = 0;   // the margin token, unless repeatLastValue
   bool repeatLastValue = false;  // margins repeat the last cell value (height)
   std::int32_t extra = 0;        // one more margin column, row and row token (height)
   bool announcePadding = false;  // height's "Padding to the end of a line..." trace
 };
-
-constexpr MarginRule kTilesMargin{38, false, 0, false};
-constexpr MarginRule kResourceMargin{0, false, 0, false};
-constexpr MarginRule kHeightMargin{0, true, 1, true};
 
 inline void putGridToken(LevelText& level, std::int64_t value) {
   putInt(level, value);

@@ -2,41 +2,77 @@
 
 #include "convert/padded_grid.h"
 
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
-// The distinct meanings. Codes pair up on one row: 1 and 3, 2 and 4, 5 and 7,
-// and so on to 18 and 20; 21 to 255 all take the last row. 17 and 19 give 11
-// crystals, not 25, as they always have.
-constexpr std::array<ResourceEntry, 12> kRows = {{
-    {0, "No crystals here", 0, "No ore here"},
-    {1, "One EC", 0, "One EC, which we don't care about"},
-    {0, "One Ore - we're doing crystals so we don't care about this", 1, "One Ore"},
-    {3, "Three ECs", 0, "Three ECs, which we don't care about"},
-    {0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"},
-    {5, "Five ECs", 0, "Five ECs, which we don't care about"},
-    {0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
-    {11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
-    {0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"},
-    {11, "Twenty five ECs. Why does this even exist?", 0, "Twenty five ECs. Why does this even exist?"},
-    {0, "25 ore. This is even more stupid than 25 crystals.", 25,
-     "25 ore. This is even more stupid than 25 crystals."},
-    {0, "Oh no, couldn't find number of crystals! Defaulting to 0.", 0,
-     "Oh no, couldn't find number of crystals! Defaulting to 0."},
-}};
+enum class ResourceKind { Crystals, Ore };
 
-// Row of each code 0 to 20; every higher code takes the last row.
-constexpr std::array<std::size_t, 21> kRowOfCode = {0, 1, 2, 1, 2, 3, 4, 3, 4, 5, 6,
-                                                    5, 6, 7, 8, 7, 8, 9, 10, 9, 10};
+// What one resource code means to each pass.
+struct ResourceEntry {
+  std::int32_t crystals = 0;
+  std::string_view crystalsText;
+  std::int32_t ore = 0;
+  std::string_view oreText;
+};
+
+constexpr ResourceEntry kNothing{0, "No crystals here", 0, "No ore here"};
+constexpr ResourceEntry kOneCrystal{1, "One EC", 0, "One EC, which we don't care about"};
+constexpr ResourceEntry kOneOre{0, "One Ore - we're doing crystals so we don't care about this", 1,
+                                "One Ore"};
+constexpr ResourceEntry kThreeCrystals{3, "Three ECs", 0, "Three ECs, which we don't care about"};
+constexpr ResourceEntry kThreeOre{
+    0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"};
+constexpr ResourceEntry kFiveCrystals{5, "Five ECs", 0, "Five ECs, which we don't care about"};
+constexpr ResourceEntry kFiveOre{0, "Five Ore - we're doing crystals so we don't care about this",
+                                 5, "Five Ore"};
+constexpr ResourceEntry kElevenCrystals{11, "Ten (11?) ECs", 0,
+                                        "Ten (11?) ECs, which we don't care about"};
+constexpr ResourceEntry kElevenOre{
+    0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"};
+// Named 25 crystals, but it has always counted 11.
+constexpr ResourceEntry kTwentyFiveCrystals{11, "Twenty five ECs. Why does this even exist?", 0,
+                                            "Twenty five ECs. Why does this even exist?"};
+constexpr ResourceEntry kTwentyFiveOre{0, "25 ore. This is even more stupid than 25 crystals.", 25,
+                                       "25 ore. This is even more stupid than 25 crystals."};
+// Every code not listed below, 21 to 255; the ore pass speaks of crystals too.
+constexpr ResourceEntry kUnknownCode{0, "Oh no, couldn't find number of crystals! Defaulting to 0.",
+                                     0, "Oh no, couldn't find number of crystals! Defaulting to 0."};
+
+struct CodeMeaning {
+  std::uint8_t code;
+  ResourceEntry entry;
+};
+
+constexpr CodeMeaning kCodes[] = {
+    {0, kNothing},
+    {1, kOneCrystal},          {3, kOneCrystal},
+    {2, kOneOre},              {4, kOneOre},
+    {5, kThreeCrystals},       {7, kThreeCrystals},
+    {6, kThreeOre},            {8, kThreeOre},
+    {9, kFiveCrystals},        {11, kFiveCrystals},
+    {10, kFiveOre},            {12, kFiveOre},
+    {13, kElevenCrystals},     {15, kElevenCrystals},
+    {14, kElevenOre},          {16, kElevenOre},
+    {17, kTwentyFiveCrystals}, {19, kTwentyFiveCrystals},
+    {18, kTwentyFiveOre},      {20, kTwentyFiveOre},
+};
+
+// One entry per code 0 to 255, looked up by the unsigned first byte.
+using ResourceCodeTable = std::array<ResourceEntry, 256>;
 
 constexpr ResourceCodeTable makeTable() {
   ResourceCodeTable table{};
-  for (std::size_t code = 0; code < table.size(); ++code) {
-    table[code] = kRows[code < kRowOfCode.size() ? kRowOfCode[code] : kRows.size() - 1];
-  }
+  table.fill(kUnknownCode);
+  for (const CodeMeaning& meaning : kCodes) table[meaning.code] = meaning.entry;
   return table;
 }
 
 constexpr ResourceCodeTable kTable = makeTable();
+
+constexpr MarginRule kResourceMargin{.fixedToken = 0};
 
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
@@ -46,9 +82,7 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     const CellBytes bytes = cellAt(cror, cell.offset);
                     const ResourceEntry& entry = kTable[bytes.low];
                     if (sinkOpen(trace)) {
-                      putSignedByte(trace, bytes.low);
-                      putSignedByte(trace, bytes.high);
-                      putText(trace, "    ");
+                      putCellBytes(trace, bytes, "    ");
                       putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
                       putChar(trace, '\n');
                     }
@@ -57,8 +91,6 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
 }
 
 }  // namespace
-
-const ResourceCodeTable& resourceCodeTable() { return kTable; }
 
 void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                            const GridGeometry& geometry) {

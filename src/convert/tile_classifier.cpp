@@ -1,6 +1,6 @@
 #include "convert/tile_classifier.h"
 
-#include "text/text_sink.h"
+#include "text/signed_byte_text.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ struct Erosion {
 // The Erod bytes that both erosion rules name, with their open codes.
 bool namedErosion(std::int8_t erod, Erosion& erosion) {
   switch (erod) {
-    case 0: erosion = {"No Erosion", 1}; return true;
-    case 2: erosion = {"Pre-Erod 1", 10}; return true;
-    case 4: erosion = {"Pre-Erod 2", 9}; return true;
-    case 6: erosion = {"Pre-Erod 3", 8}; return true;
-    case 8: erosion = {"Pre-Erod 4", 7}; return true;
+    case 0: erosion = {"No Erosion", kGround}; return true;
+    case 2: erosion = {"Pre-Erod 1", kPreEroded1}; return true;
+    case 4: erosion = {"Pre-Erod 2", kPreEroded2}; return true;
+    case 6: erosion = {"Pre-Erod 3", kPreEroded3}; return true;
+    case 8: erosion = {"Pre-Erod 4", kPreEroded4}; return true;
     default: return false;
   }
 }
@@ -27,15 +27,15 @@ bool namedErosion(std::int8_t erod, Erosion& erosion) {
 Erosion openErosion(std::int8_t erod, Wording wording) {
   Erosion erosion;
   if (namedErosion(erod, erosion)) return erosion;
-  return {wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, just ground", 1};
+  return {wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, just ground",
+          kGround};
 }
 
-// A hidden tile is its open counterpart plus 100.
 Erosion hiddenErosion(std::int8_t erod, Wording wording) {
   Erosion erosion;
-  if (namedErosion(erod, erosion)) return {erosion.text, erosion.code + 100};
+  if (namedErosion(erod, erosion)) return {erosion.text, hiddenTile(erosion.code)};
   return {wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, hidden ground",
-          101};
+          hiddenTile(kGround)};
 }
 
 TileClassification make(TileCode code, std::string_view a, std::string_view b = {},
@@ -58,9 +58,9 @@ TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
       const Erosion e = hiddenErosion(erod, Wording::Ground);
       return make(e.code, prefix, "Hidden Ground. ", e.text);
     }
-    case 3: return make(12, prefix, "Ground, Slimy Slug Hole " "Should be 12.");
-    case 4: return make(112, prefix, "Ground, Hidden Slimy Slug Hole " "Should be 112");
-    default: return make(1, prefix, kInvalidDugg);
+    case 3: return make(kSlugHole, prefix, "Ground, Slimy Slug Hole " "Should be 12.");
+    case 4: return make(hiddenTile(kSlugHole), prefix, "Ground, Hidden Slimy Slug Hole " "Should be 112");
+    default: return make(kGround, prefix, kInvalidDugg);
   }
 }
 
@@ -68,7 +68,7 @@ TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
 // tool has always shown, so they are kept apart here.
 TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod) {
   switch (dugg) {
-    case 0: return make(26, "Dirt 2, Wall");
+    case 0: return make(kDirtWall, "Dirt 2, Wall");
     case 1: {
       const Erosion e = openErosion(erod, Wording::Dirt);
       if (surf4) {
@@ -81,27 +81,27 @@ TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod)
       const Erosion e = hiddenErosion(erod, Wording::Dirt);
       return make(e.code, surf4 ? "Dirt 1, Hidden Cavern, " : "Dirt 1, Hidden Cavern ", e.text);
     }
-    case 3: return make(12, "Dirt 1, Slimy Slug Hole ", surf4 ? "Should be 12." : "Should be 12");
-    case 4: return make(112, "Dirt 1, Hidden Slimy Slug Hole " "Should be 112");
-    default: return make(1, kInvalidDugg);
+    case 3: return make(kSlugHole, "Dirt 1, Slimy Slug Hole ", surf4 ? "Should be 12." : "Should be 12");
+    case 4: return make(hiddenTile(kSlugHole), "Dirt 1, Hidden Slimy Slug Hole " "Should be 112");
+    default: return make(kGround, kInvalidDugg);
   }
 }
 
 TileClassification classifyLava(std::int32_t dugg) {
   switch (dugg) {
-    case 0: return make(6, "Lava wall?? Uhh... let's go with regular lava");
-    case 1: return make(6, "Lava, Open Cavern");
-    case 2: return make(106, "Lava, Hidden Cavern " "Should be 106");
-    default: return make(6, "I think you made a lava slimy slug hole " "Defaulting to lava");
+    case 0: return make(kLava, "Lava wall?? Uhh... let's go with regular lava");
+    case 1: return make(kLava, "Lava, Open Cavern");
+    case 2: return make(hiddenTile(kLava), "Lava, Hidden Cavern " "Should be 106");
+    default: return make(kLava, "I think you made a lava slimy slug hole " "Defaulting to lava");
   }
 }
 
 TileClassification classifyWater(std::int32_t dugg) {
   switch (dugg) {
-    case 0: return make(11, "Water wall?? Uhh... let's go with regular water");
-    case 1: return make(11, "Water, Open Cavern");
-    case 2: return make(111, "Water, Hidden Cavern " "Should be 111");
-    default: return make(11, "I think you made a water slimy slug hole " "Defaulting to water");
+    case 0: return make(kWater, "Water wall?? Uhh... let's go with regular water");
+    case 1: return make(kWater, "Water, Open Cavern");
+    case 2: return make(hiddenTile(kWater), "Water, Hidden Cavern " "Should be 111");
+    default: return make(kWater, "I think you made a water slimy slug hole " "Defaulting to water");
   }
 }
 
@@ -111,21 +111,15 @@ TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue, 
   switch (surfValue) {
     case 0: return classifyGround(duggValue, erodByte);
     case 1: return make(kSolidRock, "Solid Rock");
-    case 2: return make(34, "Hard Rock");
-    case 3: return make(30, "Loose Rock");
+    case 2: return make(kHardRock, "Hard Rock");
+    case 3: return make(kLooseRock, "Loose Rock");
     case 4: return classifyDirt(true, duggValue, erodByte);
     case 5: return classifyDirt(false, duggValue, erodByte);
     case 6: return classifyLava(duggValue);
-    case 8: return make(46, "Ore Seam");
+    case 8: return make(kOreSeam, "Ore Seam");
     case 9: return classifyWater(duggValue);
-    case 10: return make(42, "Crystal Seam");
-    case 11: return make(50, "Recharge Seam");
-    default: return make(1, kNoTile);  // 7, 12 and above, any nonzero high byte
+    case 10: return make(kCrystalSeam, "Crystal Seam");
+    case 11: return make(kRechargeSeam, "Recharge Seam");
+    default: return make(kGround, kNoTile);  // 7, 12 and above, any nonzero high byte
   }
-}
-
-std::string classificationText(const TileClassification& classification) {
-  std::string text;
-  for (std::string_view piece : classification.text) text += piece;
-  return text;
 }

@@ -5,11 +5,7 @@
 
 namespace {
 
-void putCellBytes(ConsoleTrace& trace, CellBytes cell) {
-  putSignedByte(trace, cell.low);
-  putSignedByte(trace, cell.high);
-  putText(trace, "   ");
-}
+constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 
 }  // namespace
 
@@ -26,9 +22,9 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     const TileClassification c =
                         classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
                     if (sinkOpen(trace)) {
-                      putCellBytes(trace, s);
-                      putCellBytes(trace, d);
-                      putCellBytes(trace, e);
+                      putCellBytes(trace, s, "   ");
+                      putCellBytes(trace, d, "   ");
+                      putCellBytes(trace, e, "   ");
                       for (std::string_view piece : c.text) putText(trace, piece);
                       putChar(trace, '\n');
                     }

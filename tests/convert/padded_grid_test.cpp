@@ -23,34 +23,39 @@ Captured layOut(std::uint8_t width, std::uint8_t height, std::size_t bytes, cons
 }
 
 const std::string kMarginRow = "7,7,7,7,7,7,7,7,\r\n";
-constexpr MarginRule kSevens{7, false, 0, false};
+constexpr MarginRule kSevens{.fixedToken = 7};
+constexpr MarginRule kRepeated{.repeatLastValue = true, .extra = 1, .announcePadding = true};
 
-TEST(PaddedGrid, FullMapGivesSideRowsOfSideTokens) {
-  const Captured out = layOut(3, 2, 28, kSevens);
-  EXPECT_EQ(out.level, "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n" + repeat(kMarginRow, 6));
-  EXPECT_EQ(out.console, "c1\nc2\nc3\nDING DING DING DING DING c4\nc5\nc6\nDING DING DING DING DING " +
-                             repeat("Row adding in y...\n", 6));
-}
-
-TEST(PaddedGrid, PartialLastRowRunsIntoTheFirstMarginRow) {
-  const Captured out = layOut(3, 2, 26, kSevens);
-  EXPECT_EQ(out.level, "1,2,3,7,7,7,7,7,\r\n4,5," + repeat(kMarginRow, 6));
-}
-
-TEST(PaddedGrid, SurplusCellsFormFurtherRowsBeforeTheMargin) {
-  const Captured out = layOut(3, 2, 34, kSevens);
-  EXPECT_EQ(out.level, "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n7,8,9,7,7,7,7,7,\r\n" +
-                           repeat(kMarginRow, 6));
-}
-
-TEST(PaddedGrid, HeaderOnlyLayerGivesMarginRowsAlone) {
-  const Captured out = layOut(3, 2, 16, kSevens);
-  EXPECT_EQ(out.level, repeat(kMarginRow, 6));
-  EXPECT_EQ(out.console, repeat("Row adding in y...\n", 6));
+// A 3 x 2 header over layers of different byte counts.
+TEST(PaddedGrid, TheLayerSizeDecidesTheRowsBeforeTheMargin) {
+  const std::string dings = "DING DING DING DING DING ";
+  const std::string adding = repeat("Row adding in y...\n", 6);
+  struct Case {
+    const char* what;
+    std::size_t bytes;
+    std::string level;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"a full map gives side rows of side tokens", 28,
+       "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n" + repeat(kMarginRow, 6),
+       "c1\nc2\nc3\n" + dings + "c4\nc5\nc6\n" + dings + adding},
+      {"a partial last row runs into the first margin row", 26,
+       "1,2,3,7,7,7,7,7,\r\n4,5," + repeat(kMarginRow, 6), "c1\nc2\nc3\n" + dings + "c4\nc5\n" + adding},
+      {"surplus cells form further rows", 34,
+       "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n7,8,9,7,7,7,7,7,\r\n" + repeat(kMarginRow, 6),
+       "c1\nc2\nc3\n" + dings + "c4\nc5\nc6\n" + dings + "c7\nc8\nc9\n" + dings + adding},
+      {"a header-only layer gives margin rows alone", 16, repeat(kMarginRow, 6), adding},
+  };
+  for (const Case& c : cases) {
+    const Captured out = layOut(3, 2, c.bytes, kSevens);
+    EXPECT_EQ(out.level, c.level) << c.what;
+    EXPECT_EQ(out.console, c.console) << c.what;
+  }
 }
 
 TEST(PaddedGrid, RepeatedMarginUsesEachRowsLastValueAndOneMoreOfEverything) {
-  const Captured out = layOut(3, 2, 28, kHeightMargin);
+  const Captured out = layOut(3, 2, 28, kRepeated);
   EXPECT_EQ(out.level, "1,2,3,3,3,3,3,3,3,\r\n4,5,6,6,6,6,6,6,6,\r\n" +
                            repeat("6,6,6,6,6,6,6,6,6,\r\n", 7));
   const std::string padding = "\nPadding to the end of a line...DING DING DING DING DING DING \n";
@@ -59,7 +64,7 @@ TEST(PaddedGrid, RepeatedMarginUsesEachRowsLastValueAndOneMoreOfEverything) {
 }
 
 TEST(PaddedGrid, RepeatedMarginOfAnEmptyWalkIsZero) {
-  const Captured out = layOut(3, 2, 16, kHeightMargin);
+  const Captured out = layOut(3, 2, 16, kRepeated);
   EXPECT_EQ(out.level, repeat("0,0,0,0,0,0,0,0,0,\r\n", 7));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct TileCase {
@@ -102,7 +104,9 @@ TEST(TileClassifier, FollowsTheDecisionTable) {
     SCOPED_TRACE("surf " + std::to_string(c.surf) + " dugg " + std::to_string(c.dugg) + " erod " +
                  std::to_string(c.erod));
     EXPECT_EQ(result.code, c.code);
-    EXPECT_EQ(classificationText(result), c.text);
+    std::string text;
+    for (std::string_view piece : result.text) text += piece;
+    EXPECT_EQ(text, c.text);
   }
 }
 

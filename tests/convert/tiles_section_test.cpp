@@ -12,9 +12,10 @@ Captured tilesOf(const MemoryFolder& folder) { return captureSection(folder, wri
 
 TEST(TilesSection, TracesEachCellsBytesThenItsClassification) {
   MemoryFolder folder;
-  slot(folder, LayerId::Surf) = makeLayer(6, 1, {1, 4, 5, 0, 260, 255});
-  slot(folder, LayerId::Dugg) = makeLayer(6, 1, {0, 1, 1, 2, 0, 3});
-  slot(folder, LayerId::Erod) = makeLayer(6, 1, {0, 2, 2, 8, 0, 0});
+  // The last cell's Dugg.map value is 257 (bytes 1 and 1): not open cavern.
+  slot(folder, LayerId::Surf) = makeLayer(7, 1, {1, 4, 5, 0, 260, 255, 4});
+  slot(folder, LayerId::Dugg) = makeLayer(7, 1, {0, 1, 1, 2, 0, 3, 257});
+  slot(folder, LayerId::Erod) = makeLayer(7, 1, {0, 2, 2, 8, 0, 0, 0});
   const Captured out = tilesOf(folder);
   EXPECT_EQ(out.console,
             "10   00   00   Solid Rock\n"
@@ -23,9 +24,10 @@ TEST(TilesSection, TracesEachCellsBytesThenItsClassification) {
             "00   20   80   Ground, but it depends on Dugg.map: Hidden Ground. Pre-Erod 4\n"
             "41   00   00   Oh no, couldn't find tile! Defaulting to ground\n"
             "-10   30   00   Oh no, couldn't find tile! Defaulting to ground\n"
-            "DING DING " +
+            "40   11   00   WARNING: Invalid dugg type Defaulting to ground\n"
+            "DING " +
                 repeat("Row adding in y...\n", 7));
-  EXPECT_EQ(out.level, "38,10,10,107,1,1,38,38,\r\n" + repeat("38,38,38,38,38,38,38,38,\r\n", 7));
+  EXPECT_EQ(out.level, "38,10,10,107,1,1,1,38,\r\n" + repeat("38,38,38,38,38,38,38,38,\r\n", 7));
 }
 
 TEST(TilesSection, OnlyTheErodLowByteCounts) {

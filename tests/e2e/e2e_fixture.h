@@ -23,7 +23,8 @@ inline const std::string kUnwritable =
     "that the disk has room, then run again.\n";
 
 class EndToEnd : public ::testing::Test {
- protected:
+ public:
+  fs::path path() const { return scratch_.path; }
   fs::path level() const { return scratch_ / "leveldata.txt"; }
   std::string levelText() const { return readFile(level()); }
   void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }

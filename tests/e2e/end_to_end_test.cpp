@@ -29,44 +29,10 @@ TEST_F(EndToEnd, WorkedExampleWithTheRequiredLayersOnly) {
   EXPECT_EQ(r.console, onConsole(requiredOnlyConsole()));
 }
 
-TEST_F(EndToEnd, LoadFailureMissingSurf) {
-  MemoryFolder folder = workedExampleFolder();
-  slot(folder, LayerId::Surf).reset();
-  stage(folder);
-  expectEndedEarly("Couldn't open Surf.map file!!");
-}
-
-TEST_F(EndToEnd, LoadFailureSizeMismatchAfterAnAbsentLayer) {
-  MemoryFolder folder = workedExampleFolder();
-  slot(folder, LayerId::Cror).reset();
-  slot(folder, LayerId::High) = makeLayer(3, 2, {1, 2, 3, 4, 5, 6, 7});
-  stage(folder);
-  expectEndedEarly(
-      "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
-      "High.map does not match Surf.map size");
-}
-
-TEST_F(EndToEnd, RefusalShortSurf) {
-  MemoryFolder folder;
-  slot(folder, LayerId::Surf) = Bytes(12, 1);
-  slot(folder, LayerId::Dugg) = Bytes(12, 1);
-  stage(folder);
-  expectEndedEarly(kAbsentOptionalMessages +
-                   "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to "
-                   "give the map's width and height.");
-}
-
-TEST_F(EndToEnd, RefusalZeroWidth) {
-  MemoryFolder folder = workedExampleFolder();
-  for (auto& layer : folder) (*layer)[8] = 0;
-  stage(folder);
-  expectEndedEarly("Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert.");
-}
-
 // Hostile folders: layers that cannot be read, folders in place of files,
 // an empty Surf.map, a Surf.map beyond 4 GiB.
 class HostileFolder : public EndToEnd {
- protected:
+ public:
   // Makes `name` unreadable to the program; false when that cannot be staged.
   bool makeUnreadable(const std::string& name) {
     fs::permissions(scratch_ / name, fs::perms::none);
@@ -74,11 +40,88 @@ class HostileFolder : public EndToEnd {
   }
 };
 
-TEST_F(HostileFolder, UnreadableRequiredLayer) {
-  stage(workedExampleFolder());
-  if (!makeUnreadable("Dugg.map")) GTEST_SKIP() << "root under a launcher: file permissions do not stop reading";
-  expectEndedEarly("Couldn't open Dugg.map file!");
+// Runs that end before the level file, each with one message: an old
+// leveldata.txt is kept, no prompt is shown and nothing is read.
+struct EarlyEnd {
+  const char* name;
+  void (*stage)(HostileFolder& test);
+  std::string message;
+};
+
+void PrintTo(const EarlyEnd& row, std::ostream* out) { *out << row.name; }
+
+const std::string kShortSurf =
+    "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to give "
+    "the map's width and height.";
+
+const EarlyEnd kEarlyEnds[] = {
+    {"SurfMissing",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Surf).reset();
+       t.stage(folder);
+     },
+     "Couldn't open Surf.map file!!"},
+    {"SizeMismatchAfterAnAbsentLayer",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Cror).reset();
+       slot(folder, LayerId::High) = makeLayer(3, 2, {1, 2, 3, 4, 5, 6, 7});
+       t.stage(folder);
+     },
+     "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
+     "High.map does not match Surf.map size"},
+    {"ShortSurf",
+     [](HostileFolder& t) {
+       MemoryFolder folder;
+       slot(folder, LayerId::Surf) = Bytes(12, 1);
+       slot(folder, LayerId::Dugg) = Bytes(12, 1);
+       t.stage(folder);
+     },
+     kAbsentOptionalMessages + kShortSurf},
+    {"EmptySurf",
+     [](HostileFolder& t) {
+       MemoryFolder folder;
+       slot(folder, LayerId::Surf) = Bytes();
+       slot(folder, LayerId::Dugg) = Bytes();
+       t.stage(folder);
+     },
+     kAbsentOptionalMessages +
+         "Surf.map is too short to be a map: it has 0 bytes, and its header needs at least 13 to "
+         "give the map's width and height."},
+    {"ZeroWidth",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       for (auto& layer : folder) (*layer)[8] = 0;
+       t.stage(folder);
+     },
+     "Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert."},
+    {"FolderInPlaceOfARequiredLayer",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Dugg).reset();
+       t.stage(folder);
+       fs::create_directory(t.path() / "Dugg.map");
+     },
+     "Couldn't open Dugg.map file!"},
+    {"UnreadableRequiredLayer",
+     [](HostileFolder& t) {
+       t.stage(workedExampleFolder());
+       if (!t.makeUnreadable("Dugg.map")) GTEST_SKIP() << "root under a launcher: permissions do not stop reading";
+     },
+     "Couldn't open Dugg.map file!"},
+};
+
+class EndsEarly : public HostileFolder, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(EndsEarly, KeepsTheOldLevelFileAndPromptsForNothing) {
+  GetParam().stage(*this);
+  if (IsSkipped()) return;
+  expectEndedEarly(GetParam().message);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, EndsEarly, ::testing::ValuesIn(kEarlyEnds),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return info.param.name; });
 
 TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
   stage(workedExampleFolder());
@@ -87,14 +130,6 @@ TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));
   EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
-}
-
-TEST_F(HostileFolder, FolderInPlaceOfARequiredLayer) {
-  MemoryFolder folder = workedExampleFolder();
-  slot(folder, LayerId::Dugg).reset();
-  stage(folder);
-  fs::create_directory(scratch_ / "Dugg.map");
-  expectEndedEarly("Couldn't open Dugg.map file!");
 }
 
 TEST_F(HostileFolder, FolderInPlaceOfAnOptionalLayerIsAbsent) {
@@ -107,16 +142,6 @@ TEST_F(HostileFolder, FolderInPlaceOfAnOptionalLayerIsAbsent) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));
   EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
-}
-
-TEST_F(HostileFolder, EmptySurfIsRefused) {
-  MemoryFolder folder;
-  slot(folder, LayerId::Surf) = Bytes();
-  slot(folder, LayerId::Dugg) = Bytes();
-  stage(folder);
-  expectEndedEarly(kAbsentOptionalMessages +
-                   "Surf.map is too short to be a map: it has 0 bytes, and its header needs at least 13 to "
-                   "give the map's width and height.");
 }
 
 TEST_F(HostileFolder, SurfBeyondFourGigabytesIsToldApartFromASmallDugg) {

@@ -35,8 +35,8 @@ inline std::uint8_t cellValue(std::size_t layer, Random& random) {
 }
 
 // The bytes of layer `layer` (in load order) of a map with these header bytes.
-inline std::vector<std::uint8_t> layerBytes(std::size_t layer, std::uint8_t width, std::uint8_t height,
-                                            std::size_t cells) {
+inline std::vector<std::uint8_t> layerBytes(std::size_t layer, std::uint8_t width,
+                                            std::uint8_t height, std::size_t cells) {
   Random random{0x9E3779B97F4A7C15ULL + layer};
   std::vector<std::uint8_t> bytes(16 + 2 * cells, 0);
   bytes[8] = width;

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     const std::vector<std::uint8_t> bytes = bench_maps::layerBytes(layer, width, height, cells);
     const std::string path = folder + "/" + bench_maps::kLayerNames[layer];
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::cerr << "cannot write " << path << "\n";
       return 1;

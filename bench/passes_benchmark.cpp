@@ -3,13 +3,13 @@
 // formatting, without the cost of the output devices.
 #include <benchmark/benchmark.h>
 
-#include "kit/memory_run.h"
-#include "text/text_sink.h"
 #include "bench_maps.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
+#include "kit/memory_run.h"
+#include "text/text_sink.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ constexpr std::size_t kCells = std::size_t{1} << 20;
 const MapSet& largeSet() {
   static const MemoryFolder folder = [] {
     MemoryFolder f;
-    for (std::size_t layer = 0; layer < kLayerCount; ++layer) f[layer] = bench_maps::layerBytes(layer, 127, 127, kCells);
+    for (std::size_t layer = 0; layer < kLayerCount; ++layer)
+      f[layer] = bench_maps::layerBytes(layer, 127, 127, kCells);
     return f;
   }();
   static const MapSet set = [] {
@@ -43,9 +44,15 @@ void runPass(benchmark::State& state, Pass pass) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
 }
 
-void Tiles(benchmark::State& state) { runPass(state, writeTilesSection); }
-void Height(benchmark::State& state) { runPass(state, writeHeightSection); }
-void Resources(benchmark::State& state) { runPass(state, writeResourcesSection); }
+void Tiles(benchmark::State& state) {
+  runPass(state, writeTilesSection);
+}
+void Height(benchmark::State& state) {
+  runPass(state, writeHeightSection);
+}
+void Resources(benchmark::State& state) {
+  runPass(state, writeResourcesSection);
+}
 void Landslides(benchmark::State& state) {
   runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
     writeEventList(l, t, s, g, EventKind::Landslide);

@@ -18,7 +18,8 @@ using namespace testing_support;
 bool writeSeed(const std::string& path, const MemoryFolder& folder) {
   const std::vector<std::uint8_t> input = fuzzInputFromFolder(folder);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+  out.write(reinterpret_cast<const char*>(input.data()),
+            static_cast<std::streamsize>(input.size()));
   return static_cast<bool>(out);
 }
 

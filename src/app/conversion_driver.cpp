@@ -1,7 +1,7 @@
 #include "app/conversion_driver.h"
 
-#include <string>
 #include <streambuf>
+#include <string>
 
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
@@ -45,11 +45,9 @@ void putRefusal(ConsoleTrace& trace, GeometryCheck check, const MapSet& set,
       putInt(trace, kMinSourceHeight);
       putText(trace, " to ");
       putInt(trace, kMaxSourceSize);
-      putText(trace,
-              " convert. The header is damaged: take Surf.map from the original map again.");
+      putText(trace, " convert. The header is damaged: take Surf.map from the original map again.");
       break;
-    case GeometryCheck::Usable:
-      break;
+    case GeometryCheck::Usable: break;
   }
 }
 

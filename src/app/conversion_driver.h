@@ -9,8 +9,8 @@
 #include "app/level_data_writer.h"
 #include "convert/event_list_converter.h"
 #include "convert/grid_geometry.h"
-#include "text/text_sink.h"
 #include "input/map_set.h"
+#include "text/text_sink.h"
 
 enum class RunEnd {
   LoadFailed,   // a required layer missing or a size mismatch; leveldata.txt untouched

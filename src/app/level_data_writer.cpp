@@ -63,7 +63,9 @@ void beginSection(LevelDataWriter& writer, std::string_view keyword) {
   writeLevelLine(writer, "{");
 }
 
-void endSection(LevelDataWriter& writer) { writeLevelLine(writer, "}"); }
+void endSection(LevelDataWriter& writer) {
+  writeLevelLine(writer, "}");
+}
 
 void endListSection(LevelDataWriter& writer) {
   putLevelLineEnd(writer.sink);

@@ -29,11 +29,11 @@ constexpr EntryOffset kEdgeNeighbours[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
 constexpr EntryOffset kTheCellItself[] = {{0, 0}};
 
 const EventRules& rulesOf(EventKind kind) {
-  static constexpr EventRules kLandslide{LayerId::Fall,        "Setting up landslides!",
-                                         "20:",                "Landslide!",
-                                         "No landslides on this tile\n", kEdgeNeighbours};
-  static constexpr EventRules kLavaSpread{LayerId::Erod, "Erosion!\n", "60:", "Erosion!",
-                                          "No erosion on this tile\n", kTheCellItself};
+  static constexpr EventRules kLandslide{
+      LayerId::Fall, "Setting up landslides!",       "20:",
+      "Landslide!",  "No landslides on this tile\n", kEdgeNeighbours};
+  static constexpr EventRules kLavaSpread{
+      LayerId::Erod, "Erosion!\n", "60:", "Erosion!", "No erosion on this tile\n", kTheCellItself};
   return kind == EventKind::Landslide ? kLandslide : kLavaSpread;
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "convert/grid_geometry.h"
-#include "text/text_sink.h"
 #include "input/map_set.h"
+#include "text/text_sink.h"
 
 enum class EventKind { Landslide, LavaSpread };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-std::int32_t paddedSize(std::int32_t size) { return size + 8 - size % 8; }
+std::int32_t paddedSize(std::int32_t size) {
+  return size + 8 - size % 8;
+}
 
 GridGeometry computeGridGeometry(std::uint8_t widthByte, std::uint8_t heightByte) {
   GridGeometry g;

@@ -12,7 +12,7 @@ struct GridGeometry {
   std::int32_t sourceHeight = 0;  // header byte 12, signed
   std::int32_t paddedWidth = 0;
   std::int32_t paddedHeight = 0;
-  std::int32_t side = 0;          // the larger padded size
+  std::int32_t side = 0;  // the larger padded size
 };
 
 // size + 8 - (size rem 8), with the truncating remainder: 40 gives 48, 7 gives 8.

@@ -49,7 +49,8 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
     lastValue = step(cell);
     putGridToken(level, lastValue);
     if (!cell.rowEnd) continue;
-    const std::string token = gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken);  // short: no heap
+    const std::string token =
+        gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken);  // short: no heap
     for (std::int64_t i = 0; i < rowMargin; ++i) putText(level, token);
     if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
     putText(trace, dings);
@@ -58,7 +59,9 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
   }
 
   const std::string marginRow =
-      repeatedText(gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken), marginRowTokens) + "\r\n";
+      repeatedText(gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken),
+                   marginRowTokens) +
+      "\r\n";
   for (std::int64_t row = 0; row < marginRows; ++row) {
     putText(trace, "Row adding in y...\n");
     putText(level, marginRow);

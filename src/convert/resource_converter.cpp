@@ -23,8 +23,8 @@ constexpr ResourceEntry kOneCrystal{1, "One EC", 0, "One EC, which we don't care
 constexpr ResourceEntry kOneOre{0, "One Ore - we're doing crystals so we don't care about this", 1,
                                 "One Ore"};
 constexpr ResourceEntry kThreeCrystals{3, "Three ECs", 0, "Three ECs, which we don't care about"};
-constexpr ResourceEntry kThreeOre{
-    0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"};
+constexpr ResourceEntry kThreeOre{0, "Three Ore - we're doing crystals so we don't care about this",
+                                  3, "Three Ore"};
 constexpr ResourceEntry kFiveCrystals{5, "Five ECs", 0, "Five ECs, which we don't care about"};
 constexpr ResourceEntry kFiveOre{0, "Five Ore - we're doing crystals so we don't care about this",
                                  5, "Five Ore"};
@@ -39,7 +39,8 @@ constexpr ResourceEntry kTwentyFiveOre{0, "25 ore. This is even more stupid than
                                        "25 ore. This is even more stupid than 25 crystals."};
 // Every code not listed below, 21 to 255; the ore pass speaks of crystals too.
 constexpr ResourceEntry kUnknownCode{0, "Oh no, couldn't find number of crystals! Defaulting to 0.",
-                                     0, "Oh no, couldn't find number of crystals! Defaulting to 0."};
+                                     0,
+                                     "Oh no, couldn't find number of crystals! Defaulting to 0."};
 
 struct CodeMeaning {
   std::uint8_t code;
@@ -47,17 +48,17 @@ struct CodeMeaning {
 };
 
 constexpr CodeMeaning kCodes[] = {
-    {0, kNothing},
-    {1, kOneCrystal},          {3, kOneCrystal},
-    {2, kOneOre},              {4, kOneOre},
-    {5, kThreeCrystals},       {7, kThreeCrystals},
-    {6, kThreeOre},            {8, kThreeOre},
-    {9, kFiveCrystals},        {11, kFiveCrystals},
-    {10, kFiveOre},            {12, kFiveOre},
-    {13, kElevenCrystals},     {15, kElevenCrystals},
-    {14, kElevenOre},          {16, kElevenOre},
-    {17, kTwentyFiveCrystals}, {19, kTwentyFiveCrystals},
-    {18, kTwentyFiveOre},      {20, kTwentyFiveOre},
+    {0, kNothing},        {1, kOneCrystal},
+    {2, kOneOre},         {3, kOneCrystal},
+    {4, kOneOre},         {5, kThreeCrystals},
+    {6, kThreeOre},       {7, kThreeCrystals},
+    {8, kThreeOre},       {9, kFiveCrystals},
+    {10, kFiveOre},       {11, kFiveCrystals},
+    {12, kFiveOre},       {13, kElevenCrystals},
+    {14, kElevenOre},     {15, kElevenCrystals},
+    {16, kElevenOre},     {17, kTwentyFiveCrystals},
+    {18, kTwentyFiveOre}, {19, kTwentyFiveCrystals},
+    {20, kTwentyFiveOre},
 };
 
 // One entry per code 0 to 255, looked up by the unsigned first byte.
@@ -83,7 +84,8 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     const ResourceEntry& entry = kTable[bytes.low];
                     if (sinkOpen(trace)) {
                       putCellBytes(trace, bytes, "    ");
-                      putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
+                      putText(trace,
+                              kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
                       putChar(trace, '\n');
                     }
                     return kind == ResourceKind::Crystals ? entry.crystals : entry.ore;

@@ -27,24 +27,28 @@ bool namedErosion(std::int8_t erod, Erosion& erosion) {
 Erosion openErosion(std::int8_t erod, Wording wording) {
   Erosion erosion;
   if (namedErosion(erod, erosion)) return erosion;
-  return {wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, just ground",
-          kGround};
+  return {
+      wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, just ground",
+      kGround};
 }
 
 Erosion hiddenErosion(std::int8_t erod, Wording wording) {
   Erosion erosion;
   if (namedErosion(erod, erosion)) return {erosion.text, hiddenTile(erosion.code)};
-  return {wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, hidden ground",
-          hiddenTile(kGround)};
+  return {
+      wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, hidden ground",
+      hiddenTile(kGround)};
 }
 
 TileClassification make(TileCode code, std::string_view a, std::string_view b = {},
-                         std::string_view c = {}) {
+                        std::string_view c = {}) {
   return TileClassification{code, {a, b, c}};
 }
 
 constexpr std::string_view kNoTile = "Oh no, couldn't find tile! Defaulting to ground";
-constexpr std::string_view kInvalidDugg = "WARNING: Invalid dugg type " "Defaulting to ground";
+constexpr std::string_view kInvalidDugg =
+    "WARNING: Invalid dugg type "
+    "Defaulting to ground";
 
 TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
   constexpr std::string_view prefix = "Ground, but it depends on Dugg.map: ";
@@ -58,8 +62,14 @@ TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
       const Erosion e = hiddenErosion(erod, Wording::Ground);
       return make(e.code, prefix, "Hidden Ground. ", e.text);
     }
-    case 3: return make(kSlugHole, prefix, "Ground, Slimy Slug Hole " "Should be 12.");
-    case 4: return make(hiddenTile(kSlugHole), prefix, "Ground, Hidden Slimy Slug Hole " "Should be 112");
+    case 3:
+      return make(kSlugHole, prefix,
+                  "Ground, Slimy Slug Hole "
+                  "Should be 12.");
+    case 4:
+      return make(hiddenTile(kSlugHole), prefix,
+                  "Ground, Hidden Slimy Slug Hole "
+                  "Should be 112");
     default: return make(kGround, prefix, kInvalidDugg);
   }
 }
@@ -72,8 +82,8 @@ TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod)
     case 1: {
       const Erosion e = openErosion(erod, Wording::Dirt);
       if (surf4) {
-        return make(e.code, "Dirt 2, Open Cavern, ", signedByteText(static_cast<std::uint8_t>(erod)),
-                    e.text);
+        return make(e.code, "Dirt 2, Open Cavern, ",
+                    signedByteText(static_cast<std::uint8_t>(erod)), e.text);
       }
       return make(e.code, "Dirt 2, Open Cavern, ", e.text);
     }
@@ -81,8 +91,12 @@ TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod)
       const Erosion e = hiddenErosion(erod, Wording::Dirt);
       return make(e.code, surf4 ? "Dirt 1, Hidden Cavern, " : "Dirt 1, Hidden Cavern ", e.text);
     }
-    case 3: return make(kSlugHole, "Dirt 1, Slimy Slug Hole ", surf4 ? "Should be 12." : "Should be 12");
-    case 4: return make(hiddenTile(kSlugHole), "Dirt 1, Hidden Slimy Slug Hole " "Should be 112");
+    case 3:
+      return make(kSlugHole, "Dirt 1, Slimy Slug Hole ", surf4 ? "Should be 12." : "Should be 12");
+    case 4:
+      return make(hiddenTile(kSlugHole),
+                  "Dirt 1, Hidden Slimy Slug Hole "
+                  "Should be 112");
     default: return make(kGround, kInvalidDugg);
   }
 }
@@ -91,8 +105,14 @@ TileClassification classifyLava(std::int32_t dugg) {
   switch (dugg) {
     case 0: return make(kLava, "Lava wall?? Uhh... let's go with regular lava");
     case 1: return make(kLava, "Lava, Open Cavern");
-    case 2: return make(hiddenTile(kLava), "Lava, Hidden Cavern " "Should be 106");
-    default: return make(kLava, "I think you made a lava slimy slug hole " "Defaulting to lava");
+    case 2:
+      return make(hiddenTile(kLava),
+                  "Lava, Hidden Cavern "
+                  "Should be 106");
+    default:
+      return make(kLava,
+                  "I think you made a lava slimy slug hole "
+                  "Defaulting to lava");
   }
 }
 
@@ -100,14 +120,21 @@ TileClassification classifyWater(std::int32_t dugg) {
   switch (dugg) {
     case 0: return make(kWater, "Water wall?? Uhh... let's go with regular water");
     case 1: return make(kWater, "Water, Open Cavern");
-    case 2: return make(hiddenTile(kWater), "Water, Hidden Cavern " "Should be 111");
-    default: return make(kWater, "I think you made a water slimy slug hole " "Defaulting to water");
+    case 2:
+      return make(hiddenTile(kWater),
+                  "Water, Hidden Cavern "
+                  "Should be 111");
+    default:
+      return make(kWater,
+                  "I think you made a water slimy slug hole "
+                  "Defaulting to water");
   }
 }
 
 }  // namespace
 
-TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue, std::int8_t erodByte) {
+TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue,
+                                std::int8_t erodByte) {
   switch (surfValue) {
     case 0: return classifyGround(duggValue, erodByte);
     case 1: return make(kSolidRock, "Solid Rock");

@@ -29,7 +29,9 @@ constexpr TileCode kRechargeSeam = 50;
 // A hidden tile is its open counterpart plus 100: 101 hidden ground, 106
 // hidden lava and so on.
 constexpr TileCode kHiddenOffset = 100;
-constexpr TileCode hiddenTile(TileCode open) { return open + kHiddenOffset; }
+constexpr TileCode hiddenTile(TileCode open) {
+  return open + kHiddenOffset;
+}
 
 struct TileClassification {
   TileCode code = 0;
@@ -40,4 +42,5 @@ struct TileClassification {
 
 // surfValue and duggValue are whole 16-bit cells (low + 256 * high), so a
 // cell with a nonzero high byte matches no listed value.
-TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue, std::int8_t erodByte);
+TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue,
+                                std::int8_t erodByte);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "convert/grid_geometry.h"
-#include "text/text_sink.h"
 #include "input/map_set.h"
+#include "text/text_sink.h"
 
 void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry);

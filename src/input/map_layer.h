@@ -19,15 +19,15 @@
 #include <string>
 
 constexpr std::int64_t kLayerHeaderSize = 16;
-constexpr std::size_t kWidthByte = 8;    // in Surf.map's header
-constexpr std::size_t kHeightByte = 12;  // in Surf.map's header
+constexpr std::size_t kWidthByte = 8;                      // in Surf.map's header
+constexpr std::size_t kHeightByte = 12;                    // in Surf.map's header
 constexpr std::int64_t kSizeHeaderSize = kHeightByte + 1;  // the least that holds both sizes
 
 struct MapLayer {
   std::string fileName;
   bool present = false;
-  std::int64_t size = 0;                   // file length in bytes; 0 when absent
-  std::unique_ptr<std::uint8_t[]> bytes;   // exactly `size` bytes, header included
+  std::int64_t size = 0;                  // file length in bytes; 0 when absent
+  std::unique_ptr<std::uint8_t[]> bytes;  // exactly `size` bytes, header included
 };
 
 // The two bytes of one cell, as stored.
@@ -48,16 +48,20 @@ inline CellBytes cellAt(const MapLayer& layer, std::int64_t offset) {
 }
 
 // A cell as the 16-bit value that the tile rules test.
-inline std::int32_t cellValue(CellBytes cell) { return cell.low + 256 * cell.high; }
+inline std::int32_t cellValue(CellBytes cell) {
+  return cell.low + 256 * cell.high;
+}
 
 // A byte taken as a signed 8-bit number.
-inline std::int8_t signedByte(std::uint8_t byte) { return static_cast<std::int8_t>(byte); }
+inline std::int8_t signedByte(std::uint8_t byte) {
+  return static_cast<std::int8_t>(byte);
+}
 
 enum class LayerOutcome {
-  NotOpened,     // missing, unreadable, or not a regular file
-  SizeDiffers,   // opened and measured, but its size is not the expected one; nothing read
-  TooLarge,      // no memory to hold it
-  ReadShort,     // it delivered fewer bytes than it measured
+  NotOpened,    // missing, unreadable, or not a regular file
+  SizeDiffers,  // opened and measured, but its size is not the expected one; nothing read
+  TooLarge,     // no memory to hold it
+  ReadShort,    // it delivered fewer bytes than it measured
   Loaded,
 };
 

@@ -17,7 +17,8 @@ struct LayerRules {
 const std::array<LayerRules, kLayerCount>& layerRules() {
   static const std::array<LayerRules, kLayerCount> rules = {{
       {"Surf.map", true, "", "Couldn't open Surf.map file!!", ""},
-      {"Dugg.map", true, "", "Couldn't open Dugg.map file!", "Dugg.map does not match Surf.map size"},
+      {"Dugg.map", true, "", "Couldn't open Dugg.map file!",
+       "Dugg.map does not match Surf.map size"},
       {"Cror.map", false,
        "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...", "",
        "Cror.map does not mach Surf.map size"},
@@ -61,9 +62,7 @@ bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set) 
         putText(trace, rules.absentMessage);
         putChar(trace, '\n');
         break;
-      case LayerOutcome::SizeDiffers:
-        putText(trace, rules.sizeFailure);
-        return false;
+      case LayerOutcome::SizeDiffers: putText(trace, rules.sizeFailure); return false;
       case LayerOutcome::TooLarge:
         putText(trace, "Couldn't load ");
         putText(trace, rules.fileName);
@@ -72,7 +71,8 @@ bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set) 
       case LayerOutcome::ReadShort:
         putText(trace, "Couldn't read all of ");
         putText(trace, rules.fileName);
-        putText(trace, ": it gave fewer bytes than its size. Check that nothing else is changing it.");
+        putText(trace,
+                ": it gave fewer bytes than its size. Check that nothing else is changing it.");
         return false;
     }
   }

@@ -29,9 +29,8 @@ inline const MapLayer& layerOf(const MapSet& set, LayerId id) {
 }
 
 // Reads one layer; same contract as loadLayer.
-using LayerReader =
-    std::function<LayerOutcome(const std::string& fileName, std::optional<std::int64_t> expectedSize,
-                               MapLayer& layer)>;
+using LayerReader = std::function<LayerOutcome(
+    const std::string& fileName, std::optional<std::int64_t> expectedSize, MapLayer& layer)>;
 
 // Loads the six layers in order, one file at a time, printing each load message
 // on `trace`. Returns false on the first failure, whose message has no line

@@ -12,7 +12,9 @@ TextBuffer makeTextBuffer(std::ostream* stream) {
 
 namespace {
 
-bool reachesStream(const TextBuffer& b) { return b.stream != nullptr && !b.failed; }
+bool reachesStream(const TextBuffer& b) {
+  return b.stream != nullptr && !b.failed;
+}
 
 }  // namespace
 
@@ -44,5 +46,6 @@ void putTextSlow(TextBuffer& b, std::string_view text) {
 void putIntSlow(TextBuffer& b, std::int64_t value) {
   std::array<char, kMaxIntChars> digits;
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  putTextSlow(b, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
+  putTextSlow(
+      b, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
 }

@@ -22,7 +22,8 @@ struct TextBuffer {
   std::ostream* stream = nullptr;  // nullptr: text is dropped (a level file that could not be made)
   std::unique_ptr<char[]> bytes;
   std::size_t used = 0;
-  bool failed = false;  // a write failed (a full disk, a closed console); text is dropped from then on
+  bool failed =
+      false;  // a write failed (a full disk, a closed console); text is dropped from then on
 };
 
 // The text of the level file.
@@ -39,8 +40,12 @@ template <typename T>
 concept TextOutput = std::same_as<T, LevelText> || std::same_as<T, ConsoleTrace>;
 
 TextBuffer makeTextBuffer(std::ostream* stream);
-inline LevelText makeLevelText(std::ostream* stream) { return {makeTextBuffer(stream)}; }
-inline ConsoleTrace makeConsoleTrace(std::ostream* stream) { return {makeTextBuffer(stream)}; }
+inline LevelText makeLevelText(std::ostream* stream) {
+  return {makeTextBuffer(stream)};
+}
+inline ConsoleTrace makeConsoleTrace(std::ostream* stream) {
+  return {makeTextBuffer(stream)};
+}
 
 // Hands the buffer to the stream without flushing it.
 void drainTextBuffer(TextBuffer& buffer);
@@ -56,7 +61,9 @@ inline bool sinkOpen(const TextOutput auto& out) {
   return out.buffer.stream != nullptr && !out.buffer.failed;
 }
 
-inline void flushText(TextOutput auto& out) { flushTextBuffer(out.buffer); }
+inline void flushText(TextOutput auto& out) {
+  flushTextBuffer(out.buffer);
+}
 
 inline void putText(TextOutput auto& out, std::string_view text) {
   TextBuffer& b = out.buffer;
@@ -100,4 +107,6 @@ inline void putSignedByte(TextOutput auto& out, std::uint8_t byte) {
 }
 
 // The level file's line end on every platform; the console has none of its own.
-inline void putLevelLineEnd(LevelText& level) { putText(level, "\r\n"); }
+inline void putLevelLineEnd(LevelText& level) {
+  putText(level, "\r\n");
+}

@@ -91,9 +91,11 @@ TEST(ConversionDriver, HeaderOnlyLayersGiveBarePrefixesAndHeadersOnOneLine) {
   for (auto& layer : folder) layer = makeLayer(3, 2, {});
   const MemoryRun run = runInMemory(folder);
   EXPECT_EQ(run.end, RunEnd::Completed);
-  EXPECT_NE(run.level.find("landslidefrequency{\r\n20:\r\n}\r\nlavaspread{\r\n60:\r\n}\r\nminers{\r\n}\r\n"),
+  EXPECT_NE(run.level.find(
+                "landslidefrequency{\r\n20:\r\n}\r\nlavaspread{\r\n60:\r\n}\r\nminers{\r\n}\r\n"),
             std::string::npos);
-  EXPECT_NE(run.console.find(kRowAdding + "Setting up landslides!Erosion!\n" + kPrompt), std::string::npos);
+  EXPECT_NE(run.console.find(kRowAdding + "Setting up landslides!Erosion!\n" + kPrompt),
+            std::string::npos);
 }
 
 // A console that takes `room` characters, then fails every write, as a

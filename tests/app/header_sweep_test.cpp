@@ -5,8 +5,8 @@
 // code under test.
 #include <gtest/gtest.h>
 
-#include "kit/memory_run.h"
 #include "kit/map_builder.h"
+#include "kit/memory_run.h"
 #include "kit/run_properties.h"
 #include "kit/worked_example.h"
 
@@ -19,7 +19,8 @@ MemoryFolder folderOfSize(std::size_t size) {
   MemoryFolder folder;
   for (std::size_t i = 0; i < kLayerCount; ++i) {
     Bytes bytes(size, 0);
-    for (std::size_t b = 16; b < size; ++b) bytes[b] = static_cast<std::uint8_t>((b * 37 + i * 11) % 13);
+    for (std::size_t b = 16; b < size; ++b)
+      bytes[b] = static_cast<std::uint8_t>((b * 37 + i * 11) % 13);
     folder[i] = bytes;
   }
   return folder;
@@ -31,7 +32,9 @@ bool converts(int widthByte, int heightByte) {
 }
 
 // The next multiple of 8 strictly above a size of 0 to 127.
-std::int64_t padded(int size) { return (size / 8 + 1) * 8; }
+std::int64_t padded(int size) {
+  return (size / 8 + 1) * 8;
+}
 
 struct OutputBound {
   std::size_t level;
@@ -49,7 +52,8 @@ OutputBound outputBound(int width, int height, std::int64_t cells) {
   const std::int64_t gridLines = rowEnds + marginRows + 1;
   const std::int64_t level = 400 + 4 * (gridTokens * 7 + gridLines * 2) + 2 * (8 + cells * 4 * 24);
   const std::int64_t console =
-      400 + 4 * (cells * 100 + rowEnds * (rowMargin * 5 + 40) + marginRows * 20) + 2 * (40 + cells * 160);
+      400 + 4 * (cells * 100 + rowEnds * (rowMargin * 5 + 40) + marginRows * 20) +
+      2 * (40 + cells * 160);
   return {static_cast<std::size_t>(level), static_cast<std::size_t>(console)};
 }
 
@@ -80,7 +84,8 @@ TEST_P(HeaderSweep, EveryWidthAndHeightByteEndsWhereItShould) {
       // rowcount and colcount are the larger padded size; the console gives both.
       const std::string info = infoBlock(static_cast<int>(std::max(padded(w), padded(h))));
       ASSERT_EQ(run.level.compare(0, info.size(), info), 0) << where;
-      ASSERT_EQ(run.console.compare(0, geometryLines(w, h).size(), geometryLines(w, h)), 0) << where;
+      ASSERT_EQ(run.console.compare(0, geometryLines(w, h).size(), geometryLines(w, h)), 0)
+          << where;
       const OutputBound bound = outputBound(w, h, cells);
       ASSERT_LE(run.level.size(), bound.level) << where;
       ASSERT_LE(run.console.size(), bound.console) << where;

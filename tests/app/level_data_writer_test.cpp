@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
 #include "kit/worked_example.h"
+#include "support/scratch_folder.h"
 
 namespace {
 

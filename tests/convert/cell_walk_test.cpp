@@ -29,14 +29,14 @@ TEST(CellWalk, FollowsTheLayerSizeAndEndsRowsEveryWidthCells) {
   };
   const Case cases[] = {
       {3, 28, {false, false, true, false, false, true}},
-      {3, 26, {false, false, true, false, false}},                       // partial last row
+      {3, 26, {false, false, true, false, false}},                            // partial last row
       {3, 34, {false, false, true, false, false, true, false, false, true}},  // surplus cells
       {3, 16, {}},
       {3, 15, {}},
       {2, 21, {false, true, false}},  // odd size: the half cell is visited
       {1, 22, {true, true, true}},
       {254, 28, {false, true, false, true, false, true}},  // width -2
-      {0, 22, {false, false, false}},                        // no row ends at all
+      {0, 22, {false, false, false}},                      // no row ends at all
   };
   for (const Case& c : cases) {
     const MapSet set = setOfSize(c.width, 2, c.bytes);

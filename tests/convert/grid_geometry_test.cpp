@@ -27,7 +27,7 @@ const GeometryCase kGeometryCases[] = {
     {120, 127, 120, 127, 128, 128, 128},
     {127, 127, 127, 127, 128, 128, 128},
     {5, 0, 5, 0, 8, 8, 8},
-    {255, 3, -1, 3, 8, 8, 8},          // -1 + 8 - (-1)
+    {255, 3, -1, 3, 8, 8, 8},  // -1 + 8 - (-1)
     {248, 2, -8, 2, 0, 8, 8},
     {247, 2, -9, 2, 0, 8, 8},
     {240, 240, -16, -16, -8, -8, -8},
@@ -59,7 +59,8 @@ TEST(GridGeometry, EveryWorkingSizePadsAboveItselfToAMultipleOfEight) {
 
 MapLayer surfOf(const Bytes& bytes) {
   MapLayer layer;
-  if (!makeLayerFromBytes("Surf.map", bytes.data(), static_cast<std::int64_t>(bytes.size()), layer)) {
+  if (!makeLayerFromBytes("Surf.map", bytes.data(), static_cast<std::int64_t>(bytes.size()),
+                          layer)) {
     std::abort();
   }
   return layer;

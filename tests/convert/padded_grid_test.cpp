@@ -9,7 +9,8 @@ namespace {
 using namespace testing_support;
 
 // Lays out a grid whose cell values are the cell numbers, tracing "c<n>".
-Captured layOut(std::uint8_t width, std::uint8_t height, std::size_t bytes, const MarginRule& rule) {
+Captured layOut(std::uint8_t width, std::uint8_t height, std::size_t bytes,
+                const MarginRule& rule) {
   const MapSet set = setOfSize(width, height, bytes);
   const GridGeometry g = computeGridGeometry(width, height);
   return capture([&](LevelText& level, ConsoleTrace& trace) {
@@ -41,7 +42,8 @@ TEST(PaddedGrid, TheLayerSizeDecidesTheRowsBeforeTheMargin) {
        "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n" + repeat(kMarginRow, 6),
        "c1\nc2\nc3\n" + dings + "c4\nc5\nc6\n" + dings + adding},
       {"a partial last row runs into the first margin row", 26,
-       "1,2,3,7,7,7,7,7,\r\n4,5," + repeat(kMarginRow, 6), "c1\nc2\nc3\n" + dings + "c4\nc5\n" + adding},
+       "1,2,3,7,7,7,7,7,\r\n4,5," + repeat(kMarginRow, 6),
+       "c1\nc2\nc3\n" + dings + "c4\nc5\n" + adding},
       {"surplus cells form further rows", 34,
        "1,2,3,7,7,7,7,7,\r\n4,5,6,7,7,7,7,7,\r\n7,8,9,7,7,7,7,7,\r\n" + repeat(kMarginRow, 6),
        "c1\nc2\nc3\n" + dings + "c4\nc5\nc6\n" + dings + "c7\nc8\nc9\n" + dings + adding},
@@ -56,8 +58,8 @@ TEST(PaddedGrid, TheLayerSizeDecidesTheRowsBeforeTheMargin) {
 
 TEST(PaddedGrid, RepeatedMarginUsesEachRowsLastValueAndOneMoreOfEverything) {
   const Captured out = layOut(3, 2, 28, kRepeated);
-  EXPECT_EQ(out.level, "1,2,3,3,3,3,3,3,3,\r\n4,5,6,6,6,6,6,6,6,\r\n" +
-                           repeat("6,6,6,6,6,6,6,6,6,\r\n", 7));
+  EXPECT_EQ(out.level,
+            "1,2,3,3,3,3,3,3,3,\r\n4,5,6,6,6,6,6,6,6,\r\n" + repeat("6,6,6,6,6,6,6,6,6,\r\n", 7));
   const std::string padding = "\nPadding to the end of a line...DING DING DING DING DING DING \n";
   EXPECT_EQ(out.console, "c1\nc2\nc3\n" + padding + "c4\nc5\nc6\n" + padding +
                              repeat("Row adding in y...\n", 7));
@@ -71,7 +73,8 @@ TEST(PaddedGrid, RepeatedMarginOfAnEmptyWalkIsZero) {
 TEST(PaddedGrid, LargerSidesCountTheirMargins) {
   // 8 x 1: side 16, 8 margin tokens per row, 15 margin rows.
   const Captured wide = layOut(8, 1, 32, kSevens);
-  EXPECT_EQ(wide.level, "1,2,3,4,5,6,7,8," + repeat("7,", 8) + "\r\n" + repeat(repeat("7,", 16) + "\r\n", 15));
+  EXPECT_EQ(wide.level,
+            "1,2,3,4,5,6,7,8," + repeat("7,", 8) + "\r\n" + repeat(repeat("7,", 16) + "\r\n", 15));
   // 10 x 20: side 24, 14 margin tokens per row, 4 margin rows after 20 rows.
   const Captured tall = layOut(10, 20, 16 + 2 * 200, kSevens);
   std::size_t lines = 0;
@@ -85,7 +88,8 @@ TEST(PaddedGrid, LargerSidesCountTheirMargins) {
 TEST(PaddedGrid, NegativeWidthEndsARowAtEveryCell) {
   // Width -1 (side 8): every cell is a row end with 8 - (-1) = 9 margin tokens.
   const Captured out = layOut(255, 1, 20, kSevens);
-  EXPECT_EQ(out.level, "1," + repeat("7,", 9) + "\r\n2," + repeat("7,", 9) + "\r\n" + repeat(kMarginRow, 7));
+  EXPECT_EQ(out.level,
+            "1," + repeat("7,", 9) + "\r\n2," + repeat("7,", 9) + "\r\n" + repeat(kMarginRow, 7));
 }
 
 }  // namespace

@@ -34,13 +34,17 @@ const CodeCase kCodeCases[] = {
     {11, 5, "Five ECs", 0, "Five ECs, which we don't care about"},
     {12, 0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
     {13, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
-    {14, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"},
+    {14, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11,
+     "Ten (ORE 11)"},
     {15, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
-    {16, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11, "Ten (ORE 11)"},
-    {17, 11, "Twenty five ECs. Why does this even exist?", 0, "Twenty five ECs. Why does this even exist?"},
+    {16, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11,
+     "Ten (ORE 11)"},
+    {17, 11, "Twenty five ECs. Why does this even exist?", 0,
+     "Twenty five ECs. Why does this even exist?"},
     {18, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
      "25 ore. This is even more stupid than 25 crystals."},
-    {19, 11, "Twenty five ECs. Why does this even exist?", 0, "Twenty five ECs. Why does this even exist?"},
+    {19, 11, "Twenty five ECs. Why does this even exist?", 0,
+     "Twenty five ECs. Why does this even exist?"},
     {20, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
      "25 ore. This is even more stupid than 25 crystals."},
     {21, 0, kUnknown, 0, kUnknown},
@@ -51,7 +55,9 @@ const CodeCase kCodeCases[] = {
     {255, 0, kUnknown, 0, kUnknown},
 };
 
-Captured resourcesOf(const MemoryFolder& folder) { return captureSection(folder, writeResourcesSection); }
+Captured resourcesOf(const MemoryFolder& folder) {
+  return captureSection(folder, writeResourcesSection);
+}
 
 MemoryFolder withCror(std::uint8_t width, std::uint8_t height, const std::vector<int>& cror) {
   return folderWith(LayerId::Cror, width, height, cror);
@@ -74,7 +80,8 @@ TEST(ResourcesSection, BothPassesCountAndTraceEveryCode) {
   }
   const std::string margin = repeat("0,", 5) + "\r\n";
   const std::string marginRows = repeat(repeat("0,", 32) + "\r\n", 31);
-  EXPECT_EQ(out.level, crystalsRow + margin + marginRows + "ore:\r\n" + oreRow + margin + marginRows);
+  EXPECT_EQ(out.level,
+            crystalsRow + margin + marginRows + "ore:\r\n" + oreRow + margin + marginRows);
   const std::string tail = repeat("DING ", 5) + repeat("Row adding in y...\n", 31);
   EXPECT_EQ(out.console, crystalsTrace + tail + oreTrace + tail);
 }

@@ -34,18 +34,24 @@ const std::vector<TileCase>& tileCases() {
       {0, 1, 4, 9, "Ground, but it depends on Dugg.map: Ground, open cavern Pre-Erod 2"},
       {0, 1, 6, 8, "Ground, but it depends on Dugg.map: Ground, open cavern Pre-Erod 3"},
       {0, 1, 8, 7, "Ground, but it depends on Dugg.map: Ground, open cavern Pre-Erod 4"},
-      {0, 1, 3, 1, "Ground, but it depends on Dugg.map: Ground, open cavern No pre-erosion, just ground"},
-      {0, 1, -2, 1, "Ground, but it depends on Dugg.map: Ground, open cavern No pre-erosion, just ground"},
+      {0, 1, 3, 1,
+       "Ground, but it depends on Dugg.map: Ground, open cavern No pre-erosion, just ground"},
+      {0, 1, -2, 1,
+       "Ground, but it depends on Dugg.map: Ground, open cavern No pre-erosion, just ground"},
       {0, 2, 0, 101, "Ground, but it depends on Dugg.map: Hidden Ground. No Erosion"},
       {0, 2, 2, 110, "Ground, but it depends on Dugg.map: Hidden Ground. Pre-Erod 1"},
       {0, 2, 4, 109, "Ground, but it depends on Dugg.map: Hidden Ground. Pre-Erod 2"},
       {0, 2, 6, 108, "Ground, but it depends on Dugg.map: Hidden Ground. Pre-Erod 3"},
       {0, 2, 8, 107, "Ground, but it depends on Dugg.map: Hidden Ground. Pre-Erod 4"},
-      {0, 2, 3, 101, "Ground, but it depends on Dugg.map: Hidden Ground. No pre-erosion, hidden ground"},
+      {0, 2, 3, 101,
+       "Ground, but it depends on Dugg.map: Hidden Ground. No pre-erosion, hidden ground"},
       {0, 3, 0, 12, "Ground, but it depends on Dugg.map: Ground, Slimy Slug Hole Should be 12."},
-      {0, 4, 0, 112, "Ground, but it depends on Dugg.map: Ground, Hidden Slimy Slug Hole Should be 112"},
-      {0, 5, 0, 1, "Ground, but it depends on Dugg.map: WARNING: Invalid dugg type Defaulting to ground"},
-      {0, 256, 0, 1, "Ground, but it depends on Dugg.map: WARNING: Invalid dugg type Defaulting to ground"},
+      {0, 4, 0, 112,
+       "Ground, but it depends on Dugg.map: Ground, Hidden Slimy Slug Hole Should be 112"},
+      {0, 5, 0, 1,
+       "Ground, but it depends on Dugg.map: WARNING: Invalid dugg type Defaulting to ground"},
+      {0, 256, 0, 1,
+       "Ground, but it depends on Dugg.map: WARNING: Invalid dugg type Defaulting to ground"},
       // Surf 4: dirt; the open cavern text carries the Erod byte.
       {4, 0, 0, 26, "Dirt 2, Wall"},
       {4, 1, 0, 1, "Dirt 2, Open Cavern, 0No Erosion"},
@@ -114,7 +120,8 @@ TEST(TileClassifier, SurfFourAndFiveAgreeOnEveryCode) {
   for (int dugg : {0, 1, 2, 3, 4, 5, 256}) {
     for (int erod = -128; erod < 128; ++erod) {
       const auto e = static_cast<std::int8_t>(erod);
-      EXPECT_EQ(classifyTile(4, dugg, e).code, classifyTile(5, dugg, e).code) << dugg << " " << erod;
+      EXPECT_EQ(classifyTile(4, dugg, e).code, classifyTile(5, dugg, e).code)
+          << dugg << " " << erod;
     }
   }
 }

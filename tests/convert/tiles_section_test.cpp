@@ -8,7 +8,9 @@ namespace {
 
 using namespace testing_support;
 
-Captured tilesOf(const MemoryFolder& folder) { return captureSection(folder, writeTilesSection); }
+Captured tilesOf(const MemoryFolder& folder) {
+  return captureSection(folder, writeTilesSection);
+}
 
 TEST(TilesSection, TracesEachCellsBytesThenItsClassification) {
   MemoryFolder folder;
@@ -36,7 +38,8 @@ TEST(TilesSection, OnlyTheErodLowByteCounts) {
   slot(folder, LayerId::Dugg) = makeLayer(1, 1, {1});
   slot(folder, LayerId::Erod) = makeLayer(1, 1, {258});
   const Captured out = tilesOf(folder);
-  EXPECT_EQ(out.console.substr(0, out.console.find('\n')), "40   10   21   Dirt 2, Open Cavern, 2Pre-Erod 1");
+  EXPECT_EQ(out.console.substr(0, out.console.find('\n')),
+            "40   10   21   Dirt 2, Open Cavern, 2Pre-Erod 1");
   EXPECT_EQ(out.level.substr(0, 3), "10,");
 }
 

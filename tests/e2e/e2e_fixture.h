@@ -11,15 +11,16 @@
 
 #include "e2e/program_runner.h"
 #include "kit/run_properties.h"
-#include "support/scratch_folder.h"
 #include "kit/worked_example.h"
+#include "support/scratch_folder.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
 
 inline const std::string kUnwritable =
-    "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has that name and "
+    "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has that name "
+    "and "
     "that the disk has room, then run again.\n";
 
 class EndToEnd : public ::testing::Test {

@@ -48,7 +48,9 @@ struct EarlyEnd {
   std::string message;
 };
 
-void PrintTo(const EarlyEnd& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EarlyEnd& row, std::ostream* out) {
+  *out << row.name;
+}
 
 const std::string kShortSurf =
     "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to give "
@@ -107,7 +109,8 @@ const EarlyEnd kEarlyEnds[] = {
     {"UnreadableRequiredLayer",
      [](HostileFolder& t) {
        t.stage(workedExampleFolder());
-       if (!t.makeUnreadable("Dugg.map")) GTEST_SKIP() << "root under a launcher: permissions do not stop reading";
+       if (!t.makeUnreadable("Dugg.map"))
+         GTEST_SKIP() << "root under a launcher: permissions do not stop reading";
      },
      "Couldn't open Dugg.map file!"},
 };
@@ -121,11 +124,14 @@ TEST_P(EndsEarly, KeepsTheOldLevelFileAndPromptsForNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EndsEarly, ::testing::ValuesIn(kEarlyEnds),
-                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
   stage(workedExampleFolder());
-  if (!makeUnreadable("Cror.map")) GTEST_SKIP() << "root under a launcher: file permissions do not stop reading";
+  if (!makeUnreadable("Cror.map"))
+    GTEST_SKIP() << "root under a launcher: file permissions do not stop reading";
   const FinishedRun r = run();
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));

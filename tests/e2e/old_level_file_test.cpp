@@ -34,8 +34,13 @@ struct Row {
   std::string (*newLevel)();  // for Left::NewFile
   std::string console;        // the whole console, when not empty
   bool onWine;                // Wine has the means to stage this row
-  enum class Extra { None, FolderInTheWay, FileInTheFolderInTheWay, ReadOnlyFolder, LinkToAFolder } extra =
-      Extra::None;
+  enum class Extra {
+    None,
+    FolderInTheWay,
+    FileInTheFolderInTheWay,
+    ReadOnlyFolder,
+    LinkToAFolder
+  } extra = Extra::None;
 };
 
 std::string withUnwritable(std::string console) {
@@ -43,8 +48,12 @@ std::string withUnwritable(std::string console) {
   return console;
 }
 
-MemoryFolder bigMap() { return solidRockFolder(127, 127); }
-std::string bigLevel() { return solidRockLevel(127, 127); }
+MemoryFolder bigMap() {
+  return solidRockFolder(127, 127);
+}
+std::string bigLevel() {
+  return solidRockLevel(127, 127);
+}
 
 const Row kRows[] = {
     {"ACompleteRunReplacesItWhole", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
@@ -77,7 +86,9 @@ const Row kRows[] = {
      kNoListLayersMessages + negativeSizeRefusal("3", "-128"), true},
 };
 
-void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> {
  protected:
@@ -111,12 +122,8 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   std::vector<std::string> extra;
   switch (row.extra) {
     case Row::Extra::None:
-    case Row::Extra::ReadOnlyFolder:
-      writeFile(level(), kOld);
-      break;
-    case Row::Extra::FolderInTheWay:
-      fs::create_directory(level());
-      break;
+    case Row::Extra::ReadOnlyFolder: writeFile(level(), kOld); break;
+    case Row::Extra::FolderInTheWay: fs::create_directory(level()); break;
     case Row::Extra::FileInTheFolderInTheWay:
       fs::create_directory(level());
       writeFile(level() / "keep.txt", std::string("mine"));
@@ -129,16 +136,16 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       break;
   }
   if (row.extra == Row::Extra::ReadOnlyFolder) {
-    if (!withoutRootRights()) GTEST_SKIP() << "root under a launcher: permissions do not stop writing";
-    fs::permissions(scratch_.path, fs::perms::owner_write | fs::perms::group_write |
-                                       fs::perms::others_write, fs::perm_options::remove);
+    if (!withoutRootRights())
+      GTEST_SKIP() << "root under a launcher: permissions do not stop writing";
+    fs::permissions(scratch_.path,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
   }
 
   FinishedRun r;
   switch (row.then) {
-    case Then::RunsToTheEnd:
-      r = run("word\n");
-      break;
+    case Then::RunsToTheEnd: r = run("word\n"); break;
     case Then::DiskFills:
       child_.fileSizeLimit = 1024;
       r = run("word\n");
@@ -192,16 +199,12 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
     EXPECT_EQ(r.unreadInput, "word\n");  // it ended before the prompt
   }
   switch (row.left) {
-    case Left::OldFile:
-      EXPECT_EQ(levelText(), kOld);
-      break;
+    case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;
     case Left::NewFile:
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(level())));
       EXPECT_EQ(levelText(), row.newLevel());
       break;
-    case Left::OldFolder:
-      EXPECT_TRUE(fs::is_directory(level()));
-      break;
+    case Left::OldFolder: EXPECT_TRUE(fs::is_directory(level())); break;
   }
   if (row.extra == Row::Extra::FileInTheFolderInTheWay) {
     EXPECT_EQ(readFile(level() / "keep.txt"), "mine");

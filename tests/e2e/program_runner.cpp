@@ -65,7 +65,9 @@ void pump(RunningProgram& program, std::chrono::milliseconds slice) {
 
 }  // namespace
 
-const ProgramUnderTest& programUnderTest() { return configured(); }
+const ProgramUnderTest& programUnderTest() {
+  return configured();
+}
 
 bool configureProgramUnderTest(int argc, char** argv) {
   ProgramUnderTest& p = configured();
@@ -131,9 +133,11 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
     }
     const uid_t asUser = settings.asUser;
-    if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0)) _exit(125);
+    if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0))
+      _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const std::string& setting : programUnderTest().environment) putenv(const_cast<char*>(setting.c_str()));
+    for (const std::string& setting : programUnderTest().environment)
+      putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -162,11 +166,13 @@ void closeInput(RunningProgram& program) {
   program.input = -1;
 }
 
-bool readConsoleUntil(RunningProgram& program, std::string_view marker, std::chrono::milliseconds timeout) {
+bool readConsoleUntil(RunningProgram& program, std::string_view marker,
+                      std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   auto arrived = [&] {
     return program.console.size() >= marker.size() &&
-           program.console.compare(program.console.size() - marker.size(), marker.size(), marker) == 0;
+           program.console.compare(program.console.size() - marker.size(), marker.size(), marker) ==
+               0;
   };
   while (!arrived() && !program.exited && Clock::now() < deadline) {
     pump(program, std::chrono::milliseconds(50));
@@ -174,7 +180,8 @@ bool readConsoleUntil(RunningProgram& program, std::string_view marker, std::chr
   return arrived();
 }
 
-void readConsoleBytes(RunningProgram& program, std::size_t count, std::chrono::milliseconds timeout) {
+void readConsoleBytes(RunningProgram& program, std::size_t count,
+                      std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   char buffer[4096];
   while (program.console.size() < count && Clock::now() < deadline) {
@@ -220,7 +227,8 @@ std::string unreadInput(RunningProgram& program) {
   fcntl(program.inputReadEnd, F_SETFL, fcntl(program.inputReadEnd, F_GETFL) | O_NONBLOCK);
   char buffer[4096];
   ssize_t n;
-  while ((n = read(program.inputReadEnd, buffer, sizeof buffer)) > 0) rest.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(program.inputReadEnd, buffer, sizeof buffer)) > 0)
+    rest.append(buffer, static_cast<std::size_t>(n));
   return rest;
 }
 
@@ -229,7 +237,8 @@ std::string errorOutput(RunningProgram& program) {
   char buffer[4096];
   ssize_t n;
   lseek(program.errors, 0, SEEK_SET);
-  while ((n = read(program.errors, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+  while ((n = read(program.errors, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
   return text;
 }
 

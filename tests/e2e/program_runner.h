@@ -44,17 +44,18 @@ struct ChildSettings {
 
 struct RunningProgram {
   pid_t pid = -1;
-  int input = -1;          // write end of its standard input
-  int inputReadEnd = -1;   // kept open to see what it left unread
-  int output = -1;         // read end of its standard output
-  int errors = -1;         // a temporary file that takes its standard error
-  std::string console;     // what it has printed so far
+  int input = -1;         // write end of its standard input
+  int inputReadEnd = -1;  // kept open to see what it left unread
+  int output = -1;        // read end of its standard output
+  int errors = -1;        // a temporary file that takes its standard error
+  std::string console;    // what it has printed so far
   bool exited = false;
   int exitStatus = -1;
   long peakMemoryKiB = 0;  // the largest resident set it had, once it has exited
 };
 
-RunningProgram startProgram(const std::filesystem::path& folder, const ChildSettings& settings = {});
+RunningProgram startProgram(const std::filesystem::path& folder,
+                            const ChildSettings& settings = {});
 void sendInput(RunningProgram& program, std::string_view text);
 void closeInput(RunningProgram& program);
 
@@ -75,7 +76,8 @@ void killProgram(RunningProgram& program);
 
 // Waits for the program to exit, reading its console meanwhile. Returns false
 // (and kills it) when it is still running after `timeout`.
-bool waitForExit(RunningProgram& program, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+bool waitForExit(RunningProgram& program,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // True when the program is still running after `grace`.
 bool stillRunningAfter(RunningProgram& program, std::chrono::milliseconds grace);

@@ -45,56 +45,71 @@ std::vector<LoadCase> loadCases() {
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Dugg).reset();
-    cases.push_back({"DuggMissing", f, false, "Couldn't open Dugg.map file!", {"Surf.map", "Dugg.map"}});
+    cases.push_back(
+        {"DuggMissing", f, false, "Couldn't open Dugg.map file!", {"Surf.map", "Dugg.map"}});
   }
   for (std::ptrdiff_t delta : {-1, 1}) {
     MemoryFolder f = allSix();
     slot(f, LayerId::Dugg) = resized(kLayer28, delta);
-    cases.push_back({delta < 0 ? "DuggOneShorter" : "DuggOneLonger", f, false,
-                     "Dugg.map does not match Surf.map size", {"Surf.map", "Dugg.map"}});
+    cases.push_back({delta < 0 ? "DuggOneShorter" : "DuggOneLonger",
+                     f,
+                     false,
+                     "Dugg.map does not match Surf.map size",
+                     {"Surf.map", "Dugg.map"}});
   }
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Cror) = resized(kLayer28, 2);
-    cases.push_back({"CrorWrongSize", f, false, "Cror.map does not mach Surf.map size",
+    cases.push_back({"CrorWrongSize",
+                     f,
+                     false,
+                     "Cror.map does not mach Surf.map size",
                      {"Surf.map", "Dugg.map", "Cror.map"}});
   }
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Cror).reset();
     slot(f, LayerId::High) = resized(kLayer28, -2);
-    cases.push_back({"CrorAbsentThenHighWrongSize", f, false,
-                     "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
-                     "High.map does not match Surf.map size",
-                     {"Surf.map", "Dugg.map", "Cror.map", "High.map"}});
+    cases.push_back(
+        {"CrorAbsentThenHighWrongSize",
+         f,
+         false,
+         "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
+         "High.map does not match Surf.map size",
+         {"Surf.map", "Dugg.map", "Cror.map", "High.map"}});
   }
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Erod) = resized(kLayer28, 1);
-    cases.push_back({"ErodWrongSize", f, false, "Erod.map does not match Surf.map size",
+    cases.push_back({"ErodWrongSize",
+                     f,
+                     false,
+                     "Erod.map does not match Surf.map size",
                      {"Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map"}});
   }
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Fall) = resized(kLayer28, 1);
-    cases.push_back({"FallWrongSize", f, false, "Fall.map does not match Surf.map size", kAllNames});
+    cases.push_back(
+        {"FallWrongSize", f, false, "Fall.map does not match Surf.map size", kAllNames});
   }
   {
     MemoryFolder f = allSix();
     slot(f, LayerId::Fall).reset();
-    cases.push_back({"FallMissing", f, true, "Couldn't open Fall.map file! We'll proceed without it...\n",
-                     kAllNames});
+    cases.push_back({"FallMissing", f, true,
+                     "Couldn't open Fall.map file! We'll proceed without it...\n", kAllNames});
   }
   {
     MemoryFolder f;
     slot(f, LayerId::Surf) = kLayer28;
     slot(f, LayerId::Dugg) = kLayer28;
-    cases.push_back({"AllOptionalMissing", f, true,
-                     "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
-                     "Couldn't open High.map file! We'll proceed without it...\n"
-                     "Couldn't open Erod.map file! We'll proceed without it...\n"
-                     "Couldn't open Fall.map file! We'll proceed without it...\n",
-                     kAllNames});
+    cases.push_back(
+        {"AllOptionalMissing", f, true,
+         "Couldn't open Cror.map file!. It probably doesn't exist. Proceeding regardless...\n"
+         "Couldn't open High.map file! We'll proceed without it...\n"
+         "Couldn't open Erod.map file! We'll proceed without it...\n"
+         "Couldn't open Fall.map file! We'll proceed without it...\n",
+         kAllNames});
   }
   {
     // Only Surf.map's header counts; the others may say anything.
@@ -111,7 +126,9 @@ std::vector<LoadCase> loadCases() {
 }
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoadMapSetTest : public ::testing::TestWithParam<LoadCase> {};
 
@@ -160,9 +177,11 @@ TEST(LoadMapSet, ReportsLayersThatCannotBeHeldOrRead) {
   };
   const std::vector<Case> cases = {
       {"Surf.map", LayerOutcome::TooLarge,
-       "Couldn't load Surf.map: it is too big to hold in memory. Check that it really is a map layer."},
+       "Couldn't load Surf.map: it is too big to hold in memory. Check that it really is a map "
+       "layer."},
       {"Erod.map", LayerOutcome::ReadShort,
-       "Couldn't read all of Erod.map: it gave fewer bytes than its size. Check that nothing else is "
+       "Couldn't read all of Erod.map: it gave fewer bytes than its size. Check that nothing else "
+       "is "
        "changing it."},
   };
   for (const Case& c : cases) {

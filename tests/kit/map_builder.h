@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/memory_run.h"
 #include "convert/grid_geometry.h"
-#include "text/text_sink.h"
 #include "input/map_set.h"
+#include "kit/memory_run.h"
+#include "text/text_sink.h"
 
 namespace testing_support {
 
@@ -122,7 +122,8 @@ Captured captureSection(const MemoryFolder& folder, Section section) {
   const MapSet set = loadedSet(folder);
   GridGeometry geometry;
   gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
-  return capture([&](LevelText& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
+  return capture(
+      [&](LevelText& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
 }
 
 }  // namespace testing_support

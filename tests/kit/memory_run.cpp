@@ -14,7 +14,7 @@ LayerReader memoryLayerReader(const MemoryFolder& folder) {
       const auto size = static_cast<std::int64_t>(bytes->size());
       if (expectedSize && *expectedSize != size) return LayerOutcome::SizeDiffers;
       return makeLayerFromBytes(fileName, bytes->data(), size, layer) ? LayerOutcome::Loaded
-                                                                        : LayerOutcome::TooLarge;
+                                                                      : LayerOutcome::TooLarge;
     }
     return LayerOutcome::NotOpened;
   };
@@ -30,7 +30,8 @@ void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& 
   run.console = std::move(console).str();
 }
 
-MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input, std::string_view oldLevel) {
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input,
+                      std::string_view oldLevel) {
   MemoryRun run;
   run.level = std::string(oldLevel);
   runInMemory(folder, input, run);

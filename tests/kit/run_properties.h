@@ -42,22 +42,26 @@ inline std::string runPropertyViolation(const MemoryFolder& folder, const Memory
   switch (run.end) {
     case RunEnd::LoadFailed:
     case RunEnd::MapRefused:
-      if (level != kOldLevel) return "the old level file changed in a run that ended before writing";
-      if (run.console.empty() || run.console.back() == '\n') return "run-ending message missing or ended";
+      if (level != kOldLevel)
+        return "the old level file changed in a run that ended before writing";
+      if (run.console.empty() || run.console.back() == '\n')
+        return "run-ending message missing or ended";
       return {};
     case RunEnd::ListStopped:
       if (level != kOldLevel) return "the old level file changed in a run that stopped";
-      if (!endsWith(run.console, "What?? How'd we get to bigger than xsize??")) return "stop without its message";
+      if (!endsWith(run.console, "What?? How'd we get to bigger than xsize??"))
+        return "stop without its message";
       return {};
-    case RunEnd::Completed:
-      break;
+    case RunEnd::Completed: break;
   }
   if (std::string lineEnds = lineEndViolation(level); !lineEnds.empty()) return lineEnds;
 
-  if (!endsWith(run.console, "Press any letter then ENTER to exit\n")) return "completed run without the prompt";
+  if (!endsWith(run.console, "Press any letter then ENTER to exit\n"))
+    return "completed run without the prompt";
   static const std::vector<std::string> kSections = {
-      "info", "tiles", "height", "resources", "objectives", "buildings", "monsters", "monsterfrequency",
-      "landslidefrequency", "lavaspread", "miners"};
+      "info",      "tiles",    "height",           "resources",          "objectives",
+      "buildings", "monsters", "monsterfrequency", "landslidefrequency", "lavaspread",
+      "miners"};
   std::vector<std::string> headers;
   std::size_t start = 0;
   while (start < level.size()) {
@@ -67,7 +71,8 @@ inline std::string runPropertyViolation(const MemoryFolder& folder, const Memory
     start = end + 2;
   }
   if (headers != kSections) return "sections missing or out of order";
-  if (!endsWith(level, "miners{\r\n}\r\n")) return "level file does not end with the miners section";
+  if (!endsWith(level, "miners{\r\n}\r\n"))
+    return "level file does not end with the miners section";
   if (!folder[static_cast<std::size_t>(LayerId::Cror)] &&
       level.find("\r\nresources{\r\ncrystals:\r\n}\r\nobjectives{\r\n") == std::string::npos) {
     return "resources section without Cror.map is not the three fixed lines";

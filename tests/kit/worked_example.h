@@ -23,7 +23,8 @@ inline MemoryFolder workedExampleFolder() {
 // The same map with only the two required layers.
 inline MemoryFolder workedExampleRequiredOnly() {
   MemoryFolder folder = workedExampleFolder();
-  for (LayerId id : {LayerId::Cror, LayerId::High, LayerId::Erod, LayerId::Fall}) slot(folder, id).reset();
+  for (LayerId id : {LayerId::Cror, LayerId::High, LayerId::Erod, LayerId::Fall})
+    slot(folder, id).reset();
   return folder;
 }
 
@@ -36,7 +37,8 @@ inline std::string infoBlock(int side) {
 }
 
 inline std::string emptySections() {
-  return crlfLines({"objectives{", "}", "buildings{", "}", "monsters{", "}", "monsterfrequency{", "}"});
+  return crlfLines(
+      {"objectives{", "}", "buildings{", "}", "monsters{", "}", "monsterfrequency{", "}"});
 }
 
 const std::string kSolidRow = "38,38,38,38,38,38,38,38,";
@@ -62,14 +64,16 @@ inline std::string workedExampleTilesAndHeight() {
 // Lines 29 to 48.
 inline std::string workedExampleResources() {
   return crlfLines({"resources{", "crystals:", "0,1,0,0,0,0,0,0,", "3,0,5,0,0,0,0,0,"}) +
-         repeat(kZeroRow + "\r\n", 6) + crlfLines({"ore:", "0,0,1,0,0,0,0,0,", "0,3,0,0,0,0,0,0,"}) +
+         repeat(kZeroRow + "\r\n", 6) +
+         crlfLines({"ore:", "0,0,1,0,0,0,0,0,", "0,3,0,0,0,0,0,0,"}) +
          repeat(kZeroRow + "\r\n", 6) + crlfLines({"}"});
 }
 
 // Lines 49 to 64.
 inline std::string workedExampleListsAndEnd() {
-  return emptySections() + crlfLines({"landslidefrequency{", "20:2,0/0,0/1,-1/1,1/3,1/1,1/2,0/2,2/", "}",
-                                      "lavaspread{", "60:1,0/0,1/1,1/2,1/", "}", "miners{", "}"});
+  return emptySections() +
+         crlfLines({"landslidefrequency{", "20:2,0/0,0/1,-1/1,1/3,1/1,1/2,0/2,2/", "}",
+                    "lavaspread{", "60:1,0/0,1/1,1/2,1/", "}", "miners{", "}"});
 }
 
 // All 64 lines.
@@ -87,27 +91,32 @@ inline std::string workedExampleTilesAndHeightTrace() {
   return kGeometry8 +
          "10   10   00   Solid Rock\n"
          "20   20   20   Hard Rock\n"
-         "30   30   00   Loose Rock\n" + kDings5 +
+         "30   30   00   Loose Rock\n" +
+         kDings5 +
          "40   10   40   Dirt 2, Open Cavern, 4Pre-Erod 2\n"
          "50   20   10   Dirt 1, Hidden Cavern No pre-erosion, standard tile\n"
-         "60   30   80   I think you made a lava slimy slug hole Defaulting to lava\n" + kDings5 +
-         repeat(kRowAdding, 6) +
-         "10  12  -6  " + kPadding6 + "5  0  -1  " + kPadding6 + repeat(kRowAdding, 7);
+         "60   30   80   I think you made a lava slimy slug hole Defaulting to lava\n" +
+         kDings5 + repeat(kRowAdding, 6) + "10  12  -6  " + kPadding6 + "5  0  -1  " + kPadding6 +
+         repeat(kRowAdding, 7);
 }
 
 inline std::string workedExampleResourcesTrace() {
   return "00    No crystals here\n"
          "10    One EC\n"
-         "20    One Ore - we're doing crystals so we don't care about this\n" + kDings5 +
+         "20    One Ore - we're doing crystals so we don't care about this\n" +
+         kDings5 +
          "50    Three ECs\n"
          "60    Three Ore - we're doing crystals so we don't care about this\n"
-         "90    Five ECs\n" + kDings5 + repeat(kRowAdding, 6) +
+         "90    Five ECs\n" +
+         kDings5 + repeat(kRowAdding, 6) +
          "00    No ore here\n"
          "10    One EC, which we don't care about\n"
-         "20    One Ore\n" + kDings5 +
+         "20    One Ore\n" +
+         kDings5 +
          "50    Three ECs, which we don't care about\n"
          "60    Three Ore\n"
-         "90    Five ECs, which we don't care about\n" + kDings5 + repeat(kRowAdding, 6);
+         "90    Five ECs, which we don't care about\n" +
+         kDings5 + repeat(kRowAdding, 6);
 }
 
 inline std::string workedExampleListsTrace() {
@@ -129,8 +138,8 @@ inline std::string workedExampleListsTrace() {
 }
 
 inline std::string workedExampleConsole() {
-  return workedExampleTilesAndHeightTrace() + workedExampleResourcesTrace() + workedExampleListsTrace() +
-         kPrompt;
+  return workedExampleTilesAndHeightTrace() + workedExampleResourcesTrace() +
+         workedExampleListsTrace() + kPrompt;
 }
 
 inline std::string workedExampleConsoleWithoutCror() {
@@ -146,7 +155,8 @@ const std::string kAbsentOptionalMessages =
 
 // 47 lines: no erosion, heights all 0, no resources, empty lists.
 inline std::string requiredOnlyLevel() {
-  return infoBlock(8) + crlfLines({"tiles{", "38,34,30,38,38,38,38,38,", "1,101,6,38,38,38,38,38,"}) +
+  return infoBlock(8) +
+         crlfLines({"tiles{", "38,34,30,38,38,38,38,38,", "1,101,6,38,38,38,38,38,"}) +
          repeat(kSolidRow + "\r\n", 6) + crlfLines({"}", "height{"}) +
          repeat(repeat("0,", 9) + "\r\n", 9) + crlfLines({"}", "resources{", "crystals:", "}"}) +
          emptySections() +
@@ -157,11 +167,12 @@ inline std::string requiredOnlyConsole() {
   return kAbsentOptionalMessages + kGeometry8 +
          "10   10   00   Solid Rock\n"
          "20   20   00   Hard Rock\n"
-         "30   30   00   Loose Rock\n" + kDings5 +
+         "30   30   00   Loose Rock\n" +
+         kDings5 +
          "40   10   00   Dirt 2, Open Cavern, 0No Erosion\n"
          "50   20   00   Dirt 1, Hidden Cavern No Erosion\n"
-         "60   30   00   I think you made a lava slimy slug hole Defaulting to lava\n" + kDings5 +
-         repeat(kRowAdding, 6) + "0  0  0  " + kPadding6 + "0  0  0  " + kPadding6 +
+         "60   30   00   I think you made a lava slimy slug hole Defaulting to lava\n" +
+         kDings5 + repeat(kRowAdding, 6) + "0  0  0  " + kPadding6 + "0  0  0  " + kPadding6 +
          repeat(kRowAdding, 7) + kPrompt;
 }
 

@@ -16,7 +16,8 @@ struct ScratchFolder {
   std::filesystem::path path;
 
   ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "map2leveldata-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "map2leveldata-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
   }

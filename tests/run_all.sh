@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test of map2leveldata:
-#   1. the Windows executable, cross-built with MinGW-w64 (preset windows);
+#   1. the Windows executables and their zip, cross-built with MinGW-w64 (preset windows);
 #   2. the whole suite, warnings as errors (preset ci);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
 #   4. a bounded libFuzzer run of the whole conversion (preset fuzz, clang);
-#   5. the end-to-end suite against the Windows executable under Wine (test preset wine).
+#   5. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine).
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,9 +31,16 @@ else
   cmake --workflow --preset windows
 fi
 
-# Without a fresh Windows build, the ci build must not test a stale one.
-if ! $windows; then rm -f build/windows/map2leveldata.exe; fi
-cmake --workflow --preset ci
+# The ci build tests the Windows build only when it was made just now.
+exe="" zip=""
+if $windows; then
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+  exe=$PWD/build/windows/map2leveldata.exe
+  zip=$PWD/build/windows/map2leveldata-$version-win64.zip
+fi
+cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip"
+cmake --build --preset ci
+ctest --preset ci
 cmake --workflow --preset asan
 
 if command -v clang++ >/dev/null; then

@@ -3,6 +3,9 @@
 // formatting, without the cost of the output devices.
 #include <benchmark/benchmark.h>
 
+#include <ostream>
+#include <streambuf>
+
 #include "bench_maps.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
@@ -31,13 +34,22 @@ const MapSet& largeSet() {
   return set;
 }
 
+// Takes every byte and keeps none: the trace is formatted in full, as it is
+// for a real console, but costs no device.
+struct Discard : std::streambuf {
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  int_type overflow(int_type c) override { return c; }
+};
+
 template <typename Pass>
 void runPass(benchmark::State& state, Pass pass) {
+  Discard discard;
+  std::ostream nowhere(&discard);
   const MapSet& set = largeSet();
   const GridGeometry geometry = computeGridGeometry(127, 127);
   for (auto _ : state) {
-    LevelText level = makeLevelText(nullptr);
-    ConsoleTrace trace = makeConsoleTrace(nullptr);
+    LevelText level = makeLevelText(&nowhere);
+    ConsoleTrace trace = makeConsoleTrace(&nowhere);
     pass(level, trace, set, geometry);
     benchmark::DoNotOptimize(trace.buffer.used);
   }

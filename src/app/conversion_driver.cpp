@@ -1,11 +1,11 @@
 #include "app/conversion_driver.h"
 
-#include <streambuf>
 #include <string>
 
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
+#include "text/exit_word.h"
 
 namespace {
 
@@ -49,22 +49,6 @@ void putRefusal(ConsoleTrace& trace, GeometryCheck check, const MapSet& set,
       break;
     case GeometryCheck::Usable: break;
   }
-}
-
-bool isWordSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Skips blank lines and stops at the first whitespace after a word, or at
-// once at the end of input, like `>>` into a string; but the word is passed
-// over, not stored, so a word of any length costs no memory.
-void skipExitWord(std::istream& input) {
-  std::streambuf* buffer = input.rdbuf();
-  if (buffer == nullptr) return;
-  constexpr int kEnd = std::char_traits<char>::eof();
-  int c = buffer->sgetc();
-  while (c != kEnd && isWordSpace(c)) c = buffer->snextc();
-  while (c != kEnd && !isWordSpace(c)) c = buffer->snextc();
 }
 
 void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {

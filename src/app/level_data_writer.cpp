@@ -1,25 +1,5 @@
 #include "app/level_data_writer.h"
 
-#include <system_error>
-
-namespace {
-
-// Removes the unfinished file, ignoring failure; a folder is never ours to delete.
-void removePartial(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
-    std::filesystem::remove(path, error);
-  }
-}
-
-}  // namespace
-
-std::filesystem::path partialPathOf(const std::filesystem::path& destination) {
-  std::filesystem::path partial = destination;
-  partial += std::string(kPartialSuffix);
-  return partial;
-}
-
 bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destination) {
   writer.destination = destination;
   std::ostream* stream = nullptr;
@@ -28,8 +8,7 @@ bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destinatio
     stream = &writer.memoryFile;
   } else {
     writer.partialPath = partialPathOf(destination.path);
-    // A leftover may be a symlink; write a file of our own, not through it.
-    removePartial(writer.partialPath);
+    clearPartial(writer.partialPath);
     writer.file.open(writer.partialPath, std::ios::binary | std::ios::trunc);
     if (writer.file.is_open()) stream = &writer.file;
   }
@@ -91,15 +70,7 @@ bool closeLevelFile(LevelDataWriter& writer) {
     removePartial(writer.partialPath);
     return false;
   }
-  // std::filesystem::rename replaces an existing file on Windows too, where
-  // C's rename refuses to.
-  std::error_code error;
-  std::filesystem::rename(writer.partialPath, writer.destination.path, error);
-  if (error) {
-    removePartial(writer.partialPath);
-    return false;
-  }
-  return true;
+  return putInPlace(writer.partialPath, writer.destination.path);
 }
 
 void discardLevelFile(LevelDataWriter& writer) {

@@ -11,13 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "files/replace_file.h"
 #include "text/text_sink.h"
 
 constexpr std::string_view kLevelFileName = "leveldata.txt";
-
-// What the unfinished file is called beside its destination. The name is
-// fixed, so a file left by a killed run is overwritten by the next one.
-constexpr std::string_view kPartialSuffix = ".partial";
 
 // Where a finished level file goes: a file on disk, or a string that stands
 // for one (tests, fuzzing). Either is replaced only by a complete file.
@@ -33,9 +30,6 @@ struct LevelDataWriter {
   std::ostringstream memoryFile;  // in memory: the file being written
   LevelText sink;
 };
-
-// "leveldata.txt.partial" beside "leveldata.txt".
-std::filesystem::path partialPathOf(const std::filesystem::path& destination);
 
 // Starts a new, empty level file for `destination`, which is left as it is.
 // Returns false when the file cannot be made; the run goes on regardless and

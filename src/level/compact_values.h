@@ -1,0 +1,36 @@
+// A long run of integers held in as few bytes as each stretch of them needs:
+// 1, 2 or 4 bytes a value, chosen block by block. A level file's grids are
+// mostly small numbers, so this keeps millions of cells in a few MB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr std::size_t kValueBlockSize = 4096;
+
+struct ValueBlock {
+  std::uint8_t width = 1;           // bytes a value: 1, 2 or 4
+  std::vector<std::uint8_t> bytes;  // little-endian two's complement, `width` bytes a value
+};
+
+struct CompactValues {
+  std::vector<ValueBlock> blocks;  // every block but the last holds kValueBlockSize values
+  std::size_t count = 0;
+};
+
+void appendValue(CompactValues& values, std::int32_t value);
+
+inline std::int32_t valueAt(const CompactValues& values, std::size_t index) {
+  const ValueBlock& block = values.blocks[index / kValueBlockSize];
+  const std::uint8_t* p = block.bytes.data() + (index % kValueBlockSize) * block.width;
+  switch (block.width) {
+    case 1: return static_cast<std::int8_t>(p[0]);
+    case 2: return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+    default:
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
+                                       static_cast<std::uint32_t>(p[1]) << 8 |
+                                       static_cast<std::uint32_t>(p[2]) << 16 |
+                                       static_cast<std::uint32_t>(p[3]) << 24);
+  }
+}

@@ -1,0 +1,233 @@
+#include "preview/page_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "level/tile_codes.h"
+#include "preview/page_template.h"
+
+namespace {
+
+constexpr std::size_t kMaxCodes = 255;        // index 255 stands for every further code
+constexpr std::uint8_t kOtherCode = 255;
+constexpr std::uint8_t kLandslideFlag = 1;
+constexpr std::uint8_t kLavaFlag = 2;
+constexpr std::uint8_t kNoTileFlag = 4;
+constexpr std::uint8_t kHeightFlag = 8;
+
+// Output gathered in blocks, so the page costs no stream call per cell.
+struct PageOut {
+  std::ostream& stream;
+  std::string block;
+  void put(std::string_view text) {
+    block += text;
+    if (block.size() >= (std::size_t{1} << 16)) flush();
+  }
+  void flush() {
+    stream.write(block.data(), static_cast<std::streamsize>(block.size()));
+    block.clear();
+  }
+};
+
+// A JSON string, safe inside a <script> element: no "<", ">" or "&" appears.
+std::string jsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (c < 0x20 || c == '<' || c == '>' || c == '&' || c >= 0x7f) {
+          const char* digits = "0123456789abcdef";
+          out += "\\u00";
+          out += digits[c >> 4];
+          out += digits[c & 15];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// The value of `grid` at row r, column c, when it has one.
+bool gridValue(const LevelGrid& grid, std::size_t r, std::size_t c, std::int32_t& value) {
+  if (!grid.present || r >= rowCount(grid) || c >= rowLength(grid, r)) return false;
+  value = valueAt(grid.values, grid.rowStarts[r] + c);
+  return true;
+}
+
+struct Shape {
+  std::size_t rows = 0;
+  std::size_t cols = 0;
+  std::size_t marginRows = 0;
+  std::size_t marginCols = 0;
+};
+
+bool solidAt(const LevelGrid& tiles, std::size_t r, std::size_t c) {
+  std::int32_t code = 0;
+  return gridValue(tiles, r, c, code) && code == kSolidRock;
+}
+
+// The solid-rock border at the right and the bottom, where the converter pads.
+Shape shapeOf(const LevelGrid& tiles) {
+  Shape shape;
+  shape.rows = rowCount(tiles);
+  for (std::size_t r = 0; r < shape.rows; ++r) shape.cols = std::max(shape.cols, rowLength(tiles, r));
+  while (shape.marginCols < shape.cols) {
+    const std::size_t c = shape.cols - 1 - shape.marginCols;
+    bool solid = true;
+    for (std::size_t r = 0; r < shape.rows && solid; ++r) solid = solidAt(tiles, r, c);
+    if (!solid) break;
+    ++shape.marginCols;
+  }
+  while (shape.marginRows < shape.rows) {
+    const std::size_t r = shape.rows - 1 - shape.marginRows;
+    bool solid = rowLength(tiles, r) == shape.cols;
+    for (std::size_t c = 0; c < shape.cols && solid; ++c) solid = solidAt(tiles, r, c);
+    if (!solid) break;
+    ++shape.marginRows;
+  }
+  return shape;
+}
+
+void markList(const EventList& list, const Shape& shape, std::uint8_t flag,
+              std::vector<std::uint8_t>& flags) {
+  for (const EventLine& line : list.lines) {
+    for (std::size_t i = 0; i < line.columns.count; ++i) {
+      const std::int32_t c = valueAt(line.columns, i);
+      const std::int32_t r = valueAt(line.rows, i);
+      if (c < 0 || r < 0 || static_cast<std::size_t>(c) >= shape.cols ||
+          static_cast<std::size_t>(r) >= shape.rows) {
+        continue;
+      }
+      flags[static_cast<std::size_t>(r) * shape.cols + static_cast<std::size_t>(c)] |= flag;
+    }
+  }
+}
+
+std::int64_t gridSum(const LevelGrid& grid) {
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < grid.values.count; ++i) sum += valueAt(grid.values, i);
+  return sum;
+}
+
+std::uint8_t clampByte(std::int32_t value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+void putBase64(PageOut& out, const std::array<std::uint8_t, 6>& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  char text[8];
+  for (int half = 0; half < 2; ++half) {
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes[3 * half]) << 16 |
+                            static_cast<std::uint32_t>(bytes[3 * half + 1]) << 8 |
+                            bytes[3 * half + 2];
+    for (int i = 0; i < 4; ++i) text[4 * half + i] = kAlphabet[(v >> (18 - 6 * i)) & 63];
+  }
+  out.put(std::string_view(text, 8));
+}
+
+}  // namespace
+
+bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::ostream& stream) {
+  const LevelGrid& tiles = level.tiles;
+  const Shape shape = shapeOf(tiles);
+  std::vector<std::string> warnings = level.warnings;
+
+  // Tile codes present, ascending, with their counts.
+  std::map<std::int32_t, std::size_t> counts;
+  for (std::size_t i = 0; i < tiles.values.count; ++i) ++counts[valueAt(tiles.values, i)];
+  std::map<std::int32_t, std::uint8_t> indexOf;
+  for (const auto& [code, count] : counts) {
+    if (indexOf.size() == kMaxCodes) {
+      warnings.push_back("tiles: more than 255 different codes; the rest are drawn as other");
+      break;
+    }
+    indexOf.emplace(code, static_cast<std::uint8_t>(indexOf.size()));
+  }
+
+  std::vector<std::uint8_t> flags(shape.rows * shape.cols, 0);
+  markList(level.landslides, shape, kLandslideFlag, flags);
+  markList(level.lavaSpread, shape, kLavaFlag, flags);
+
+  std::int32_t heightLow = std::numeric_limits<std::int32_t>::max();
+  std::int32_t heightHigh = std::numeric_limits<std::int32_t>::min();
+  for (std::size_t r = 0; r < shape.rows; ++r) {
+    for (std::size_t c = 0; c < rowLength(tiles, r); ++c) {
+      std::int32_t h = 0;
+      if (!gridValue(level.height, r, c, h)) continue;
+      h = std::clamp<std::int32_t>(h, -32768, 32767);
+      heightLow = std::min(heightLow, h);
+      heightHigh = std::max(heightHigh, h);
+    }
+  }
+  if (heightLow > heightHigh) heightLow = heightHigh = 0;
+
+  std::string meta = "{\"file\":" + jsonString(fileName);
+  meta += ",\"rowcount\":" + (level.rowcount ? std::to_string(*level.rowcount) : "null");
+  meta += ",\"colcount\":" + (level.colcount ? std::to_string(*level.colcount) : "null");
+  meta += ",\"rows\":" + std::to_string(shape.rows) + ",\"cols\":" + std::to_string(shape.cols);
+  meta += ",\"marginRows\":" + std::to_string(shape.marginRows);
+  meta += ",\"marginCols\":" + std::to_string(shape.marginCols);
+  std::string codes, countList;
+  for (const auto& [code, index] : indexOf) {
+    codes += (codes.empty() ? "" : ",") + std::to_string(code);
+    countList += (countList.empty() ? "" : ",") + std::to_string(counts[code]);
+  }
+  meta += ",\"codes\":[" + codes + "],\"counts\":[" + countList + "]";
+  meta += ",\"totals\":{\"crystals\":" + std::to_string(gridSum(level.crystals));
+  meta += ",\"ore\":" + std::to_string(gridSum(level.ore));
+  meta += ",\"landslides\":" + std::to_string(entryCount(level.landslides));
+  meta += ",\"lavaspread\":" + std::to_string(entryCount(level.lavaSpread)) + "}";
+  meta += ",\"heightLow\":" + std::to_string(heightLow);
+  meta += ",\"heightHigh\":" + std::to_string(heightHigh);
+  meta += ",\"warnings\":[";
+  for (std::size_t i = 0; i < warnings.size(); ++i) meta += (i ? "," : "") + jsonString(warnings[i]);
+  meta += "]}";
+
+  const std::string_view page = kPreviewPageTemplate;
+  const std::size_t metaAt = page.find(kMetaMarker);
+  const std::size_t cellsAt = page.find(kCellsMarker);
+  PageOut out{stream, {}};
+  out.put(page.substr(0, metaAt));
+  out.put(meta);
+  out.put(page.substr(metaAt + kMetaMarker.size(), cellsAt - metaAt - kMetaMarker.size()));
+
+  for (std::size_t r = 0; r < shape.rows; ++r) {
+    for (std::size_t c = 0; c < shape.cols; ++c) {
+      std::array<std::uint8_t, 6> cell{};
+      std::int32_t code = 0;
+      std::uint8_t f = flags[r * shape.cols + c];
+      if (gridValue(tiles, r, c, code)) {
+        const auto found = indexOf.find(code);
+        cell[0] = found == indexOf.end() ? kOtherCode : found->second;
+      } else {
+        f |= kNoTileFlag;
+      }
+      std::int32_t value = 0;
+      if (gridValue(level.height, r, c, value)) {
+        const auto h = static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
+        cell[1] = static_cast<std::uint8_t>(h & 0xff);
+        cell[2] = static_cast<std::uint8_t>(h >> 8);
+        f |= kHeightFlag;
+      }
+      if (gridValue(level.crystals, r, c, value)) cell[3] = clampByte(value);
+      if (gridValue(level.ore, r, c, value)) cell[4] = clampByte(value);
+      cell[5] = f;
+      putBase64(out, cell);
+    }
+  }
+  out.put(page.substr(cellsAt + kCellsMarker.size()));
+  out.flush();
+  stream.flush();
+  return static_cast<bool>(stream);
+}

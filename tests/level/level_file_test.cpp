@@ -1,0 +1,164 @@
+#include "level/level_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/memory_run.h"
+#include "kit/sample_expectations.h"
+
+namespace {
+
+using namespace testing_support;
+
+std::vector<std::vector<int>> rowsOf(const LevelGrid& grid) {
+  std::vector<std::vector<int>> rows;
+  for (std::size_t r = 0; r < rowCount(grid); ++r) {
+    rows.emplace_back();
+    for (std::size_t c = 0; c < rowLength(grid, r); ++c) {
+      rows.back().push_back(valueAt(grid.values, grid.rowStarts[r] + c));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::pair<int, int>> entriesOf(const EventList& list) {
+  std::vector<std::pair<int, int>> entries;
+  for (const EventLine& line : list.lines) {
+    for (std::size_t i = 0; i < line.columns.count; ++i) {
+      entries.push_back({valueAt(line.columns, i), valueAt(line.rows, i)});
+    }
+  }
+  return entries;
+}
+
+const std::string kNoOtherSections =
+    "info{\nrowcount:1\ncolcount:2\n}\nheight{\n0,0,0,\n0,0,0,\n}\nresources{\ncrystals:\n1,0,\n"
+    "ore:\n0,1,\n}\nlandslidefrequency{\n20:\n}\nlavaspread{\n60:1,0/\n}\n";
+
+struct Case {
+  const char* name;
+  std::string text;
+  std::string error;                  // the whole message; empty when the file reads
+  std::vector<std::string> warnings;  // when it reads
+  std::vector<std::vector<int>> tiles;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const std::string kNoSections[] = {"info: no such section", "height: no such section",
+                                   "resources: no such section",
+                                   "landslidefrequency: no such section",
+                                   "lavaspread: no such section"};
+
+const Case kCases[] = {
+    {"TilesAlone", "tiles{\r\n1,2,\r\n}\r\n", "",
+     std::vector<std::string>(std::begin(kNoSections), std::end(kNoSections)), {{1, 2}}},
+    {"LineFeedsAndAnyOrder", kNoOtherSections + "tiles{\n1,-2,\n}\n", "", {}, {{1, -2}}},
+    {"NoFinalLineEndAndNoLastComma", kNoOtherSections + "tiles{\n1,2\n}", "", {}, {{1, 2}}},
+    {"SurplusRow", kNoOtherSections + "tiles{\n1,2,\n3,4,\n}\n", "",
+     {"tiles: 2 rows hold 2 tokens; rowcount says 1"}, {{1, 2}, {3, 4}}},
+    {"PartialRow", kNoOtherSections + "tiles{\n1,\n}\n", "",
+     {"tiles: row 0 holds 1 tokens; colcount says 2"}, {{1}}},
+    {"EmptyListLineAndNoOre",
+     "info{\nrowcount:1\ncolcount:1\n}\ntiles{\n1,\n}\nheight{\n0,0,\n0,0,\n}\n"
+     "resources{\ncrystals:\n}\nlandslidefrequency{\n\n}\nlavaspread{\n60:\n}\n",
+     "",
+     {"crystals: 0 rows hold 0 tokens; rowcount says 1", "resources: no ore: grid",
+      "landslidefrequency: line 16 is empty"},
+     {{1}}},
+    {"Empty", "", "t.txt: line 1: expected a level file, found an empty file.", {}, {}},
+    {"Binary", "tiles{\n1,\x01\n}\n", "t.txt: line 2: expected text, found byte 0x01.", {}, {}},
+    {"HighByte", "tiles{\n\xff\n}\n", "t.txt: line 2: expected text, found byte 0xff.", {}, {}},
+    {"LoneCarriageReturn", "tiles{\r1,\r\n}\r\n",
+     "t.txt: line 1: expected text, found a carriage return without a line feed.", {}, {}},
+    {"NoTiles", "info{\nrowcount:8\n}\n",
+     "t.txt: line 4: expected a \"tiles{\" section, found none in the file.", {}, {}},
+    {"Unclosed", "tiles{\n1,\n",
+     "t.txt: line 3: expected \"}\" closing the tiles section of line 1, found the end of the "
+     "file.", {}, {}},
+    {"NotANumber", "tiles{\n1,x2,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"x2\".", {}, {}},
+    {"TooBig", "tiles{\n99999999999,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"99999999999\".", {}, {}},
+    {"BlankBetweenNumbers", "tiles{\n1, 2,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \" 2\".", {}, {}},
+    {"NotAHeader", "hello\n", "t.txt: line 1: expected a section header such as \"tiles{\", found \"hello\".", {}, {}},
+    {"TwoTiles", "tiles{\n}\ntiles{\n}\n", "t.txt: line 3: expected one tiles section, found a second one.", {}, {}},
+    {"GridBeforeItsLabel", "tiles{\n}\nresources{\n1,\n}\n",
+     "t.txt: line 4: expected \"crystals:\" or \"ore:\", found \"1,\".", {}, {}},
+    {"EntryWithoutSlash", "tiles{\n}\nlavaspread{\n60:1,0\n}\n",
+     "t.txt: line 4: expected \"/\" after an entry, found the end of the line.", {}, {}},
+    {"ListWithoutFrequency", "tiles{\n}\nlavaspread{\n1,0/\n}\n",
+     "t.txt: line 4: expected \":\" after the frequency, found \",\".", {}, {}},
+    {"RowcountNotANumber", "info{\nrowcount:eight\n}\ntiles{\n}\n",
+     "t.txt: line 2: expected a number after rowcount:, found \"eight\".", {}, {}},
+};
+
+class ReadLevelFile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReadLevelFile, GivesTheExactOutcome) {
+  const Case& c = GetParam();
+  std::istringstream in(c.text);
+  LevelFile level;
+  LevelReadError error;
+  const bool read = readLevelFile(in, level, error);
+  if (!c.error.empty()) {
+    ASSERT_FALSE(read);
+    EXPECT_EQ(describeReadError("t.txt", error), c.error);
+    return;
+  }
+  ASSERT_TRUE(read) << describeReadError("t.txt", error);
+  EXPECT_EQ(level.warnings, c.warnings);
+  EXPECT_EQ(rowsOf(level.tiles), c.tiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadLevelFile, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+TEST(ReadLevelFile, KeepsUnknownSectionsAndReadsEveryPart) {
+  std::istringstream in(kNoOtherSections + "tiles{\n1,2,\n}\nmystery{\nabc def\n\n}\nminers{\n}\n");
+  LevelFile level;
+  LevelReadError error;
+  ASSERT_TRUE(readLevelFile(in, level, error));
+  ASSERT_EQ(level.otherSections.size(), 2u);
+  EXPECT_EQ(level.otherSections[0].name, "mystery");
+  EXPECT_EQ(level.otherSections[0].lines, (std::vector<std::string>{"abc def", ""}));
+  EXPECT_EQ(level.otherSections[1].name, "miners");
+  EXPECT_EQ(level.rowcount, 1);
+  EXPECT_EQ(level.colcount, 2);
+  EXPECT_EQ(rowsOf(level.height), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 0, 0}}));
+  EXPECT_EQ(rowsOf(level.crystals), (std::vector<std::vector<int>>{{1, 0}}));
+  EXPECT_EQ(rowsOf(level.ore), (std::vector<std::vector<int>>{{0, 1}}));
+  EXPECT_EQ(level.landslides.lines[0].frequency, 20);
+  EXPECT_EQ(entriesOf(level.landslides).size(), 0u);
+  EXPECT_EQ(level.lavaSpread.lines[0].frequency, 60);
+  EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+// The sample map, converted and read back, holds what its layers and the
+// mapping tables say.
+TEST(ReadLevelFile, TheConvertedSampleHoldsWhatItsLayersSay) {
+  const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  ASSERT_EQ(run.end, RunEnd::Completed);
+  std::istringstream in(run.level);
+  LevelFile level;
+  LevelReadError error;
+  ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("sample", error);
+  const ExpectedLevel e = expectedSampleLevel();
+  EXPECT_EQ(level.rowcount, e.side);
+  EXPECT_EQ(level.colcount, e.side);
+  EXPECT_EQ(rowsOf(level.tiles), e.tiles);
+  EXPECT_EQ(rowsOf(level.height), e.heights);
+  EXPECT_EQ(rowsOf(level.crystals), e.crystals);
+  EXPECT_EQ(rowsOf(level.ore), e.ore);
+  EXPECT_EQ(entriesOf(level.landslides), e.landslides);
+  EXPECT_EQ(entriesOf(level.lavaSpread), e.lavaSpread);
+  EXPECT_EQ(level.landslides.lines[0].frequency, 20);
+  EXPECT_EQ(level.lavaSpread.lines[0].frequency, 60);
+  EXPECT_EQ(level.warnings, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // Writes the fuzzer's seed corpus: the bundled sample map, the worked
 // examples of the tests and a few hostile shapes, in the fuzz input format.
 //
-// Usage: make_fuzz_seeds <sample folder> <corpus folder>
+// Usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder>
+// The level corpus gets the level file of every seed that converts.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -35,8 +36,8 @@ MemoryFolder sampleFolder(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_fuzz_seeds <sample folder> <corpus folder>\n";
+  if (argc != 4) {
+    std::cerr << "usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder>\n";
     return 2;
   }
   const std::string out = argv[2];
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     if (!writeSeed(out + "/" + name, folder)) {
       std::cerr << "cannot write seed " << name << "\n";
       return 1;
+    }
+    const MemoryRun run = runInMemory(folder, "x\n");
+    if (run.end == RunEnd::Completed) {
+      std::ofstream level(std::string(argv[3]) + "/" + name + ".txt", std::ios::binary);
+      level << run.level;
     }
   }
   return 0;

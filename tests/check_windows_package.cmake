@@ -1,5 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
-# Checks the Windows zip as a map maker gets it: it lists every program, the
+# Checks the Windows zip as a map maker gets it: it lists both programs, the
 # README and the user guide, and its map2leveldata.exe, unpacked and run under
 # Wine on the sample map, writes the same leveldata.txt as the Linux program.
 # Called with ZIP, WINE64, PREFIX, SAMPLE_DIR, LINUX_PROGRAM and WORK_DIR.
@@ -15,7 +15,7 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "${ZIP} holds:\n${listing}")
 get_filename_component(top "${ZIP}" NAME_WLE)
-foreach(entry map2leveldata.exe README.md docs/user_guide.md)
+foreach(entry map2leveldata.exe leveldata-preview.exe README.md docs/user_guide.md)
   string(FIND "${listing}" "${top}/${entry}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${ZIP} lacks ${top}/${entry}")

@@ -3,7 +3,7 @@
 #   1. the Windows executables and their zip, cross-built with MinGW-w64 (preset windows);
 #   2. the whole suite, warnings as errors (preset ci);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
-#   4. a bounded libFuzzer run of the whole conversion (preset fuzz, clang);
+#   4. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
 #   5. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine).
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
@@ -31,14 +31,21 @@ else
   cmake --workflow --preset windows
 fi
 
+# The preview's page is checked in a real headless browser.
+if ! command -v chromium >/dev/null; then
+  missing "chromium" "the browser tests of the preview page"
+fi
+
 # The ci build tests the Windows build only when it was made just now.
-exe="" zip=""
+exe="" preview="" zip=""
 if $windows; then
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
   exe=$PWD/build/windows/map2leveldata.exe
+  preview=$PWD/build/windows/leveldata-preview.exe
   zip=$PWD/build/windows/map2leveldata-$version-win64.zip
 fi
-cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip"
+cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PREVIEW="$preview" \
+  -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip"
 cmake --build --preset ci
 ctest --preset ci
 cmake --workflow --preset asan

@@ -16,7 +16,9 @@ void removePartial(const std::filesystem::path& partial) {
   }
 }
 
-void clearPartial(const std::filesystem::path& partial) { removePartial(partial); }
+void clearPartial(const std::filesystem::path& partial) {
+  removePartial(partial);
+}
 
 bool putInPlace(const std::filesystem::path& partial, const std::filesystem::path& destination) {
   // std::filesystem::rename replaces an existing file on Windows too, where

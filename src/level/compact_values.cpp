@@ -10,11 +10,13 @@ std::uint8_t widthFor(std::int32_t value) {
 
 void store(std::vector<std::uint8_t>& bytes, std::uint8_t width, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (std::uint8_t i = 0; i < width; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+  for (std::uint8_t i = 0; i < width; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
 // Re-stores a block's values at a larger width.
-void widen(ValueBlock& block, std::uint8_t width, std::size_t firstIndex, const CompactValues& all) {
+void widen(ValueBlock& block, std::uint8_t width, std::size_t firstIndex,
+           const CompactValues& all) {
   std::vector<std::uint8_t> wider;
   wider.reserve(kValueBlockSize * width);
   const std::size_t held = block.bytes.size() / block.width;
@@ -32,7 +34,8 @@ void appendValue(CompactValues& values, std::int32_t value) {
   }
   ValueBlock& block = values.blocks.back();
   const std::uint8_t width = widthFor(value);
-  if (width > block.width) widen(block, width, values.count - values.count % kValueBlockSize, values);
+  if (width > block.width)
+    widen(block, width, values.count - values.count % kValueBlockSize, values);
   store(block.bytes, block.width, value);
   ++values.count;
 }

@@ -28,9 +28,8 @@ inline std::int32_t valueAt(const CompactValues& values, std::size_t index) {
     case 1: return static_cast<std::int8_t>(p[0]);
     case 2: return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
     default:
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                       static_cast<std::uint32_t>(p[1]) << 8 |
-                                       static_cast<std::uint32_t>(p[2]) << 16 |
-                                       static_cast<std::uint32_t>(p[3]) << 24);
+      return static_cast<std::int32_t>(
+          static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
   }
 }

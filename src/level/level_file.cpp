@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 constexpr std::size_t kMaxLineLength = std::size_t{256} << 20;
 
 // Hands out the file's lines one at a time, without their line ends, and
@@ -61,9 +61,9 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
     const char* from = reader.chunk.data() + reader.start;
     const std::size_t available = reader.end - reader.start;
     const void* found = std::memchr(from, '\n', available);
-    const std::size_t take =
-        found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - from)
-                         : available;
+    const std::size_t take = found != nullptr
+                                 ? static_cast<std::size_t>(static_cast<const char*>(found) - from)
+                                 : available;
     if (reader.line.size() + take > kMaxLineLength) {
       error.line = reader.number + 1;
       error.expected = "a line of at most 256 MiB";
@@ -126,7 +126,8 @@ bool readGridRow(std::string_view line, std::int64_t number, LevelGrid& grid,
   std::size_t at = 0;
   while (at < line.size()) {
     std::int32_t value = 0;
-    if (!parseNumber(line, at, value)) return fail(error, number, kNumberExpected, foundAt(line, at));
+    if (!parseNumber(line, at, value))
+      return fail(error, number, kNumberExpected, foundAt(line, at));
     appendValue(grid.values, value);
     if (at == line.size()) break;
     if (line[at] != ',') return fail(error, number, "\",\" after a number", foundAt(line, at));
@@ -338,9 +339,7 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
           break;
         case Section::Landslides: first = firstTime(level.landslides.present); break;
         case Section::LavaSpread: first = firstTime(level.lavaSpread.present); break;
-        case Section::Other:
-          level.otherSections.push_back({sectionName, number, {}});
-          break;
+        case Section::Other: level.otherSections.push_back({sectionName, number, {}}); break;
       }
       if (!first) return fail(error, number, "one " + sectionName + " section", "a second one");
       continue;
@@ -377,10 +376,10 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   if (error.line != 0) return false;
   if (!reader.anyByte) return fail(error, 1, "a level file", "an empty file");
   if (inSection) {
-    return fail(error, reader.number + 1,
-                "\"}\" closing the " + sectionName + " section of line " +
-                    std::to_string(sectionLine),
-                "the end of the file");
+    return fail(
+        error, reader.number + 1,
+        "\"}\" closing the " + sectionName + " section of line " + std::to_string(sectionLine),
+        "the end of the file");
   }
   if (!sawTiles) return fail(error, reader.number + 1, "a \"tiles{\" section", "none in the file");
   collectWarnings(level);

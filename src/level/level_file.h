@@ -28,7 +28,9 @@ struct LevelGrid {
   std::vector<std::size_t> rowStarts;  // the index in `values` of each row's first number
 };
 
-inline std::size_t rowCount(const LevelGrid& grid) { return grid.rowStarts.size(); }
+inline std::size_t rowCount(const LevelGrid& grid) {
+  return grid.rowStarts.size();
+}
 inline std::size_t rowLength(const LevelGrid& grid, std::size_t row) {
   const std::size_t end =
       row + 1 < grid.rowStarts.size() ? grid.rowStarts[row + 1] : grid.values.count;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxCodes = 255;        // index 255 stands for every further code
+constexpr std::size_t kMaxCodes = 255;  // index 255 stands for every further code
 constexpr std::uint8_t kOtherCode = 255;
 constexpr std::uint8_t kLandslideFlag = 1;
 constexpr std::uint8_t kLavaFlag = 2;
@@ -80,7 +80,8 @@ bool solidAt(const LevelGrid& tiles, std::size_t r, std::size_t c) {
 Shape shapeOf(const LevelGrid& tiles) {
   Shape shape;
   shape.rows = rowCount(tiles);
-  for (std::size_t r = 0; r < shape.rows; ++r) shape.cols = std::max(shape.cols, rowLength(tiles, r));
+  for (std::size_t r = 0; r < shape.rows; ++r)
+    shape.cols = std::max(shape.cols, rowLength(tiles, r));
   while (shape.marginCols < shape.cols) {
     const std::size_t c = shape.cols - 1 - shape.marginCols;
     bool solid = true;
@@ -127,11 +128,11 @@ void putBase64(PageOut& out, const std::array<std::uint8_t, 6>& bytes) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   char text[8];
-  for (int half = 0; half < 2; ++half) {
+  for (std::size_t half = 0; half < 2; ++half) {
     const std::uint32_t v = static_cast<std::uint32_t>(bytes[3 * half]) << 16 |
                             static_cast<std::uint32_t>(bytes[3 * half + 1]) << 8 |
                             bytes[3 * half + 2];
-    for (int i = 0; i < 4; ++i) text[4 * half + i] = kAlphabet[(v >> (18 - 6 * i)) & 63];
+    for (std::size_t i = 0; i < 4; ++i) text[4 * half + i] = kAlphabet[(v >> (18 - 6 * i)) & 63];
   }
   out.put(std::string_view(text, 8));
 }
@@ -191,7 +192,8 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
   meta += ",\"heightLow\":" + std::to_string(heightLow);
   meta += ",\"heightHigh\":" + std::to_string(heightHigh);
   meta += ",\"warnings\":[";
-  for (std::size_t i = 0; i < warnings.size(); ++i) meta += (i ? "," : "") + jsonString(warnings[i]);
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    meta += (i ? "," : "") + jsonString(warnings[i]);
   meta += "]}";
 
   const std::string_view page = kPreviewPageTemplate;

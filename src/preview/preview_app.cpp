@@ -115,8 +115,7 @@ int preview(const PreviewArgs& args, std::ostream& out, std::ostream& errors) {
     return kPreviewFailed;
   }
   out << "Wrote " << page.string() << " (" << rowCount(level.tiles) << " rows of tiles, "
-      << level.warnings.size() << (level.warnings.size() == 1 ? " warning" : " warnings")
-      << ").\n";
+      << level.warnings.size() << (level.warnings.size() == 1 ? " warning" : " warnings") << ").\n";
   return kPreviewWritten;
 }
 

@@ -80,7 +80,10 @@ bool configureProgramUnderTest(int argc, char** argv) {
       return true;
     };
     std::string setting;
-    if (value("--program=", program) || value("--launcher=", launcher)) continue;
+    if (value("--program=", program) || value("--launcher=", launcher) ||
+        value("--reference=", p.reference) || value("--browser=", p.browser)) {
+      continue;
+    }
     if (value("--env=", setting)) {
       p.environment.push_back(setting);
       continue;
@@ -116,7 +119,10 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
   program.errors = mkstemp(errorsPath);
   if (program.errors < 0) std::abort();
   unlink(errorsPath);
-  const std::vector<std::string>& command = programUnderTest().command;
+  std::vector<std::string> command =
+      settings.command.empty() ? programUnderTest().command : settings.command;
+  command.insert(command.end(), settings.arguments.begin(), settings.arguments.end());
+  const bool own = settings.command.empty();
   program.pid = fork();
   if (program.pid == 0) {
     dup2(in[0], STDIN_FILENO);
@@ -136,8 +142,11 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
     if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0))
       _exit(125);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const std::string& setting : programUnderTest().environment)
-      putenv(const_cast<char*>(setting.c_str()));
+    if (own) {
+      for (const std::string& setting : programUnderTest().environment) {
+        putenv(const_cast<char*>(setting.c_str()));
+      }
+    }
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -20,13 +20,15 @@ struct ProgramUnderTest {
   std::vector<std::string> environment;  // NAME=VALUE settings for the program
   bool crlfConsole = false;              // the console's newline is CR LF (Windows)
   bool launched = false;                 // run through a launcher such as Wine
+  std::string reference;                 // --reference=PATH: the native build of the same program
+  std::string browser;                   // --browser=PATH: a headless-capable Chromium
 };
 
 const ProgramUnderTest& programUnderTest();
 
-// Reads --program=PATH, --launcher=PATH, --env=NAME=VALUE (repeatable) and
-// --crlf-console from what is left of the command line after GoogleTest's
-// flags; returns false on an unknown argument.
+// Reads --program=PATH, --launcher=PATH, --env=NAME=VALUE (repeatable),
+// --crlf-console, --reference=PATH and --browser=PATH from what is left of the
+// command line after GoogleTest's flags; returns false on an unknown argument.
 bool configureProgramUnderTest(int argc, char** argv);
 
 // The console text expected for `text`, written with '\n' newlines.
@@ -40,6 +42,11 @@ struct ChildSettings {
   // When not 0, no file the program writes may grow past this many bytes (a
   // full disk); SIGXFSZ is ignored, so such a write just fails.
   std::uint64_t fileSizeLimit = 0;
+  // Arguments after the program's name.
+  std::vector<std::string> arguments;
+  // When not empty, this command runs in place of the program under test,
+  // with no launcher (a browser, or a reference build).
+  std::vector<std::string> command;
 };
 
 struct RunningProgram {

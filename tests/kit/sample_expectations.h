@@ -19,9 +19,9 @@ namespace testing_support {
 inline MemoryFolder sampleFolder() {
   MemoryFolder folder;
   for (std::size_t i = 0; i < kLayerCount; ++i) {
-    std::ifstream in(std::string(MAP2LEVELDATA_SAMPLE_DIR) + "/" +
-                         layerFileName(static_cast<LayerId>(i)),
-                     std::ios::binary);
+    std::ifstream in(
+        std::string(MAP2LEVELDATA_SAMPLE_DIR) + "/" + layerFileName(static_cast<LayerId>(i)),
+        std::ios::binary);
     if (in) folder[i] = Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   return folder;
@@ -70,7 +70,8 @@ inline ExpectedLevel expectedSampleLevel() {
   const MemoryFolder folder = sampleFolder();
   auto cell = [&](LayerId id, int k) {
     const Bytes& bytes = *folder[static_cast<std::size_t>(id)];
-    return bytes[16 + 2 * static_cast<std::size_t>(k)] + 256 * bytes[17 + 2 * static_cast<std::size_t>(k)];
+    return bytes[16 + 2 * static_cast<std::size_t>(k)] +
+           256 * bytes[17 + 2 * static_cast<std::size_t>(k)];
   };
   ExpectedLevel e;
   const Bytes& surf = *folder[0];
@@ -102,7 +103,8 @@ inline ExpectedLevel expectedSampleLevel() {
   for (int k = 0; k < e.width * e.height; ++k) {
     const int x = k % e.width, y = k / e.width;
     if ((cell(LayerId::Fall, k) & 0xff) != 0) {
-      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, -1}, {0, 1}}) e.landslides.push_back({x + dx, y + dy});
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, -1}, {0, 1}})
+        e.landslides.push_back({x + dx, y + dy});
     }
     if ((cell(LayerId::Erod, k) & 0xff) != 0) e.lavaSpread.push_back({x, y});
   }

@@ -12,7 +12,7 @@ TEST(CompactValues, EveryValueReadsBackAcrossWidthsAndBlocks) {
   std::vector<std::int32_t> put;
   for (std::size_t i = 0; i < 3 * kValueBlockSize + 7; ++i) {
     std::int32_t v = static_cast<std::int32_t>(i % 200) - 100;
-    if (i == kValueBlockSize + 4000) v = -30000;      // widens block 1 to 2 bytes
+    if (i == kValueBlockSize + 4000) v = -30000;         // widens block 1 to 2 bytes
     if (i == 2 * kValueBlockSize + 4095) v = INT32_MIN;  // widens block 2 to 4 bytes at its end
     if (i == 3 * kValueBlockSize + 1) v = INT32_MAX;
     put.push_back(v);

@@ -46,22 +46,32 @@ struct Case {
   std::vector<std::vector<int>> tiles;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
-const std::string kNoSections[] = {"info: no such section", "height: no such section",
-                                   "resources: no such section",
-                                   "landslidefrequency: no such section",
-                                   "lavaspread: no such section"};
+const std::string kNoSections[] = {
+    "info: no such section", "height: no such section", "resources: no such section",
+    "landslidefrequency: no such section", "lavaspread: no such section"};
 
 const Case kCases[] = {
-    {"TilesAlone", "tiles{\r\n1,2,\r\n}\r\n", "",
-     std::vector<std::string>(std::begin(kNoSections), std::end(kNoSections)), {{1, 2}}},
+    {"TilesAlone",
+     "tiles{\r\n1,2,\r\n}\r\n",
+     "",
+     std::vector<std::string>(std::begin(kNoSections), std::end(kNoSections)),
+     {{1, 2}}},
     {"LineFeedsAndAnyOrder", kNoOtherSections + "tiles{\n1,-2,\n}\n", "", {}, {{1, -2}}},
     {"NoFinalLineEndAndNoLastComma", kNoOtherSections + "tiles{\n1,2\n}", "", {}, {{1, 2}}},
-    {"SurplusRow", kNoOtherSections + "tiles{\n1,2,\n3,4,\n}\n", "",
-     {"tiles: 2 rows hold 2 tokens; rowcount says 1"}, {{1, 2}, {3, 4}}},
-    {"PartialRow", kNoOtherSections + "tiles{\n1,\n}\n", "",
-     {"tiles: row 0 holds 1 tokens; colcount says 2"}, {{1}}},
+    {"SurplusRow",
+     kNoOtherSections + "tiles{\n1,2,\n3,4,\n}\n",
+     "",
+     {"tiles: 2 rows hold 2 tokens; rowcount says 1"},
+     {{1, 2}, {3, 4}}},
+    {"PartialRow",
+     kNoOtherSections + "tiles{\n1,\n}\n",
+     "",
+     {"tiles: row 0 holds 1 tokens; colcount says 2"},
+     {{1}}},
     {"EmptyListLineAndNoOre",
      "info{\nrowcount:1\ncolcount:1\n}\ntiles{\n1,\n}\nheight{\n0,0,\n0,0,\n}\n"
      "resources{\ncrystals:\n}\nlandslidefrequency{\n\n}\nlavaspread{\n60:\n}\n",
@@ -72,29 +82,67 @@ const Case kCases[] = {
     {"Empty", "", "t.txt: line 1: expected a level file, found an empty file.", {}, {}},
     {"Binary", "tiles{\n1,\x01\n}\n", "t.txt: line 2: expected text, found byte 0x01.", {}, {}},
     {"HighByte", "tiles{\n\xff\n}\n", "t.txt: line 2: expected text, found byte 0xff.", {}, {}},
-    {"LoneCarriageReturn", "tiles{\r1,\r\n}\r\n",
-     "t.txt: line 1: expected text, found a carriage return without a line feed.", {}, {}},
-    {"NoTiles", "info{\nrowcount:8\n}\n",
-     "t.txt: line 4: expected a \"tiles{\" section, found none in the file.", {}, {}},
-    {"Unclosed", "tiles{\n1,\n",
+    {"LoneCarriageReturn",
+     "tiles{\r1,\r\n}\r\n",
+     "t.txt: line 1: expected text, found a carriage return without a line feed.",
+     {},
+     {}},
+    {"NoTiles",
+     "info{\nrowcount:8\n}\n",
+     "t.txt: line 4: expected a \"tiles{\" section, found none in the file.",
+     {},
+     {}},
+    {"Unclosed",
+     "tiles{\n1,\n",
      "t.txt: line 3: expected \"}\" closing the tiles section of line 1, found the end of the "
-     "file.", {}, {}},
-    {"NotANumber", "tiles{\n1,x2,\n}\n",
-     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"x2\".", {}, {}},
-    {"TooBig", "tiles{\n99999999999,\n}\n",
-     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"99999999999\".", {}, {}},
-    {"BlankBetweenNumbers", "tiles{\n1, 2,\n}\n",
-     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \" 2\".", {}, {}},
-    {"NotAHeader", "hello\n", "t.txt: line 1: expected a section header such as \"tiles{\", found \"hello\".", {}, {}},
-    {"TwoTiles", "tiles{\n}\ntiles{\n}\n", "t.txt: line 3: expected one tiles section, found a second one.", {}, {}},
-    {"GridBeforeItsLabel", "tiles{\n}\nresources{\n1,\n}\n",
-     "t.txt: line 4: expected \"crystals:\" or \"ore:\", found \"1,\".", {}, {}},
-    {"EntryWithoutSlash", "tiles{\n}\nlavaspread{\n60:1,0\n}\n",
-     "t.txt: line 4: expected \"/\" after an entry, found the end of the line.", {}, {}},
-    {"ListWithoutFrequency", "tiles{\n}\nlavaspread{\n1,0/\n}\n",
-     "t.txt: line 4: expected \":\" after the frequency, found \",\".", {}, {}},
-    {"RowcountNotANumber", "info{\nrowcount:eight\n}\ntiles{\n}\n",
-     "t.txt: line 2: expected a number after rowcount:, found \"eight\".", {}, {}},
+     "file.",
+     {},
+     {}},
+    {"NotANumber",
+     "tiles{\n1,x2,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"x2\".",
+     {},
+     {}},
+    {"TooBig",
+     "tiles{\n99999999999,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"99999999999\".",
+     {},
+     {}},
+    {"BlankBetweenNumbers",
+     "tiles{\n1, 2,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \" 2\".",
+     {},
+     {}},
+    {"NotAHeader",
+     "hello\n",
+     "t.txt: line 1: expected a section header such as \"tiles{\", found \"hello\".",
+     {},
+     {}},
+    {"TwoTiles",
+     "tiles{\n}\ntiles{\n}\n",
+     "t.txt: line 3: expected one tiles section, found a second one.",
+     {},
+     {}},
+    {"GridBeforeItsLabel",
+     "tiles{\n}\nresources{\n1,\n}\n",
+     "t.txt: line 4: expected \"crystals:\" or \"ore:\", found \"1,\".",
+     {},
+     {}},
+    {"EntryWithoutSlash",
+     "tiles{\n}\nlavaspread{\n60:1,0\n}\n",
+     "t.txt: line 4: expected \"/\" after an entry, found the end of the line.",
+     {},
+     {}},
+    {"ListWithoutFrequency",
+     "tiles{\n}\nlavaspread{\n1,0/\n}\n",
+     "t.txt: line 4: expected \":\" after the frequency, found \",\".",
+     {},
+     {}},
+    {"RowcountNotANumber",
+     "info{\nrowcount:eight\n}\ntiles{\n}\n",
+     "t.txt: line 2: expected a number after rowcount:, found \"eight\".",
+     {},
+     {}},
 };
 
 class ReadLevelFile : public ::testing::TestWithParam<Case> {};
@@ -116,7 +164,9 @@ TEST_P(ReadLevelFile, GivesTheExactOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadLevelFile, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
 
 TEST(ReadLevelFile, KeepsUnknownSectionsAndReadsEveryPart) {
   std::istringstream in(kNoOtherSections + "tiles{\n1,2,\n}\nmystery{\nabc def\n\n}\nminers{\n}\n");

@@ -87,8 +87,11 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
 
 std::string quoted(std::string_view text) {
   constexpr std::size_t kShown = 32;
-  if (text.size() > kShown) return "\"" + std::string(text.substr(0, kShown)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  std::string out(1, '"');
+  out.append(text.substr(0, kShown));
+  if (text.size() > kShown) out.append("...");
+  out.push_back('"');
+  return out;
 }
 
 // What stands at `at`: the run of characters up to the next separator.

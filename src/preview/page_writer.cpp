@@ -54,7 +54,8 @@ std::string jsonString(std::string_view text) {
         }
     }
   }
-  return out + "\"";
+  out.push_back('"');
+  return out;
 }
 
 // The value of `grid` at row r, column c, when it has one.
@@ -173,28 +174,26 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
   }
   if (heightLow > heightHigh) heightLow = heightHigh = 0;
 
-  std::string meta = "{\"file\":" + jsonString(fileName);
-  meta += ",\"rowcount\":" + (level.rowcount ? std::to_string(*level.rowcount) : "null");
-  meta += ",\"colcount\":" + (level.colcount ? std::to_string(*level.colcount) : "null");
-  meta += ",\"rows\":" + std::to_string(shape.rows) + ",\"cols\":" + std::to_string(shape.cols);
-  meta += ",\"marginRows\":" + std::to_string(shape.marginRows);
-  meta += ",\"marginCols\":" + std::to_string(shape.marginCols);
-  std::string codes, countList;
-  for (const auto& [code, index] : indexOf) {
-    codes += (codes.empty() ? "" : ",") + std::to_string(code);
-    countList += (countList.empty() ? "" : ",") + std::to_string(counts[code]);
-  }
-  meta += ",\"codes\":[" + codes + "],\"counts\":[" + countList + "]";
-  meta += ",\"totals\":{\"crystals\":" + std::to_string(gridSum(level.crystals));
-  meta += ",\"ore\":" + std::to_string(gridSum(level.ore));
-  meta += ",\"landslides\":" + std::to_string(entryCount(level.landslides));
-  meta += ",\"lavaspread\":" + std::to_string(entryCount(level.lavaSpread)) + "}";
-  meta += ",\"heightLow\":" + std::to_string(heightLow);
-  meta += ",\"heightHigh\":" + std::to_string(heightHigh);
-  meta += ",\"warnings\":[";
-  for (std::size_t i = 0; i < warnings.size(); ++i)
-    meta += (i ? "," : "") + jsonString(warnings[i]);
-  meta += "]}";
+  std::string meta;
+  auto put = [&meta](auto... pieces) { (meta.append(std::string_view(pieces)), ...); };
+  auto number = [](auto value) { return std::to_string(value); };
+  const std::string rowcount = level.rowcount ? number(*level.rowcount) : "null";
+  const std::string colcount = level.colcount ? number(*level.colcount) : "null";
+  put("{\"file\":", jsonString(fileName), ",\"rowcount\":", rowcount, ",\"colcount\":", colcount);
+  put(",\"rows\":", number(shape.rows), ",\"cols\":", number(shape.cols));
+  put(",\"marginRows\":", number(shape.marginRows), ",\"marginCols\":", number(shape.marginCols));
+  put(",\"codes\":[");
+  for (const auto& [code, index] : indexOf) put(index == 0 ? "" : ",", number(code));
+  put("],\"counts\":[");
+  for (const auto& [code, index] : indexOf) put(index == 0 ? "" : ",", number(counts[code]));
+  put("],\"totals\":{\"crystals\":", number(gridSum(level.crystals)));
+  put(",\"ore\":", number(gridSum(level.ore)));
+  put(",\"landslides\":", number(entryCount(level.landslides)));
+  put(",\"lavaspread\":", number(entryCount(level.lavaSpread)), "}");
+  put(",\"heightLow\":", number(heightLow), ",\"heightHigh\":", number(heightHigh));
+  put(",\"warnings\":[");
+  for (std::size_t i = 0; i < warnings.size(); ++i) put(i == 0 ? "" : ",", jsonString(warnings[i]));
+  put("]}");
 
   const std::string_view page = kPreviewPageTemplate;
   const std::size_t metaAt = page.find(kMetaMarker);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times map2leveldata as a whole process against the copy bound of its own
 # output, on a typical 40 x 40 map and on a large set of 4,194,304 cells per
-# layer (header 127 x 127), and reports output sizes and peak memory.
+# layer (header 127 x 127), and reports output sizes and peak memory. In the
+# same hyperfine run it times leveldata-preview on the level file that the
+# conversion wrote, and reports the page's size and the preview's peak memory
+# against their bounds.
 #
 # The conversion runs as a map maker's terminal would see it: console through
 # a pipe to a reader that discards it, level file written to disk. The copy
@@ -21,13 +24,15 @@ done
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 program=$PWD/build/bench/map2leveldata
+preview=$PWD/build/bench/leveldata-preview
 work=$PWD/build/bench/run
 rm -rf "$work"
 
 # name, width byte, height byte, cells
 sets=("typical 40 40 1600" "large 127 127 4194304")
 
-printf '\n%-8s %12s %12s %7s %14s %12s %12s %12s\n' set conversion "copy bound" ratio "console bytes" "level bytes" "peak RSS" "layer bytes"
+printf '\n%-8s %12s %12s %7s %14s %12s %12s %12s\n' set conversion "copy bound" ratio "console bytes" "level bytes" "peak RSS" "layer bytes" >"$work/table.txt"
+printf '\n%-8s %12s %12s %7s %12s %12s %12s %12s\n' set preview conversion ratio "peak RSS" "RSS bound" "page bytes" "page bound" >"$work/preview.txt"
 for set_line in "${sets[@]}"; do
   read -r name width height cells <<<"$set_line"
   maps=$work/$name/maps
@@ -40,19 +45,32 @@ for set_line in "${sets[@]}"; do
   (cd "$maps" && /usr/bin/time -f %M -o "$saved/rss-kib" "$program" </dev/null >"$saved/console.txt")
   cp "$maps/leveldata.txt" "$saved/leveldata.txt"
 
+  # The preview reads the saved level file and writes its page into the copy folder.
+  /usr/bin/time -f %M -o "$saved/preview-rss-kib" "$preview" "$saved/leveldata.txt" -o "$copy/page.html" >/dev/null
+
   hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$work/$name/times.csv" \
     -n conversion "cd '$maps' && '$program' </dev/null | cat >/dev/null" \
     -n copy "cat '$saved/console.txt' | cat >/dev/null && cat '$saved/leveldata.txt' >'$copy/leveldata.txt'" \
+    -n preview "'$preview' '$saved/leveldata.txt' -o '$copy/page.html' >/dev/null" \
     >"$work/$name/hyperfine.txt"
 
   conversion=$(awk -F, '$1=="conversion" {print $2}' "$work/$name/times.csv")
   bound=$(awk -F, '$1=="copy" {print $2}' "$work/$name/times.csv")
+  previewed=$(awk -F, '$1=="preview" {print $2}' "$work/$name/times.csv")
   layers=$(( 6 * (16 + 2 * cells) ))
   printf '%-8s %10.4f s %10.4f s %7.2f %14d %12d %8d KiB %8d KiB\n' "$name" "$conversion" "$bound" \
     "$(awk -v a="$conversion" -v b="$bound" 'BEGIN {print a / b}')" \
     "$(stat -c %s "$saved/console.txt")" "$(stat -c %s "$saved/leveldata.txt")" \
-    "$(cat "$saved/rss-kib")" "$(( layers / 1024 ))"
+    "$(cat "$saved/rss-kib")" "$(( layers / 1024 ))" >>"$work/table.txt"
+  # Cells of the tiles grid: the numbers between "tiles{" and its "}".
+  tiles=$(awk '/^tiles\{/ {on = 1; next} on && /^\}/ {exit} on {n += gsub(/,/, ",")} END {print n}' \
+    "$saved/leveldata.txt")
+  printf '%-8s %10.4f s %10.4f s %7.2f %8d KiB %8d KiB %12d %12d\n' "$name" "$previewed" "$conversion" \
+    "$(awk -v a="$previewed" -v b="$conversion" 'BEGIN {print a / b}')" \
+    "$(cat "$saved/preview-rss-kib")" "$(( (16 * tiles + 32 * 1048576) / 1024 ))" \
+    "$(stat -c %s "$copy/page.html")" "$(( 10 * tiles ))" >>"$work/preview.txt"
 done
+cat "$work/table.txt" "$work/preview.txt"
 echo
 echo "Per-pass micro-benchmarks (1,048,576 cells in memory, output dropped):"
 build/bench/bench/passes_benchmark --benchmark_min_time=0.5

@@ -1,7 +1,6 @@
 // leveldata-preview, run as a map maker runs it: on the converted sample and
 // on files that are no level files, and its page opened in a real headless
 // browser.
-#include <regex>
 #include <set>
 
 #include "e2e/e2e_fixture.h"
@@ -204,10 +203,14 @@ class InABrowser : public Preview {
     EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
     return r.console;
   }
-  static std::string attribute(const std::string& dom, const std::string& pattern) {
-    std::smatch m;
-    if (!std::regex_search(dom, m, std::regex(pattern))) return "";
-    return m[1];
+  // The text between `before` and the next `until` after it, from `from` on;
+  // empty when `before` is not there.
+  static std::string between(const std::string& dom, const std::string& before, char until,
+                             std::size_t from = 0) {
+    const std::size_t start = dom.find(before, from);
+    if (start == std::string::npos) return "";
+    const std::size_t begin = start + before.size();
+    return dom.substr(begin, dom.find(until, begin) - begin);
   }
 };
 
@@ -221,15 +224,15 @@ TEST_F(InABrowser, TheDrawnPageShowsTheSamplesCodesCountsAndTotals) {
     for (int code : row) ++counts[code];
   }
   std::map<int, int> shown;
-  const std::regex legendRow("<tr data-code=\"(-?[0-9]+)\" data-count=\"([0-9]+)\">");
-  for (auto it = std::sregex_iterator(dom.begin(), dom.end(), legendRow);
-       it != std::sregex_iterator(); ++it) {
-    shown[std::stoi((*it)[1])] = std::stoi((*it)[2]);
+  const std::string row = "<tr data-code=\"";
+  for (std::size_t at = dom.find(row); at != std::string::npos; at = dom.find(row, at + 1)) {
+    shown[std::stoi(between(dom, row, '"', at))] =
+        std::stoi(between(dom, "data-count=\"", '"', at));
   }
   EXPECT_EQ(shown, counts);
 
   auto total = [&](const std::string& key) {
-    return attribute(dom, "data-total=\"" + key + "\">([0-9]+)<");
+    return between(dom, "data-total=\"" + key + "\">", '<');
   };
   EXPECT_EQ(total("crystals"), std::to_string(e.crystalTotal));
   EXPECT_EQ(total("ore"), std::to_string(e.oreTotal));
@@ -242,9 +245,9 @@ TEST_F(InABrowser, TheCentreOfAKnownCellHasItsKindsLegendColour) {
   browse({"--screenshot=" + (scratch_ / "shot.png").string()});
   PngImage shot;
   ASSERT_TRUE(readPng((scratch_ / "shot.png").string(), shot));
-  const int left = std::stoi(attribute(dom, "data-left=\"([0-9]+)\""));
-  const int top = std::stoi(attribute(dom, "data-top=\"([0-9]+)\""));
-  const int size = std::stoi(attribute(dom, "data-cell-size=\"([0-9]+)\""));
+  const int left = std::stoi(between(dom, "data-left=\"", '"'));
+  const int top = std::stoi(between(dom, "data-top=\"", '"'));
+  const int size = std::stoi(between(dom, "data-cell-size=\"", '"'));
   ASSERT_GE(size, 8);
   const ExpectedLevel e = expectedSampleLevel();
   const std::pair<int, int> cells[] = {{0, 0}, {5, 3}, {11, 9}, {2, 7}, {8, 1}, {6, 6}};
@@ -252,9 +255,9 @@ TEST_F(InABrowser, TheCentreOfAKnownCellHasItsKindsLegendColour) {
   for (const auto& [x, y] : cells) {
     const int code = e.tiles[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
     codesSeen.insert(code);
-    const std::string colour = attribute(dom, "data-code=\"" + std::to_string(code) +
-                                                  "\"[^>]*><td><span class=\"swatch[^\"]*\" " +
-                                                  "style=\"background: rgb\\(([0-9, ]+)\\)");
+    const std::size_t legendRow = dom.find("<tr data-code=\"" + std::to_string(code) + "\"");
+    ASSERT_NE(legendRow, std::string::npos) << "no legend row for code " << code;
+    const std::string colour = between(dom, "style=\"background: rgb(", ')', legendRow);
     ASSERT_FALSE(colour.empty()) << "no swatch for code " << code;
     const auto pixel = shot.rgb(static_cast<std::uint32_t>(left + x * size + size / 2),
                                 static_cast<std::uint32_t>(top + y * size + size / 2));

@@ -35,14 +35,7 @@ struct OnDisk : ::testing::Test {
   const std::string old = std::string(5000, 'x');
   LevelDataWriter writer;
   void SetUp() override { writeFile(level, old); }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(scratch.path)) {
-      out.push_back(entry.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<std::string> names() const { return scratch.names(); }
 };
 
 TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {

@@ -92,15 +92,6 @@ void PrintTo(const Row& row, std::ostream* out) {
 
 class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> {
  protected:
-  std::vector<std::string> folderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(scratch_.path)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   // The layer files, leveldata.txt and whatever the row put there itself.
   std::vector<std::string> expectedNames(const MemoryFolder& layers,
                                          const std::vector<std::string>& extra) const {
@@ -213,7 +204,7 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
     EXPECT_EQ(readFile(scratch_ / "elsewhere" / "keep.txt"), "mine");
   }
   fs::permissions(scratch_.path, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(folderNames(), expectedNames(layers, extra));
+  EXPECT_EQ(scratch_.names(), expectedNames(layers, extra));
 }
 
 INSTANTIATE_TEST_SUITE_P(AndThen, OldLevelFile, ::testing::ValuesIn(kRows),

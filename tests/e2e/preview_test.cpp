@@ -26,13 +26,7 @@ class Preview : public EndToEnd {
     return runProgram(scratch_.path, input, child_);
   }
   fs::path page() const { return scratch_ / "leveldata.html"; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(scratch_.path))
-      out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
+  std::vector<std::string> names() const { return scratch_.names(); }
 };
 
 TEST_F(Preview, WritesThePageBesideTheLevelFile) {

@@ -27,6 +27,7 @@ program=$PWD/build/bench/map2leveldata
 preview=$PWD/build/bench/leveldata-preview
 work=$PWD/build/bench/run
 rm -rf "$work"
+mkdir -p "$work"
 
 # name, width byte, height byte, cells
 sets=("typical 40 40 1600" "large 127 127 4194304")

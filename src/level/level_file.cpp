@@ -1,6 +1,6 @@
 #include "level/level_file.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -19,7 +19,8 @@ struct LineReader {
   std::size_t end = 0;
   bool endOfInput = false;
   std::int64_t number = 0;  // of the line last handed out
-  std::string line;
+  std::string line;         // a line that spans two chunks is gathered here
+  std::string_view view;    // the line last handed out, in `chunk` or in `line`
   bool anyByte = false;
 };
 
@@ -41,11 +42,12 @@ bool checkText(std::string_view text, std::int64_t line, LevelReadError& error) 
   return true;
 }
 
-// Sets `reader.line` to the next line; false at the end of input or on an error
+// Sets `reader.view` to the next line; false at the end of input or on an error
 // (`error.line` set).
 bool nextLine(LineReader& reader, LevelReadError& error) {
   reader.line.clear();
   bool sawAny = false;
+  bool gathered = false;  // the line is in reader.line, not in the chunk
   for (;;) {
     if (reader.start == reader.end) {
       if (reader.endOfInput) break;
@@ -64,6 +66,14 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
     const std::size_t take = found != nullptr
                                  ? static_cast<std::size_t>(static_cast<const char*>(found) - from)
                                  : available;
+    sawAny = true;
+    reader.start += take;
+    if (found != nullptr && !gathered) {
+      // The common case: the whole line lies in the chunk, so it is read in place.
+      reader.view = std::string_view(from, take);
+      ++reader.start;
+      break;
+    }
     if (reader.line.size() + take > kMaxLineLength) {
       error.line = reader.number + 1;
       error.expected = "a line of at most 256 MiB";
@@ -71,18 +81,17 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
       return false;
     }
     reader.line.append(from, take);
-    sawAny = true;
-    reader.start += take;
+    gathered = true;
     if (found != nullptr) {
       ++reader.start;  // the line feed
       break;
     }
   }
-  if (!sawAny && reader.start == reader.end && reader.endOfInput) return false;
+  if (!sawAny) return false;
+  if (gathered) reader.view = reader.line;
   ++reader.number;
-  if (!reader.line.empty() && reader.line.back() == '\r') reader.line.pop_back();
-  if (!checkText(reader.line, reader.number, error)) return false;
-  return true;
+  if (!reader.view.empty() && reader.view.back() == '\r') reader.view.remove_suffix(1);
+  return checkText(reader.view, reader.number, error);
 }
 
 std::string quoted(std::string_view text) {
@@ -110,13 +119,24 @@ bool fail(LevelReadError& error, std::int64_t line, std::string expected, std::s
   return false;
 }
 
-// A decimal number at `at`, with an optional minus sign.
+// A decimal number at `at`, with an optional minus sign, that fits 32 bits.
+// Hand-rolled: grids hold millions of short numbers.
 bool parseNumber(std::string_view line, std::size_t& at, std::int32_t& value) {
-  const char* first = line.data() + at;
-  const char* last = line.data() + line.size();
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr == first) return false;
-  at += static_cast<std::size_t>(result.ptr - first);
+  std::size_t i = at;
+  const bool negative = i < line.size() && line[i] == '-';
+  if (negative) ++i;
+  const std::size_t digitsFrom = i;
+  std::int64_t magnitude = 0;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+    if (i - digitsFrom == 10) return false;  // more digits than any 32-bit number has
+    magnitude = magnitude * 10 + (line[i] - '0');
+    ++i;
+  }
+  if (i == digitsFrom) return false;
+  const std::int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < INT32_MIN || signedValue > INT32_MAX) return false;
+  value = static_cast<std::int32_t>(signedValue);
+  at = i;
   return true;
 }
 
@@ -312,7 +332,7 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   bool sawTiles = false;
 
   while (nextLine(reader, error)) {
-    const std::string_view line = reader.line;
+    const std::string_view line = reader.view;
     const std::int64_t number = reader.number;
     if (!inSection) {
       if (line.empty()) continue;

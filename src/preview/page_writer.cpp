@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxCodes = 255;  // index 255 stands for every further code
+constexpr std::size_t kMaxCodes = 255;
+constexpr std::int32_t kDirectCodes = 512;  // index 255 stands for every further code
 constexpr std::uint8_t kOtherCode = 255;
 constexpr std::uint8_t kLandslideFlag = 1;
 constexpr std::uint8_t kLavaFlag = 2;
@@ -22,11 +23,19 @@ constexpr std::uint8_t kHeightFlag = 8;
 
 // Output gathered in blocks, so the page costs no stream call per cell.
 struct PageOut {
+  static constexpr std::size_t kBlock = std::size_t{1} << 16;
   std::ostream& stream;
   std::string block;
   void put(std::string_view text) {
     block += text;
-    if (block.size() >= (std::size_t{1} << 16)) flush();
+    if (block.size() >= kBlock) flush();
+  }
+  // `length` characters to be written at the returned place.
+  char* room(std::size_t length) {
+    if (block.size() + length > kBlock) flush();
+    const std::size_t at = block.size();
+    block.resize(at + length);
+    return block.data() + at;
   }
   void flush() {
     stream.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -63,6 +72,19 @@ bool gridValue(const LevelGrid& grid, std::size_t r, std::size_t c, std::int32_t
   if (!grid.present || r >= rowCount(grid) || c >= rowLength(grid, r)) return false;
   value = valueAt(grid.values, grid.rowStarts[r] + c);
   return true;
+}
+
+// One row of a grid: where its values start and how many there are (none
+// when the grid lacks the row).
+struct RowView {
+  const CompactValues* values = nullptr;
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
+RowView rowView(const LevelGrid& grid, std::size_t r) {
+  if (!grid.present || r >= rowCount(grid)) return {};
+  return {&grid.values, grid.rowStarts[r], rowLength(grid, r)};
 }
 
 struct Shape {
@@ -128,14 +150,13 @@ std::uint8_t clampByte(std::int32_t value) {
 void putBase64(PageOut& out, const std::array<std::uint8_t, 6>& bytes) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  char text[8];
+  char* text = out.room(8);
   for (std::size_t half = 0; half < 2; ++half) {
     const std::uint32_t v = static_cast<std::uint32_t>(bytes[3 * half]) << 16 |
                             static_cast<std::uint32_t>(bytes[3 * half + 1]) << 8 |
                             bytes[3 * half + 2];
     for (std::size_t i = 0; i < 4; ++i) text[4 * half + i] = kAlphabet[(v >> (18 - 6 * i)) & 63];
   }
-  out.put(std::string_view(text, 8));
 }
 
 }  // namespace
@@ -146,16 +167,39 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
   std::vector<std::string> warnings = level.warnings;
 
   // Tile codes present, ascending, with their counts.
+  // Codes 0 to kDirectCodes - 1, which are all the converter writes, are
+  // counted and looked up in arrays; any other in a map.
+  std::vector<std::size_t> directCounts(kDirectCodes, 0);
   std::map<std::int32_t, std::size_t> counts;
-  for (std::size_t i = 0; i < tiles.values.count; ++i) ++counts[valueAt(tiles.values, i)];
+  for (std::size_t i = 0; i < tiles.values.count; ++i) {
+    const std::int32_t code = valueAt(tiles.values, i);
+    if (code >= 0 && code < kDirectCodes) {
+      ++directCounts[static_cast<std::size_t>(code)];
+    } else {
+      ++counts[code];
+    }
+  }
+  for (std::int32_t code = 0; code < kDirectCodes; ++code) {
+    if (directCounts[static_cast<std::size_t>(code)] > 0) {
+      counts[code] = directCounts[static_cast<std::size_t>(code)];
+    }
+  }
   std::map<std::int32_t, std::uint8_t> indexOf;
+  std::vector<std::uint8_t> directIndex(kDirectCodes, kOtherCode);
   for (const auto& [code, count] : counts) {
     if (indexOf.size() == kMaxCodes) {
       warnings.push_back("tiles: more than 255 different codes; the rest are drawn as other");
       break;
     }
-    indexOf.emplace(code, static_cast<std::uint8_t>(indexOf.size()));
+    const auto index = static_cast<std::uint8_t>(indexOf.size());
+    indexOf.emplace(code, index);
+    if (code >= 0 && code < kDirectCodes) directIndex[static_cast<std::size_t>(code)] = index;
   }
+  auto indexOfCode = [&](std::int32_t code) {
+    if (code >= 0 && code < kDirectCodes) return directIndex[static_cast<std::size_t>(code)];
+    const auto found = indexOf.find(code);
+    return found == indexOf.end() ? kOtherCode : found->second;
+  };
 
   std::vector<std::uint8_t> flags(shape.rows * shape.cols, 0);
   markList(level.landslides, shape, kLandslideFlag, flags);
@@ -199,30 +243,34 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
   const std::size_t metaAt = page.find(kMetaMarker);
   const std::size_t cellsAt = page.find(kCellsMarker);
   PageOut out{stream, {}};
+  out.block.reserve(PageOut::kBlock + 64);
   out.put(page.substr(0, metaAt));
   out.put(meta);
   out.put(page.substr(metaAt + kMetaMarker.size(), cellsAt - metaAt - kMetaMarker.size()));
 
   for (std::size_t r = 0; r < shape.rows; ++r) {
+    const RowView t = rowView(tiles, r);
+    const RowView h = rowView(level.height, r);
+    const RowView cr = rowView(level.crystals, r);
+    const RowView o = rowView(level.ore, r);
     for (std::size_t c = 0; c < shape.cols; ++c) {
       std::array<std::uint8_t, 6> cell{};
-      std::int32_t code = 0;
       std::uint8_t f = flags[r * shape.cols + c];
-      if (gridValue(tiles, r, c, code)) {
-        const auto found = indexOf.find(code);
-        cell[0] = found == indexOf.end() ? kOtherCode : found->second;
+      if (c < t.length) {
+        cell[0] = indexOfCode(valueAt(*t.values, t.start + c));
       } else {
         f |= kNoTileFlag;
       }
-      std::int32_t value = 0;
-      if (gridValue(level.height, r, c, value)) {
-        const auto h = static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
-        cell[1] = static_cast<std::uint8_t>(h & 0xff);
-        cell[2] = static_cast<std::uint8_t>(h >> 8);
+      if (c < h.length) {
+        const std::int32_t value = valueAt(*h.values, h.start + c);
+        const auto height =
+            static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
+        cell[1] = static_cast<std::uint8_t>(height & 0xff);
+        cell[2] = static_cast<std::uint8_t>(height >> 8);
         f |= kHeightFlag;
       }
-      if (gridValue(level.crystals, r, c, value)) cell[3] = clampByte(value);
-      if (gridValue(level.ore, r, c, value)) cell[4] = clampByte(value);
+      if (c < cr.length) cell[3] = clampByte(valueAt(*cr.values, cr.start + c));
+      if (c < o.length) cell[4] = clampByte(valueAt(*o.values, o.start + c));
       cell[5] = f;
       putBase64(out, cell);
     }

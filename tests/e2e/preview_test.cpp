@@ -90,6 +90,35 @@ TEST_F(Preview, HelpAndVersion) {
   EXPECT_EQ(r.errorOutput, onConsole("leveldata-preview: unknown option --colour\n" + usage));
 }
 
+// Dropping a file onto the program passes its whole path: the page goes
+// beside that file, wherever the program runs.
+TEST_F(Preview, ADroppedFileGetsItsPageBesideIt) {
+  fs::create_directory(scratch_ / "map");
+  const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  writeFile(scratch_ / "map" / "leveldata.txt", run.level);
+  std::string dropped = (scratch_ / "map" / "leveldata.txt").string();
+  if (programUnderTest().launched) {  // as Windows passes it: Wine's Z: drive is the root
+    std::replace(dropped.begin(), dropped.end(), '/', '\\');
+    dropped = "Z:" + dropped;
+  }
+  const FinishedRun r = preview({dropped});
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  EXPECT_TRUE(fs::exists(scratch_ / "map" / "leveldata.html"));
+  EXPECT_EQ(names(), std::vector<std::string>{"map"});
+}
+
+// A shape the converter really writes is drawn, with its warning on the page.
+TEST_F(Preview, AShapeThatDisagreesWithItsCountsIsDrawnWithAWarning) {
+  writeFile(level(), std::string("info{\r\nrowcount:1\r\ncolcount:2\r\n}\r\n"
+                                 "tiles{\r\n38,1,\r\n38,38,\r\n}\r\n"));
+  const FinishedRun r = preview({"leveldata.txt"});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.console, onConsole("Wrote leveldata.html (2 rows of tiles, 5 warnings).\n"));
+  const std::string html = readFile(page());
+  EXPECT_NE(html.find("\"tiles: 2 rows hold 2 tokens; rowcount says 1\""), std::string::npos);
+  EXPECT_NE(html.find("\"resources: no such section\""), std::string::npos);
+}
+
 // Files that are no level files, and files that are not there: status 1, one
 // message, no page, and an older page left as it was.
 struct BadFile {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/cell_walk.h"
 
@@ -55,6 +57,15 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   putText(trace, rules.header);
   putText(level, rules.prefix);
 
+  // Each line's start up to the coordinates, for every low byte of a cell
+  // whose high byte is 0 (nearly every cell), made once and then copied.
+  const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
+  std::vector<std::string> starts(256);
+  for (std::size_t low = 0; low < starts.size(); ++low) {
+    starts[low] = std::string(signedByteText(static_cast<std::uint8_t>(low))) + "0    ";
+    starts[low] += low == 0 ? rules.unmarkedText : std::string_view(markedStart);
+  }
+
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;
   std::int64_t ypos = 0;
@@ -74,12 +85,13 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
     const CellBytes bytes = cellAt(layer, cell.offset);
     const bool marked = bytes.low != 0;
     if (sinkOpen(trace)) {
-      putCellBytes(trace, bytes, "    ");
-      if (!marked) {
-        putText(trace, rules.unmarkedText);
+      if (bytes.high == 0) {
+        putText(trace, starts[bytes.low]);
       } else {
-        putText(trace, rules.markedWord);
-        putText(trace, " At Morvantis coords ");
+        putCellBytes(trace, bytes, "    ");
+        putText(trace, marked ? markedStart : rules.unmarkedText);
+      }
+      if (marked) {
         putInt(trace, xpos);
         putChar(trace, ',');
         putInt(trace, ypos);

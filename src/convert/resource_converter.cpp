@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -75,21 +77,39 @@ constexpr ResourceCodeTable kTable = makeTable();
 
 constexpr MarginRule kResourceMargin{.fixedToken = 0};
 
+// The trace line of every code whose cell has a high byte of 0, as nearly
+// every cell has, made once per pass and then copied.
+std::vector<std::string> traceLines(ResourceKind kind) {
+  std::vector<std::string> lines(256);
+  for (std::size_t code = 0; code < lines.size(); ++code) {
+    const ResourceEntry& entry = kTable[code];
+    lines[code] = std::string(signedByteText(static_cast<std::uint8_t>(code))) + "0    ";
+    lines[code] += kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText;
+    lines[code] += '\n';
+  }
+  return lines;
+}
+
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
-  writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
-                  [&](const WalkCell& cell) {
-                    const CellBytes bytes = cellAt(cror, cell.offset);
-                    const ResourceEntry& entry = kTable[bytes.low];
-                    if (sinkOpen(trace)) {
-                      putCellBytes(trace, bytes, "    ");
-                      putText(trace,
-                              kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
-                      putChar(trace, '\n');
-                    }
-                    return kind == ResourceKind::Crystals ? entry.crystals : entry.ore;
-                  });
+  const std::vector<std::string> lines = traceLines(kind);
+  writePaddedGrid(
+      level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
+      [&](const WalkCell& cell) {
+        const CellBytes bytes = cellAt(cror, cell.offset);
+        const ResourceEntry& entry = kTable[bytes.low];
+        if (sinkOpen(trace)) {
+          if (bytes.high == 0) {
+            putText(trace, lines[bytes.low]);
+          } else {
+            putCellBytes(trace, bytes, "    ");
+            putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
+            putChar(trace, '\n');
+          }
+        }
+        return kind == ResourceKind::Crystals ? entry.crystals : entry.ore;
+      });
 }
 
 }  // namespace

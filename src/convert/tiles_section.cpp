@@ -34,6 +34,7 @@ std::size_t keyOf(CellBytes s, CellBytes d, CellBytes e) {
 }
 
 char* copyText(char* at, std::string_view text) {
+  if (text.empty()) return at;  // an empty piece may hold no pointer at all, which memcpy forbids
   std::memcpy(at, text.data(), text.size());
   return at + text.size();
 }

@@ -8,7 +8,8 @@ bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destinatio
     stream = &writer.memoryFile;
   } else {
     writer.partialPath = partialPathOf(destination.path);
-    clearPartial(writer.partialPath);
+    // A leftover, even a symlink, goes first, so the file written is our own.
+    removePartial(writer.partialPath);
     writer.file.open(writer.partialPath, std::ios::binary | std::ios::trunc);
     if (writer.file.is_open()) stream = &writer.file;
   }
@@ -65,12 +66,7 @@ bool closeLevelFile(LevelDataWriter& writer) {
     return written;
   }
   if (!writer.file.is_open()) return false;
-  writer.file.close();
-  if (!written || writer.file.fail()) {
-    removePartial(writer.partialPath);
-    return false;
-  }
-  return putInPlace(writer.partialPath, writer.destination.path);
+  return closeAndPutInPlace(writer.file, written, writer.partialPath, writer.destination.path);
 }
 
 void discardLevelFile(LevelDataWriter& writer) {

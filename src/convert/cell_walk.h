@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
@@ -55,4 +57,12 @@ inline void putCellBytes(ConsoleTrace& trace, CellBytes cell, std::string_view g
   putSignedByte(trace, cell.low);
   putSignedByte(trace, cell.high);
   putText(trace, gap);
+}
+
+// The same text as a string, for trace lines made once and then copied.
+inline std::string cellBytesText(CellBytes cell, std::string_view gap) {
+  std::string text(signedByteText(cell.low));
+  text += signedByteText(cell.high);
+  text += gap;
+  return text;
 }

@@ -62,7 +62,7 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
   std::vector<std::string> starts(256);
   for (std::size_t low = 0; low < starts.size(); ++low) {
-    starts[low] = std::string(signedByteText(static_cast<std::uint8_t>(low))) + "0    ";
+    starts[low] = cellBytesText(CellBytes{static_cast<std::uint8_t>(low), 0}, "    ");
     starts[low] += low == 0 ? rules.unmarkedText : std::string_view(markedStart);
   }
 

@@ -83,7 +83,7 @@ std::vector<std::string> traceLines(ResourceKind kind) {
   std::vector<std::string> lines(256);
   for (std::size_t code = 0; code < lines.size(); ++code) {
     const ResourceEntry& entry = kTable[code];
-    lines[code] = std::string(signedByteText(static_cast<std::uint8_t>(code))) + "0    ";
+    lines[code] = cellBytesText(CellBytes{static_cast<std::uint8_t>(code), 0}, "    ");
     lines[code] += kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText;
     lines[code] += '\n';
   }

@@ -1,7 +1,7 @@
 #include "convert/tiles_section.h"
 
-#include <array>
-#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/padded_grid.h"
@@ -14,12 +14,9 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 // A cell's whole trace line and code. Cells whose three layers have high
 // bytes of 0 and small low bytes (nearly every cell of a real map) are
 // classified and formatted once, then copied.
-constexpr std::size_t kMaxTileLine = 160;  // the longest line is under 120 characters
-
 struct TileLine {
   TileCode code = 0;
-  std::uint8_t length = 0;  // 0: not made yet
-  std::array<char, kMaxTileLine> text;
+  std::string text;  // empty: not made yet
 };
 
 constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
@@ -33,32 +30,19 @@ std::size_t keyOf(CellBytes s, CellBytes d, CellBytes e) {
   return (std::size_t{s.low} * kDuggKeys + d.low) * kErodKeys + e.low;
 }
 
-char* copyText(char* at, std::string_view text) {
-  if (text.empty()) return at;  // an empty piece may hold no pointer at all, which memcpy forbids
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
+TileClassification classify(CellBytes s, CellBytes d, CellBytes e) {
+  return classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
 }
 
-char* copyCellBytes(char* at, CellBytes cell) {
-  at = copyText(at, signedByteText(cell.low));
-  at = copyText(at, signedByteText(cell.high));
-  return copyText(at, "   ");
-}
-
-// Classifies the cell and formats its trace line: the three layers' bytes,
-// each followed by three blanks, the classification text and a line end.
-TileLine makeTileLine(CellBytes s, CellBytes d, CellBytes e) {
-  TileLine line;
-  const TileClassification c = classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
-  line.code = c.code;
-  char* at = line.text.data();
-  at = copyCellBytes(at, s);
-  at = copyCellBytes(at, d);
-  at = copyCellBytes(at, e);
-  for (std::string_view piece : c.text) at = copyText(at, piece);
-  *at++ = '\n';
-  line.length = static_cast<std::uint8_t>(at - line.text.data());
-  return line;
+// The trace line: the three layers' bytes, each followed by three blanks,
+// the classification text and a line end.
+std::string tileLineText(CellBytes s, CellBytes d, CellBytes e, const TileClassification& c) {
+  std::string text = cellBytesText(s, "   ");
+  text += cellBytesText(d, "   ");
+  text += cellBytesText(e, "   ");
+  for (std::string_view piece : c.text) text += piece;
+  text += '\n';
+  return text;
 }
 
 }  // namespace
@@ -75,14 +59,16 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     const CellBytes d = cellAt(dugg, cell.offset);
                     const CellBytes e = cellAt(erod, cell.offset);
                     if (!cacheable(s, d, e)) {
-                      const TileLine line = makeTileLine(s, d, e);
-                      putText(trace, std::string_view(line.text.data(), line.length));
-                      return line.code;
+                      const TileClassification c = classify(s, d, e);
+                      if (sinkOpen(trace)) putText(trace, tileLineText(s, d, e, c));
+                      return c.code;
                     }
                     TileLine& line = made[keyOf(s, d, e)];
-                    if (line.length == 0) line = makeTileLine(s, d, e);
-                    if (sinkOpen(trace))
-                      putText(trace, std::string_view(line.text.data(), line.length));
+                    if (line.text.empty()) {
+                      const TileClassification c = classify(s, d, e);
+                      line = {c.code, tileLineText(s, d, e, c)};
+                    }
+                    if (sinkOpen(trace)) putText(trace, line.text);
                     return line.code;
                   });
 }

@@ -16,10 +16,6 @@ void removePartial(const std::filesystem::path& partial) {
   }
 }
 
-void clearPartial(const std::filesystem::path& partial) {
-  removePartial(partial);
-}
-
 bool putInPlace(const std::filesystem::path& partial, const std::filesystem::path& destination) {
   // std::filesystem::rename replaces an existing file on Windows too, where
   // C's rename refuses to.
@@ -28,4 +24,14 @@ bool putInPlace(const std::filesystem::path& partial, const std::filesystem::pat
   if (!error) return true;
   removePartial(partial);
   return false;
+}
+
+bool closeAndPutInPlace(std::ofstream& file, bool written, const std::filesystem::path& partial,
+                        const std::filesystem::path& destination) {
+  file.close();
+  if (!written || file.fail()) {
+    removePartial(partial);
+    return false;
+  }
+  return putInPlace(partial, destination);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 // The name is fixed, so a file left by a killed run is overwritten by the next one.
@@ -15,11 +16,13 @@ std::filesystem::path partialPathOf(const std::filesystem::path& destination);
 // Removes a partial file, ignoring failure; a folder is never ours to delete.
 void removePartial(const std::filesystem::path& partial);
 
-// Makes way for a new partial file: a leftover, even a symlink, is removed,
-// so the file written next is a file of our own.
-void clearPartial(const std::filesystem::path& partial);
-
 // Renames `partial` over `destination` in one step, replacing a file there
 // (a symlink is replaced, not followed). On failure the partial file is
 // removed and the destination is as it was.
 bool putInPlace(const std::filesystem::path& partial, const std::filesystem::path& destination);
+
+// Closes the partial file `file`, then puts it in place when `written` (every
+// byte reached it) and the close succeeded. Returns whether it is in place;
+// otherwise the partial file is gone and the destination is as it was.
+bool closeAndPutInPlace(std::ofstream& file, bool written, const std::filesystem::path& partial,
+                        const std::filesystem::path& destination);

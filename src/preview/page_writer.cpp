@@ -67,13 +67,6 @@ std::string jsonString(std::string_view text) {
   return out;
 }
 
-// The value of `grid` at row r, column c, when it has one.
-bool gridValue(const LevelGrid& grid, std::size_t r, std::size_t c, std::int32_t& value) {
-  if (!grid.present || r >= rowCount(grid) || c >= rowLength(grid, r)) return false;
-  value = valueAt(grid.values, grid.rowStarts[r] + c);
-  return true;
-}
-
 // One row of a grid: where its values start and how many there are (none
 // when the grid lacks the row).
 struct RowView {
@@ -95,8 +88,13 @@ struct Shape {
 };
 
 bool solidAt(const LevelGrid& tiles, std::size_t r, std::size_t c) {
-  std::int32_t code = 0;
-  return gridValue(tiles, r, c, code) && code == kSolidRock;
+  const RowView row = rowView(tiles, r);
+  return c < row.length && valueAt(*row.values, row.start + c) == kSolidRock;
+}
+
+// Heights travel in 16 bits; the converter's are within ±10,200.
+std::int32_t clampHeight(std::int32_t value) {
+  return std::clamp<std::int32_t>(value, -32768, 32767);
 }
 
 // The solid-rock border at the right and the bottom, where the converter pads.
@@ -208,12 +206,11 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
   std::int32_t heightLow = std::numeric_limits<std::int32_t>::max();
   std::int32_t heightHigh = std::numeric_limits<std::int32_t>::min();
   for (std::size_t r = 0; r < shape.rows; ++r) {
-    for (std::size_t c = 0; c < rowLength(tiles, r); ++c) {
-      std::int32_t h = 0;
-      if (!gridValue(level.height, r, c, h)) continue;
-      h = std::clamp<std::int32_t>(h, -32768, 32767);
-      heightLow = std::min(heightLow, h);
-      heightHigh = std::max(heightHigh, h);
+    const RowView h = rowView(level.height, r);
+    for (std::size_t c = 0; c < std::min(rowLength(tiles, r), h.length); ++c) {
+      const std::int32_t height = clampHeight(valueAt(*h.values, h.start + c));
+      heightLow = std::min(heightLow, height);
+      heightHigh = std::max(heightHigh, height);
     }
   }
   if (heightLow > heightHigh) heightLow = heightHigh = 0;
@@ -263,8 +260,7 @@ bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::os
       }
       if (c < h.length) {
         const std::int32_t value = valueAt(*h.values, h.start + c);
-        const auto height =
-            static_cast<std::uint16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
+        const auto height = static_cast<std::uint16_t>(clampHeight(value));
         cell[1] = static_cast<std::uint8_t>(height & 0xff);
         cell[2] = static_cast<std::uint8_t>(height >> 8);
         f |= kHeightFlag;

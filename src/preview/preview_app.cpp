@@ -98,18 +98,13 @@ int preview(const PreviewArgs& args, std::ostream& out, std::ostream& errors) {
     return kPreviewFailed;
   }
   const fs::path partial = partialPathOf(page);
-  clearPartial(partial);
-  bool written = false;
-  {
-    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-    if (file.is_open()) {
-      written = writePreviewPage(level, args.level.filename().string(), file);
-      file.close();
-      written = written && !file.fail();
-    }
-  }
-  if (!written || !putInPlace(partial, page)) {
-    removePartial(partial);
+  removePartial(partial);  // a leftover, even a symlink, goes first
+  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+  const bool inPlace =
+      file.is_open() &&
+      closeAndPutInPlace(file, writePreviewPage(level, args.level.filename().string(), file),
+                         partial, page);
+  if (!inPlace) {
     errors << "Couldn't write " << page.string()
            << ": check that the folder is writable and the disk has room.\n";
     return kPreviewFailed;

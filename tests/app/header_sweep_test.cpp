@@ -31,11 +31,6 @@ bool converts(int widthByte, int heightByte) {
   return widthByte >= 1 && widthByte <= 127 && heightByte <= 127;
 }
 
-// The next multiple of 8 strictly above a size of 0 to 127.
-std::int64_t padded(int size) {
-  return (size / 8 + 1) * 8;
-}
-
 struct OutputBound {
   std::size_t level;
   std::size_t console;
@@ -44,7 +39,7 @@ struct OutputBound {
 // Generous upper bounds from the sizes alone: every grid token at most 7
 // characters ("-10200,"), every trace line at most 100.
 OutputBound outputBound(int width, int height, std::int64_t cells) {
-  const std::int64_t side = std::max(padded(width), padded(height));
+  const std::int64_t side = expectedSide(width, height);
   const std::int64_t rowEnds = cells / width;
   const std::int64_t rowMargin = side - width + 1;
   const std::int64_t marginRows = side - height + 1;
@@ -59,8 +54,8 @@ OutputBound outputBound(int width, int height, std::int64_t cells) {
 
 std::string geometryLines(int width, int height) {
   return "Xsize is " + std::to_string(width) + "\nYsize is " + std::to_string(height) +
-         "\nWe want to get to a xsize of " + std::to_string(padded(width)) +
-         "\nWe want to get to a ysize of " + std::to_string(padded(height)) + "\n";
+         "\nWe want to get to a xsize of " + std::to_string(expectedPaddedSize(width)) +
+         "\nWe want to get to a ysize of " + std::to_string(expectedPaddedSize(height)) + "\n";
 }
 
 class HeaderSweep : public ::testing::TestWithParam<std::size_t> {};
@@ -82,7 +77,7 @@ TEST_P(HeaderSweep, EveryWidthAndHeightByteEndsWhereItShould) {
       ASSERT_TRUE(violation.empty()) << where << ": " << violation;
       if (run.end != RunEnd::Completed) continue;
       // rowcount and colcount are the larger padded size; the console gives both.
-      const std::string info = infoBlock(static_cast<int>(std::max(padded(w), padded(h))));
+      const std::string info = infoBlock(expectedSide(w, h));
       ASSERT_EQ(run.level.compare(0, info.size(), info), 0) << where;
       ASSERT_EQ(run.console.compare(0, geometryLines(w, h).size(), geometryLines(w, h)), 0)
           << where;

@@ -2,6 +2,7 @@
 // the level file and console of a section captured as strings.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <sstream>
@@ -80,6 +81,15 @@ inline MapSet setOfSize(std::uint8_t width, std::uint8_t height, std::size_t lay
   slot(folder, LayerId::Surf) = surf;
   slot(folder, LayerId::Dugg) = surf;
   return loadedSet(folder);
+}
+
+// The conversion's padding, written out apart from the code under test: the
+// next multiple of 8 strictly above a size of 0 to 127, and the square side.
+inline int expectedPaddedSize(int size) {
+  return (size / 8 + 1) * 8;
+}
+inline int expectedSide(int width, int height) {
+  return std::max(expectedPaddedSize(width), expectedPaddedSize(height));
 }
 
 // Lines joined with the level file's CR LF, each line ended.

@@ -77,7 +77,7 @@ inline ExpectedLevel expectedSampleLevel() {
   const Bytes& surf = *folder[0];
   e.width = surf[8];
   e.height = surf[12];
-  e.side = std::max((e.width / 8 + 1) * 8, (e.height / 8 + 1) * 8);
+  e.side = expectedSide(e.width, e.height);
   const int first = static_cast<std::int8_t>(cell(LayerId::High, 0) & 0xff);
   e.tiles.assign(e.side, std::vector<int>(e.side, 38));
   e.crystals.assign(e.side, std::vector<int>(e.side, 0));

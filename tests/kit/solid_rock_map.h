@@ -25,7 +25,7 @@ inline MemoryFolder solidRockFolder(int width, int height) {
 // Every grid is `side` (height: `side` + 1) rows of as many tokens; the
 // margin is solid rock too, and every height is 0.
 inline std::string solidRockLevel(int width, int height) {
-  const int side = std::max(width / 8 + 1, height / 8 + 1) * 8;
+  const int side = expectedSide(width, height);
   return infoBlock(side) + "tiles{\r\n" + repeat(repeat("38,", side) + "\r\n", side) +
          "}\r\nheight{\r\n" + repeat(repeat("0,", side + 1) + "\r\n", side + 1) +
          crlfLines({"}", "resources{", "crystals:", "}"}) + emptySections() +

@@ -1,5 +1,6 @@
 #include "convert/event_list_converter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -39,13 +40,6 @@ const EventRules& rulesOf(EventKind kind) {
   return kind == EventKind::Landslide ? kLandslide : kLavaSpread;
 }
 
-void putEntry(LevelText& level, std::int64_t column, std::int64_t row) {
-  putInt(level, column);
-  putChar(level, ',');
-  putInt(level, row);
-  putChar(level, '/');
-}
-
 }  // namespace
 
 ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
@@ -60,16 +54,33 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   // Each line's start up to the coordinates, for every low byte of a cell
   // whose high byte is 0 (nearly every cell), made once and then copied.
   const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
-  std::vector<std::string> starts(256);
+  std::vector<BlockText> starts(256);
   for (std::size_t low = 0; low < starts.size(); ++low) {
-    starts[low] = cellBytesText(CellBytes{static_cast<std::uint8_t>(low), 0}, "    ");
-    starts[low] += low == 0 ? rules.unmarkedText : std::string_view(markedStart);
+    std::string start = cellBytesText(CellBytes{static_cast<std::uint8_t>(low), 0}, "    ");
+    start += low == 0 ? rules.unmarkedText : std::string_view(markedStart);
+    starts[low] = makeBlockText(start);
   }
 
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;
   std::int64_t ypos = 0;
   const std::int64_t width = geometry.sourceWidth;
+
+  // The coordinates' texts: "x," for every column an entry can name, and the
+  // current row's "y\n" (trace) and "y/" for each entry (level), remade at
+  // each row end.
+  std::vector<ShortText> columns;  // x + 1, for x from -1 to width (to 1 for a width of 0)
+  const std::int64_t lastColumn = std::max<std::int64_t>(width, 1);
+  for (std::int64_t x = -1; x <= lastColumn; ++x) columns.push_back(numberText(x, ','));
+  ShortText traceRow;
+  std::vector<ShortText> entryRows(rules.entries.size());
+  const auto makeRowTexts = [&] {
+    traceRow = numberText(ypos, '\n');
+    for (std::size_t i = 0; i < entryRows.size(); ++i) {
+      entryRows[i] = numberText(ypos + rules.entries[i].row, '/');
+    }
+  };
+  makeRowTexts();
   CellWalk walk = startCellWalk(set, geometry);
   WalkCell cell;
   while (nextCell(walk, cell)) {
@@ -81,26 +92,26 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
       ++ypos;
       putText(trace, "End of line reached. Incrementing ypos and resetting xpos.\n");
       xpos = 0;
+      makeRowTexts();
     }
     const CellBytes bytes = cellAt(layer, cell.offset);
     const bool marked = bytes.low != 0;
     if (sinkOpen(trace)) {
       if (bytes.high == 0) {
-        putText(trace, starts[bytes.low]);
+        putBlockText(trace, starts[bytes.low]);
       } else {
         putCellBytes(trace, bytes, "    ");
         putText(trace, marked ? markedStart : rules.unmarkedText);
       }
       if (marked) {
-        putInt(trace, xpos);
-        putChar(trace, ',');
-        putInt(trace, ypos);
-        putChar(trace, '\n');
+        putShortText(trace, columns[static_cast<std::size_t>(xpos + 1)]);
+        putShortText(trace, traceRow);
       }
     }
     if (marked) {
-      for (const EntryOffset& offset : rules.entries) {
-        putEntry(level, xpos + offset.column, ypos + offset.row);
+      for (std::size_t i = 0; i < entryRows.size(); ++i) {
+        putShortText(level, columns[static_cast<std::size_t>(xpos + rules.entries[i].column + 1)]);
+        putShortText(level, entryRows[i]);
       }
     }
     ++xpos;

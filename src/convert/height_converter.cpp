@@ -2,6 +2,7 @@
 
 #include "convert/padded_grid.h"
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -22,14 +23,19 @@ void writeHeightSection(LevelText& level, ConsoleTrace& trace, const MapSet& set
                         const GridGeometry& geometry) {
   const MapLayer& high = layerOf(set, LayerId::High);
   const std::int32_t reference = referenceHeight(set);
+  std::array<ShortText, 256> tokens;  // by the raw byte
+  for (std::size_t raw = 0; raw < tokens.size(); ++raw) {
+    const std::int32_t signedRaw = signedByte(static_cast<std::uint8_t>(raw));
+    tokens[raw] = gridToken((signedRaw - reference) * kHeightScale);
+  }
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kHeightMargin,
-                  [&](const WalkCell& cell) {
+                  [&](const WalkCell& cell) -> const ShortText& {
                     // Only the first byte of a height cell counts.
                     const std::uint8_t raw = cellAt(high, cell.offset).low;
                     if (sinkOpen(trace)) {
                       putSignedByte(trace, raw);
                       putText(trace, "  ");
                     }
-                    return (signedByte(raw) - reference) * kHeightScale;
+                    return tokens[raw];
                   });
 }

@@ -9,11 +9,3 @@ std::string repeatedText(std::string_view text, std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) out += text;
   return out;
 }
-
-std::string gridTokenText(std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  std::string token(digits, result.ptr);
-  token += ',';
-  return token;
-}

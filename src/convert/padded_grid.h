@@ -20,20 +20,19 @@ struct MarginRule {
   bool announcePadding = false;  // height's "Padding to the end of a line..." trace
 };
 
-inline void putGridToken(LevelText& level, std::int64_t value) {
-  putInt(level, value);
-  putChar(level, ',');
+// A grid value's token, "v,".
+inline ShortText gridToken(std::int32_t value) {
+  return numberText(value, ',');
 }
 
 // `count` copies of `text` (none for a count below 1).
 std::string repeatedText(std::string_view text, std::int64_t count);
 
-// "v," as text.
-std::string gridTokenText(std::int64_t value);
-
 // Runs `walk` to its end. For every cell, `step(cell)` writes the cell's trace
-// and returns the value to write. When the walk meets no cell, a repeated
-// margin holds 0. A margin repeats one token, so its text is formatted once.
+// and returns the gridToken of the value to write, by reference: it must stay
+// valid until the next step. Tokens made once per value cost less than
+// formatting a number whose length changes from cell to cell. When the walk meets no cell, a
+// repeated margin holds 0. A margin repeats one token, so its text is formatted once.
 template <typename CellStep>
 void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& geometry,
                      CellWalk walk, const MarginRule& rule, CellStep&& step) {
@@ -43,15 +42,17 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
 
   const std::string dings = repeatedText("DING ", rowMargin);
 
-  std::int32_t lastValue = 0;
+  const ShortText fixed = gridToken(rule.fixedToken);
+  const ShortText none = gridToken(0);
+  const ShortText* last = &none;
   WalkCell cell;
   while (nextCell(walk, cell)) {
-    lastValue = step(cell);
-    putGridToken(level, lastValue);
+    const ShortText& token = step(cell);
+    last = &token;
+    putShortText(level, token);
     if (!cell.rowEnd) continue;
-    const std::string token =
-        gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken);  // short: no heap
-    for (std::int64_t i = 0; i < rowMargin; ++i) putText(level, token);
+    const ShortText& margin = rule.repeatLastValue ? token : fixed;
+    for (std::int64_t i = 0; i < rowMargin; ++i) putShortText(level, margin);
     if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
     putText(trace, dings);
     if (rule.announcePadding) putChar(trace, '\n');
@@ -59,9 +60,7 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
   }
 
   const std::string marginRow =
-      repeatedText(gridTokenText(rule.repeatLastValue ? lastValue : rule.fixedToken),
-                   marginRowTokens) +
-      "\r\n";
+      repeatedText(shortTextView(rule.repeatLastValue ? *last : fixed), marginRowTokens) + "\r\n";
   for (std::int64_t row = 0; row < marginRows; ++row) {
     putText(trace, "Row adding in y...\n");
     putText(level, marginRow);

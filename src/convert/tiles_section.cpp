@@ -15,8 +15,9 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 // bytes of 0 and small low bytes (nearly every cell of a real map) are
 // classified and formatted once, then copied.
 struct TileLine {
-  TileCode code = 0;
-  std::string text;  // empty: not made yet
+  bool made = false;
+  ShortText code;
+  BlockText text;
 };
 
 constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
@@ -53,22 +54,24 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   const MapLayer& dugg = layerOf(set, LayerId::Dugg);
   const MapLayer& erod = layerOf(set, LayerId::Erod);  // absent: every byte reads 0
   std::vector<TileLine> made(kSurfKeys * kDuggKeys * kErodKeys);
+  ShortText uncached;  // the token of the last cell that no line is made for
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kTilesMargin,
-                  [&](const WalkCell& cell) {
+                  [&](const WalkCell& cell) -> const ShortText& {
                     const CellBytes s = cellAt(surf, cell.offset);
                     const CellBytes d = cellAt(dugg, cell.offset);
                     const CellBytes e = cellAt(erod, cell.offset);
                     if (!cacheable(s, d, e)) {
                       const TileClassification c = classify(s, d, e);
                       if (sinkOpen(trace)) putText(trace, tileLineText(s, d, e, c));
-                      return c.code;
+                      uncached = gridToken(c.code);
+                      return uncached;
                     }
                     TileLine& line = made[keyOf(s, d, e)];
-                    if (line.text.empty()) {
+                    if (!line.made) {
                       const TileClassification c = classify(s, d, e);
-                      line = {c.code, tileLineText(s, d, e, c)};
+                      line = {true, gridToken(c.code), makeBlockText(tileLineText(s, d, e, c))};
                     }
-                    if (sinkOpen(trace)) putText(trace, line.text);
+                    if (sinkOpen(trace)) putBlockText(trace, line.text);
                     return line.code;
                   });
 }

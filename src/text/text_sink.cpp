@@ -49,3 +49,22 @@ void putIntSlow(TextBuffer& b, std::int64_t value) {
   putTextSlow(
       b, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
 }
+
+BlockText makeBlockText(std::string_view text) {
+  BlockText made;
+  made.length = text.size();
+  if (text.size() <= kTextBlockSize) {
+    std::copy(text.begin(), text.end(), made.block.begin());
+  } else {
+    made.longer = std::string(text);
+  }
+  return made;
+}
+
+ShortText numberText(std::int64_t value, char after) {
+  ShortText made;
+  char* end = std::to_chars(made.block.data(), made.block.data() + made.block.size(), value).ptr;
+  *end++ = after;
+  made.length = static_cast<std::uint8_t>(end - made.block.data());
+  return made;
+}

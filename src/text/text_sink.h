@@ -5,12 +5,14 @@
 // no stream call or flush per line, and memory fixed however long the output.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "text/signed_byte_text.h"
@@ -104,6 +106,57 @@ inline void putSignedByte(TextOutput auto& out, std::uint8_t byte) {
   }
   std::memcpy(b.bytes.get() + b.used, kSignedByteTexts.text[byte], 4);
   b.used += kSignedByteTexts.length[byte];
+}
+
+// A text made once and copied many times (a cached trace line). It is kept in
+// a block of fixed size, so that a text that fits is copied as one block of
+// that size: the copy has no branch on the text's length.
+constexpr std::size_t kTextBlockSize = 128;
+
+struct BlockText {
+  std::array<char, kTextBlockSize> block{};
+  std::size_t length = 0;
+  std::string longer;  // the whole text, when it does not fit the block
+};
+
+BlockText makeBlockText(std::string_view text);
+
+inline std::string_view blockTextView(const BlockText& text) {
+  return text.length <= kTextBlockSize ? std::string_view(text.block.data(), text.length)
+                                       : std::string_view(text.longer);
+}
+
+inline void putBlockText(TextOutput auto& out, const BlockText& text) {
+  TextBuffer& b = out.buffer;
+  if (text.length <= kTextBlockSize && kTextBufferCapacity - b.used >= kTextBlockSize) {
+    std::memcpy(b.bytes.get() + b.used, text.block.data(), kTextBlockSize);
+    b.used += text.length;
+  } else {
+    putTextSlow(b, blockTextView(text));
+  }
+}
+
+// A number and one character after it ("12," or "-3/"), made once and copied
+// as one 24-byte block, like BlockText.
+struct ShortText {
+  std::array<char, 24> block{};  // "-9223372036854775808," fits
+  std::uint8_t length = 0;
+};
+
+ShortText numberText(std::int64_t value, char after);
+
+inline std::string_view shortTextView(const ShortText& text) {
+  return std::string_view(text.block.data(), text.length);
+}
+
+inline void putShortText(TextOutput auto& out, const ShortText& text) {
+  TextBuffer& b = out.buffer;
+  if (kTextBufferCapacity - b.used >= text.block.size()) {
+    std::memcpy(b.bytes.get() + b.used, text.block.data(), text.block.size());
+    b.used += text.length;
+  } else {
+    putText(out, shortTextView(text));
+  }
 }
 
 // The level file's line end on every platform; the console has none of its own.

@@ -14,12 +14,15 @@ Captured layOut(std::uint8_t width, std::uint8_t height, std::size_t bytes,
   const MapSet set = setOfSize(width, height, bytes);
   const GridGeometry g = computeGridGeometry(width, height);
   return capture([&](LevelText& level, ConsoleTrace& trace) {
-    writePaddedGrid(level, trace, g, startCellWalk(set, g), rule, [&](const WalkCell& cell) {
-      putText(trace, "c");
-      putInt(trace, cell.cellNumber);
-      putChar(trace, '\n');
-      return static_cast<std::int32_t>(cell.cellNumber);
-    });
+    ShortText token;
+    writePaddedGrid(level, trace, g, startCellWalk(set, g), rule,
+                    [&](const WalkCell& cell) -> const ShortText& {
+                      putText(trace, "c");
+                      putInt(trace, cell.cellNumber);
+                      putChar(trace, '\n');
+                      token = gridToken(static_cast<std::int32_t>(cell.cellNumber));
+                      return token;
+                    });
   });
 }
 

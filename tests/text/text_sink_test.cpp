@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,14 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
   LevelText level = makeLevelText(&stream);
   std::string expected;
   const std::string longText(70000, 'L');  // longer than the whole buffer
+  // Made texts on both sides of the block size, and numbers of every length.
+  std::vector<std::string> blockTexts;
+  for (std::size_t length : {std::size_t{1}, std::size_t{47}, kTextBlockSize - 1, kTextBlockSize,
+                             kTextBlockSize + 1, std::size_t{300}}) {
+    blockTexts.push_back(std::string(length - 1, static_cast<char>('a' + length % 26)) + "\n");
+  }
+  std::vector<BlockText> blocks;
+  for (const std::string& text : blockTexts) blocks.push_back(makeBlockText(text));
   for (int round = 0; round < 2000; ++round) {
     putText(level, "ab");
     expected += "ab";
@@ -25,6 +35,13 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
     putSignedByte(level, static_cast<std::uint8_t>(round % 256));
     const int byte = round % 256;
     expected += std::to_string(byte < 128 ? byte : byte - 256);
+    putBlockText(level, blocks[static_cast<std::size_t>(round) % blocks.size()]);
+    expected += blockTexts[static_cast<std::size_t>(round) % blocks.size()];
+    const std::int64_t number = round == 1   ? std::numeric_limits<std::int64_t>::min()
+                                : round == 2 ? std::numeric_limits<std::int64_t>::max()
+                                             : value / 3;
+    putShortText(level, numberText(number, '/'));
+    expected += std::to_string(number) + "/";
     putLevelLineEnd(level);
     expected += "\r\n";
     if (round % 500 == 7) {

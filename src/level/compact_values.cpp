@@ -8,19 +8,16 @@ std::uint8_t widthFor(std::int32_t value) {
   return 4;
 }
 
-void store(std::vector<std::uint8_t>& bytes, std::uint8_t width, std::int32_t value) {
+// Writes `value` in `width` bytes at `at`.
+void store(std::uint8_t* at, std::uint8_t width, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
-  for (std::uint8_t i = 0; i < width; ++i)
-    bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+  for (std::uint8_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-// Re-stores a block's values at a larger width.
-void widen(ValueBlock& block, std::uint8_t width, std::size_t firstIndex,
-           const CompactValues& all) {
-  std::vector<std::uint8_t> wider;
-  wider.reserve(kValueBlockSize * width);
-  const std::size_t held = block.bytes.size() / block.width;
-  for (std::size_t i = 0; i < held; ++i) store(wider, width, valueAt(all, firstIndex + i));
+// Re-stores the first `held` values of a block at a larger width.
+void widen(ValueBlock& block, std::uint8_t width, std::size_t held) {
+  std::vector<std::uint8_t> wider(kValueBlockSize * width);
+  for (std::size_t i = 0; i < held; ++i) store(wider.data() + i * width, width, valueIn(block, i));
   block.bytes = std::move(wider);
   block.width = width;
 }
@@ -28,14 +25,14 @@ void widen(ValueBlock& block, std::uint8_t width, std::size_t firstIndex,
 }  // namespace
 
 void appendValue(CompactValues& values, std::int32_t value) {
-  if (values.count % kValueBlockSize == 0) {
+  const std::size_t slot = values.count % kValueBlockSize;
+  if (slot == 0) {
     values.blocks.emplace_back();
-    values.blocks.back().bytes.reserve(kValueBlockSize);
+    values.blocks.back().bytes.resize(kValueBlockSize);  // room for a whole block at 1 byte a value
   }
   ValueBlock& block = values.blocks.back();
   const std::uint8_t width = widthFor(value);
-  if (width > block.width)
-    widen(block, width, values.count - values.count % kValueBlockSize, values);
-  store(block.bytes, block.width, value);
+  if (width > block.width) widen(block, width, slot);
+  store(block.bytes.data() + slot * block.width, block.width, value);
   ++values.count;
 }

@@ -10,8 +10,9 @@
 constexpr std::size_t kValueBlockSize = 4096;
 
 struct ValueBlock {
-  std::uint8_t width = 1;           // bytes a value: 1, 2 or 4
-  std::vector<std::uint8_t> bytes;  // little-endian two's complement, `width` bytes a value
+  std::uint8_t width = 1;  // bytes a value: 1, 2 or 4
+  std::vector<std::uint8_t>
+      bytes;  // kValueBlockSize values, little-endian two's complement, `width` bytes each
 };
 
 struct CompactValues {
@@ -21,9 +22,9 @@ struct CompactValues {
 
 void appendValue(CompactValues& values, std::int32_t value);
 
-inline std::int32_t valueAt(const CompactValues& values, std::size_t index) {
-  const ValueBlock& block = values.blocks[index / kValueBlockSize];
-  const std::uint8_t* p = block.bytes.data() + (index % kValueBlockSize) * block.width;
+// The value in `slot` of one block.
+inline std::int32_t valueIn(const ValueBlock& block, std::size_t slot) {
+  const std::uint8_t* p = block.bytes.data() + slot * block.width;
   switch (block.width) {
     case 1: return static_cast<std::int8_t>(p[0]);
     case 2: return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | p[1] << 8));
@@ -32,4 +33,8 @@ inline std::int32_t valueAt(const CompactValues& values, std::size_t index) {
           static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
   }
+}
+
+inline std::int32_t valueAt(const CompactValues& values, std::size_t index) {
+  return valueIn(values.blocks[index / kValueBlockSize], index % kValueBlockSize);
 }

@@ -1,5 +1,6 @@
 #include "level/level_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,6 +15,7 @@ constexpr std::size_t kMaxLineLength = std::size_t{256} << 20;
 struct LineReader {
   explicit LineReader(std::istream& stream) : in(stream) {}
   std::istream& in;
+  std::int64_t unread = -1;  // bytes the stream holds past the chunk; -1: not known
   std::vector<char> chunk = std::vector<char>(kReadChunk);
   std::size_t start = 0;
   std::size_t end = 0;
@@ -42,6 +44,35 @@ bool checkText(std::string_view text, std::int64_t line, LevelReadError& error) 
   return true;
 }
 
+// The bytes a seekable stream holds from where it stands, or -1. The stream
+// is left where it was.
+std::int64_t bytesAhead(std::istream& in) {
+  const std::streampos here = in.tellg();
+  if (here < 0 || !in.seekg(0, std::ios::end)) {
+    in.clear();
+    return -1;
+  }
+  const std::streampos end = in.tellg();
+  in.seekg(here);
+  if (end < here || !in) {
+    in.clear();
+    in.seekg(here);
+    return -1;
+  }
+  return static_cast<std::int64_t>(end - here);
+}
+
+// A line longer than the chunk is gathered in one allocation of the most it
+// can need, the rest of the file: grown step by step, a list line of tens of
+// MB would be copied and its fresh memory touched again at every step. Pages
+// that the line does not reach are never touched.
+void reserveLine(LineReader& reader, std::size_t inChunk) {
+  if (reader.unread < 0) return;
+  const std::uint64_t most =
+      std::min<std::uint64_t>(inChunk + static_cast<std::uint64_t>(reader.unread), kMaxLineLength);
+  if (reader.line.capacity() < most) reader.line.reserve(static_cast<std::size_t>(most));
+}
+
 // Sets `reader.view` to the next line; false at the end of input or on an error
 // (`error.line` set).
 bool nextLine(LineReader& reader, LevelReadError& error) {
@@ -54,6 +85,7 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
       reader.in.read(reader.chunk.data(), static_cast<std::streamsize>(reader.chunk.size()));
       reader.start = 0;
       reader.end = static_cast<std::size_t>(reader.in.gcount());
+      if (reader.unread >= 0) reader.unread -= static_cast<std::int64_t>(reader.end);
       if (reader.end == 0) {
         reader.endOfInput = true;
         break;
@@ -80,6 +112,7 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
       error.found = "a longer one";
       return false;
     }
+    if (!gathered) reserveLine(reader, available);
     reader.line.append(from, take);
     gathered = true;
     if (found != nullptr) {
@@ -324,6 +357,7 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   level = LevelFile{};
   error = LevelReadError{};
   LineReader reader(in);
+  reader.unread = bytesAhead(in);
   bool inSection = false;
   Section section = Section::Other;
   std::string sectionName;

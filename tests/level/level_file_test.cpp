@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,58 @@ TEST(ReadLevelFile, KeepsUnknownSectionsAndReadsEveryPart) {
   EXPECT_EQ(entriesOf(level.landslides).size(), 0u);
   EXPECT_EQ(level.lavaSpread.lines[0].frequency, 60);
   EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+// A stream that can only be read forward, as a pipe is: it has no length to
+// size a long line by.
+struct ForwardOnly : std::streambuf {
+  explicit ForwardOnly(const std::string& text) : text(text) {}
+  int_type underflow() override {
+    if (at == text.size()) return traits_type::eof();
+    // Hand out a few bytes at a time, so that reads come back short.
+    const std::size_t n = std::min<std::size_t>(1000, text.size() - at);
+    setg(text.data() + at, text.data() + at, text.data() + at + n);
+    at += n;
+    return traits_type::to_int_type(text[at - n]);
+  }
+  std::string text;
+  std::size_t at = 0;
+};
+
+// Lines many times longer than a read, with lines around them: every value and
+// entry reads back, from a file-like stream and from a forward-only one.
+TEST(ReadLevelFile, LinesLongerThanAReadArriveWhole) {
+  std::string row;
+  std::vector<int> rowValues;
+  for (int i = 0; i < 100000; ++i) {
+    rowValues.push_back(i % 2000 - 1000);
+    row += std::to_string(rowValues.back()) + ",";
+  }
+  std::string list = "20:";
+  std::vector<std::pair<int, int>> entries;
+  for (int i = 0; i < 60000; ++i) {
+    entries.emplace_back(i % 128, i);
+    list += std::to_string(i % 128) + "," + std::to_string(i) + "/";
+  }
+  const std::string text = "tiles{\r\n1,\r\n" + row + "\r\n2,\r\n}\r\nlandslidefrequency{\r\n" +
+                           list + "\r\n20:5,6/\r\n}\r\n";
+  for (const bool seekable : {true, false}) {
+    std::istringstream file(text);
+    ForwardOnly pipe(text);
+    std::istream forward(&pipe);
+    LevelFile level;
+    LevelReadError error;
+    ASSERT_TRUE(readLevelFile(seekable ? static_cast<std::istream&>(file) : forward, level, error))
+        << error.line << " " << error.expected << " " << error.found;
+    const std::vector<std::vector<int>> rows = rowsOf(level.tiles);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], std::vector<int>{1});
+    EXPECT_EQ(rows[1], rowValues);
+    EXPECT_EQ(rows[2], std::vector<int>{2});
+    entries.emplace_back(5, 6);
+    EXPECT_EQ(entriesOf(level.landslides), entries);
+    entries.pop_back();
+  }
 }
 
 // The sample map, converted and read back, holds what its layers and the

@@ -24,7 +24,7 @@ void widen(ValueBlock& block, std::uint8_t width, std::size_t held) {
 
 }  // namespace
 
-void appendValue(CompactValues& values, std::int32_t value) {
+void appendValueSlow(CompactValues& values, std::int32_t value) {
   const std::size_t slot = values.count % kValueBlockSize;
   if (slot == 0) {
     values.blocks.emplace_back();

@@ -20,7 +20,29 @@ struct CompactValues {
   std::size_t count = 0;
 };
 
-void appendValue(CompactValues& values, std::int32_t value);
+// Starts a block, or widens the last one, and then appends.
+void appendValueSlow(CompactValues& values, std::int32_t value);
+
+inline bool fitsWidth(std::int32_t value, std::uint8_t width) {
+  return width == 4 ||
+         (width == 2 ? value >= -32768 && value <= 32767 : value >= -128 && value <= 127);
+}
+
+inline void appendValue(CompactValues& values, std::int32_t value) {
+  const std::size_t slot = values.count % kValueBlockSize;
+  if (slot != 0) {
+    ValueBlock& block = values.blocks.back();
+    if (fitsWidth(value, block.width)) {
+      const auto bits = static_cast<std::uint32_t>(value);
+      std::uint8_t* at = block.bytes.data() + slot * block.width;
+      for (std::uint8_t i = 0; i < block.width; ++i)
+        at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+      ++values.count;
+      return;
+    }
+  }
+  appendValueSlow(values, value);
+}
 
 // The value in `slot` of one block.
 inline std::int32_t valueIn(const ValueBlock& block, std::size_t slot) {

@@ -9,13 +9,17 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 constexpr std::size_t kMaxLineLength = std::size_t{256} << 20;
+// A list line is handed out in pieces of about this size, each ending after
+// a "/": a list can run to tens of MB on one line, and its entries are read
+// one by one anyway.
+constexpr std::size_t kPieceSize = std::size_t{1} << 18;
 
 // Hands out the file's lines one at a time, without their line ends, and
-// refuses what is not text. Holds one chunk and one line at most.
+// refuses what is not text. Holds one chunk and one line at most, or, for a
+// list line, one piece of it.
 struct LineReader {
   explicit LineReader(std::istream& stream) : in(stream) {}
   std::istream& in;
-  std::int64_t unread = -1;  // bytes the stream holds past the chunk; -1: not known
   std::vector<char> chunk = std::vector<char>(kReadChunk);
   std::size_t start = 0;
   std::size_t end = 0;
@@ -24,6 +28,12 @@ struct LineReader {
   std::string line;         // a line that spans two chunks is gathered here
   std::string_view view;    // the line last handed out, in `chunk` or in `line`
   bool anyByte = false;
+  // A list line handed out in pieces: `view` continues the line before it,
+  // the line has more to come, and how much of `line` was handed out.
+  bool continues = false;
+  bool moreToCome = false;
+  std::size_t handed = 0;
+  std::size_t lineLength = 0;  // of the line so far, across its pieces
 };
 
 std::string hexByte(unsigned char byte) {
@@ -44,48 +54,29 @@ bool checkText(std::string_view text, std::int64_t line, LevelReadError& error) 
   return true;
 }
 
-// The bytes a seekable stream holds from where it stands, or -1. The stream
-// is left where it was.
-std::int64_t bytesAhead(std::istream& in) {
-  const std::streampos here = in.tellg();
-  if (here < 0 || !in.seekg(0, std::ios::end)) {
-    in.clear();
-    return -1;
+// Sets `reader.view` to the next line, or with `pieces`, maybe to the next
+// piece of a long line that ends after a "/"; false at the end of input or on
+// an error (`error.line` set).
+bool nextLine(LineReader& reader, LevelReadError& error, bool pieces) {
+  const bool continuing = reader.moreToCome;
+  if (continuing) {
+    reader.line.erase(0, reader.handed);
+  } else {
+    reader.line.clear();
+    reader.lineLength = 0;
   }
-  const std::streampos end = in.tellg();
-  in.seekg(here);
-  if (end < here || !in) {
-    in.clear();
-    in.seekg(here);
-    return -1;
-  }
-  return static_cast<std::int64_t>(end - here);
-}
-
-// A line longer than the chunk is gathered in one allocation of the most it
-// can need, the rest of the file: grown step by step, a list line of tens of
-// MB would be copied and its fresh memory touched again at every step. Pages
-// that the line does not reach are never touched.
-void reserveLine(LineReader& reader, std::size_t inChunk) {
-  if (reader.unread < 0) return;
-  const std::uint64_t most =
-      std::min<std::uint64_t>(inChunk + static_cast<std::uint64_t>(reader.unread), kMaxLineLength);
-  if (reader.line.capacity() < most) reader.line.reserve(static_cast<std::size_t>(most));
-}
-
-// Sets `reader.view` to the next line; false at the end of input or on an error
-// (`error.line` set).
-bool nextLine(LineReader& reader, LevelReadError& error) {
-  reader.line.clear();
-  bool sawAny = false;
-  bool gathered = false;  // the line is in reader.line, not in the chunk
+  reader.handed = 0;
+  reader.continues = continuing;
+  reader.moreToCome = false;
+  const std::int64_t number = continuing ? reader.number : reader.number + 1;
+  bool sawAny = continuing;
+  bool gathered = continuing;  // the line is in reader.line, not in the chunk
   for (;;) {
     if (reader.start == reader.end) {
       if (reader.endOfInput) break;
       reader.in.read(reader.chunk.data(), static_cast<std::streamsize>(reader.chunk.size()));
       reader.start = 0;
       reader.end = static_cast<std::size_t>(reader.in.gcount());
-      if (reader.unread >= 0) reader.unread -= static_cast<std::int64_t>(reader.end);
       if (reader.end == 0) {
         reader.endOfInput = true;
         break;
@@ -106,25 +97,34 @@ bool nextLine(LineReader& reader, LevelReadError& error) {
       ++reader.start;
       break;
     }
-    if (reader.line.size() + take > kMaxLineLength) {
-      error.line = reader.number + 1;
+    if (reader.lineLength + take > kMaxLineLength) {
+      error.line = number;
       error.expected = "a line of at most 256 MiB";
       error.found = "a longer one";
       return false;
     }
-    if (!gathered) reserveLine(reader, available);
     reader.line.append(from, take);
+    reader.lineLength += take;
     gathered = true;
     if (found != nullptr) {
       ++reader.start;  // the line feed
       break;
     }
+    const std::size_t cut =
+        pieces && reader.line.size() >= kPieceSize ? reader.line.rfind('/') : std::string::npos;
+    if (cut != std::string::npos) {
+      reader.handed = cut + 1;
+      reader.moreToCome = true;
+      reader.view = std::string_view(reader.line).substr(0, reader.handed);
+      reader.number = number;
+      return checkText(reader.view, number, error);
+    }
   }
   if (!sawAny) return false;
   if (gathered) reader.view = reader.line;
-  ++reader.number;
+  reader.number = number;
   if (!reader.view.empty() && reader.view.back() == '\r') reader.view.remove_suffix(1);
-  return checkText(reader.view, reader.number, error);
+  return checkText(reader.view, number, error);
 }
 
 std::string quoted(std::string_view text) {
@@ -192,21 +192,9 @@ bool readGridRow(std::string_view line, std::int64_t number, LevelGrid& grid,
   return true;
 }
 
-// "frequency:" then "column,row/" entries.
-bool readListLine(std::string_view line, std::int64_t number, EventList& list,
-                  LevelReadError& error) {
-  EventLine& entryLine = list.lines.emplace_back();
-  entryLine.line = number;
-  entryLine.empty = line.empty();
-  if (line.empty()) return true;
-  std::size_t at = 0;
-  if (!parseNumber(line, at, entryLine.frequency)) {
-    return fail(error, number, "a frequency (a number) before \":\"", foundAt(line, at));
-  }
-  if (at == line.size() || line[at] != ':') {
-    return fail(error, number, "\":\" after the frequency", foundAt(line, at));
-  }
-  ++at;
+// "column,row/" entries from `at` on, added to `entryLine`.
+bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
+                     EventLine& entryLine, LevelReadError& error) {
   while (at < line.size()) {
     std::int32_t column = 0;
     std::int32_t row = 0;
@@ -226,6 +214,23 @@ bool readListLine(std::string_view line, std::int64_t number, EventList& list,
     appendValue(entryLine.rows, row);
   }
   return true;
+}
+
+// "frequency:" then "column,row/" entries.
+bool readListLine(std::string_view line, std::int64_t number, EventList& list,
+                  LevelReadError& error) {
+  EventLine& entryLine = list.lines.emplace_back();
+  entryLine.line = number;
+  entryLine.empty = line.empty();
+  if (line.empty()) return true;
+  std::size_t at = 0;
+  if (!parseNumber(line, at, entryLine.frequency)) {
+    return fail(error, number, "a frequency (a number) before \":\"", foundAt(line, at));
+  }
+  if (at == line.size() || line[at] != ':') {
+    return fail(error, number, "\":\" after the frequency", foundAt(line, at));
+  }
+  return readListEntries(line, at + 1, number, entryLine, error);
 }
 
 enum class Section { Info, Tiles, Height, Resources, Landslides, LavaSpread, Other };
@@ -357,7 +362,6 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   level = LevelFile{};
   error = LevelReadError{};
   LineReader reader(in);
-  reader.unread = bytesAhead(in);
   bool inSection = false;
   Section section = Section::Other;
   std::string sectionName;
@@ -365,9 +369,16 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   LevelGrid* resourceGrid = nullptr;
   bool sawTiles = false;
 
-  while (nextLine(reader, error)) {
+  while (
+      nextLine(reader, error,
+               inSection && (section == Section::Landslides || section == Section::LavaSpread))) {
     const std::string_view line = reader.view;
     const std::int64_t number = reader.number;
+    if (reader.continues) {
+      EventList& list = section == Section::Landslides ? level.landslides : level.lavaSpread;
+      if (!readListEntries(line, 0, number, list.lines.back(), error)) return false;
+      continue;
+    }
     if (!inSection) {
       if (line.empty()) continue;
       const std::string_view name = line.substr(0, line.size() - 1);

@@ -56,6 +56,14 @@ const std::string kNoSections[] = {
     "info: no such section", "height: no such section", "resources: no such section",
     "landslidefrequency: no such section", "lavaspread: no such section"};
 
+// A list line of 400 KB of entries, then `tail`: longer than the reader ever
+// holds of a list line at once.
+std::string longListFile(const std::string& tail) {
+  std::string entries;
+  for (int i = 0; i < 100000; ++i) entries += "1,2/";
+  return "tiles{\n}\nlandslidefrequency{\n20:" + entries + tail + "\n}\n";
+}
+
 const Case kCases[] = {
     {"TilesAlone",
      "tiles{\r\n1,2,\r\n}\r\n",
@@ -138,6 +146,22 @@ const Case kCases[] = {
     {"ListWithoutFrequency",
      "tiles{\n}\nlavaspread{\n1,0/\n}\n",
      "t.txt: line 4: expected \":\" after the frequency, found \",\".",
+     {},
+     {}},
+    // Faults far into a long list line read as they would at its start.
+    {"ARowThatIsNoNumberDeepInALongList",
+     longListFile("5,x/1,2/"),
+     "t.txt: line 4: expected a row number, found \"x\".",
+     {},
+     {}},
+    {"ABinaryByteDeepInALongList",
+     longListFile("5,6/\x01,2/"),
+     "t.txt: line 4: expected text, found byte 0x01.",
+     {},
+     {}},
+    {"ALongListWithoutItsLastSlash",
+     longListFile("5,6"),
+     "t.txt: line 4: expected \"/\" after an entry, found the end of the line.",
      {},
      {}},
     {"RowcountNotANumber",

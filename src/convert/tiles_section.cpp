@@ -16,7 +16,7 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 // classified and formatted once, then copied.
 struct TileLine {
   bool made = false;
-  ShortText code;
+  ShortText token;  // the code's grid token
   BlockText text;
 };
 
@@ -72,6 +72,6 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                       line = {true, gridToken(c.code), makeBlockText(tileLineText(s, d, e, c))};
                     }
                     if (sinkOpen(trace)) putBlockText(trace, line.text);
-                    return line.code;
+                    return line.token;
                   });
 }

@@ -110,7 +110,8 @@ inline void putSignedByte(TextOutput auto& out, std::uint8_t byte) {
 
 // A text made once and copied many times (a cached trace line). It is kept in
 // a block of fixed size, so that a text that fits is copied as one block of
-// that size: the copy has no branch on the text's length.
+// that size: the copy has no branch on the text's length. The bytes past the
+// text land in the buffer's free space, and what is put next overwrites them.
 constexpr std::size_t kTextBlockSize = 128;
 
 struct BlockText {

@@ -34,6 +34,9 @@ struct LineReader {
   bool moreToCome = false;
   std::size_t handed = 0;
   std::size_t lineLength = 0;  // of the line so far, across its pieces
+  // Where in `line` its last "/" stands, or npos. Each gathered byte is
+  // searched once, so a long line without one costs no more than its length.
+  std::size_t lastSlash = std::string::npos;
 };
 
 std::string hexByte(unsigned char byte) {
@@ -65,6 +68,7 @@ bool nextLine(LineReader& reader, LevelReadError& error, bool pieces) {
     reader.line.clear();
     reader.lineLength = 0;
   }
+  reader.lastSlash = std::string::npos;  // the rest of a piece holds none
   reader.handed = 0;
   reader.continues = continuing;
   reader.moreToCome = false;
@@ -103,6 +107,10 @@ bool nextLine(LineReader& reader, LevelReadError& error, bool pieces) {
       error.found = "a longer one";
       return false;
     }
+    if (pieces) {
+      const std::size_t slash = std::string_view(from, take).rfind('/');
+      if (slash != std::string_view::npos) reader.lastSlash = reader.line.size() + slash;
+    }
     reader.line.append(from, take);
     reader.lineLength += take;
     gathered = true;
@@ -110,10 +118,8 @@ bool nextLine(LineReader& reader, LevelReadError& error, bool pieces) {
       ++reader.start;  // the line feed
       break;
     }
-    const std::size_t cut =
-        pieces && reader.line.size() >= kPieceSize ? reader.line.rfind('/') : std::string::npos;
-    if (cut != std::string::npos) {
-      reader.handed = cut + 1;
+    if (reader.line.size() >= kPieceSize && reader.lastSlash != std::string::npos) {
+      reader.handed = reader.lastSlash + 1;
       reader.moreToCome = true;
       reader.view = std::string_view(reader.line).substr(0, reader.handed);
       reader.number = number;

@@ -10,14 +10,6 @@ TextBuffer makeTextBuffer(std::ostream* stream) {
   return buffer;
 }
 
-namespace {
-
-bool reachesStream(const TextBuffer& b) {
-  return b.stream != nullptr && !b.failed;
-}
-
-}  // namespace
-
 void drainTextBuffer(TextBuffer& b) {
   if (reachesStream(b) && b.used > 0) {
     b.stream->write(b.bytes.get(), static_cast<std::streamsize>(b.used));

@@ -57,10 +57,14 @@ void flushTextBuffer(TextBuffer& buffer);
 void putTextSlow(TextBuffer& buffer, std::string_view text);
 void putIntSlow(TextBuffer& buffer, std::int64_t value);
 
-// True while text still reaches the stream. Callers skip formatting text that
-// would only be dropped.
+// True while text still reaches the stream.
+inline bool reachesStream(const TextBuffer& buffer) {
+  return buffer.stream != nullptr && !buffer.failed;
+}
+
+// The same for an output. Callers skip formatting text that would only be dropped.
 inline bool sinkOpen(const TextOutput auto& out) {
-  return out.buffer.stream != nullptr && !out.buffer.failed;
+  return reachesStream(out.buffer);
 }
 
 inline void flushText(TextOutput auto& out) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
@@ -65,4 +66,19 @@ inline std::string cellBytesText(CellBytes cell, std::string_view gap) {
   text += signedByteText(cell.high);
   text += gap;
   return text;
+}
+
+// The trace texts of the 256 cells whose high byte is 0, as nearly every cell
+// of a real map has, by low byte: the cell's bytes, `gap`, then
+// `textOf(low)`. Made once per pass, then copied.
+template <typename TextOf>
+std::vector<BlockText> lowByteTexts(std::string_view gap, TextOf&& textOf) {
+  std::vector<BlockText> texts(256);
+  for (std::size_t low = 0; low < texts.size(); ++low) {
+    const auto byte = static_cast<std::uint8_t>(low);
+    std::string text = cellBytesText(CellBytes{byte, 0}, gap);
+    text += textOf(byte);
+    texts[low] = makeBlockText(text);
+  }
+  return texts;
 }

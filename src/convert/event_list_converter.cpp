@@ -51,15 +51,11 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   putText(trace, rules.header);
   putText(level, rules.prefix);
 
-  // Each line's start up to the coordinates, for every low byte of a cell
-  // whose high byte is 0 (nearly every cell), made once and then copied.
+  // Each line's start up to the coordinates.
   const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
-  std::vector<BlockText> starts(256);
-  for (std::size_t low = 0; low < starts.size(); ++low) {
-    std::string start = cellBytesText(CellBytes{static_cast<std::uint8_t>(low), 0}, "    ");
-    start += low == 0 ? rules.unmarkedText : std::string_view(markedStart);
-    starts[low] = makeBlockText(start);
-  }
+  const std::vector<BlockText> starts = lowByteTexts("    ", [&](std::uint8_t low) {
+    return low == 0 ? rules.unmarkedText : std::string_view(markedStart);
+  });
 
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;

@@ -31,8 +31,8 @@ std::string repeatedText(std::string_view text, std::int64_t count);
 // Runs `walk` to its end. For every cell, `step(cell)` writes the cell's trace
 // and returns the gridToken of the value to write, by reference: it must stay
 // valid until the next step. Tokens made once per value cost less than
-// formatting a number whose length changes from cell to cell. When the walk meets no cell, a
-// repeated margin holds 0. A margin repeats one token, so its text is formatted once.
+// formatting a number whose length changes from cell to cell. When the walk
+// meets no cell, a repeated margin holds 0.
 template <typename CellStep>
 void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& geometry,
                      CellWalk walk, const MarginRule& rule, CellStep&& step) {

@@ -77,45 +77,35 @@ constexpr ResourceCodeTable kTable = makeTable();
 
 constexpr MarginRule kResourceMargin{.fixedToken = 0};
 
-// The trace line of every code whose cell has a high byte of 0, as nearly
-// every cell has, made once per pass and then copied.
-std::vector<BlockText> traceLines(ResourceKind kind) {
-  std::vector<BlockText> lines(256);
-  for (std::size_t code = 0; code < lines.size(); ++code) {
-    const ResourceEntry& entry = kTable[code];
-    std::string line = cellBytesText(CellBytes{static_cast<std::uint8_t>(code), 0}, "    ");
-    line += kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText;
-    line += '\n';
-    lines[code] = makeBlockText(line);
-  }
-  return lines;
+// What one pass says of a code.
+std::string_view passText(ResourceKind kind, const ResourceEntry& entry) {
+  return kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText;
 }
 
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
-  const std::vector<BlockText> lines = traceLines(kind);
+  const std::vector<BlockText> lines = lowByteTexts(
+      "    ", [&](std::uint8_t code) { return std::string(passText(kind, kTable[code])) + '\n'; });
   std::array<ShortText, 256> tokens;  // by code
   for (std::size_t code = 0; code < tokens.size(); ++code) {
     tokens[code] =
         gridToken(kind == ResourceKind::Crystals ? kTable[code].crystals : kTable[code].ore);
   }
-  writePaddedGrid(
-      level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
-      [&](const WalkCell& cell) -> const ShortText& {
-        const CellBytes bytes = cellAt(cror, cell.offset);
-        const ResourceEntry& entry = kTable[bytes.low];
-        if (sinkOpen(trace)) {
-          if (bytes.high == 0) {
-            putBlockText(trace, lines[bytes.low]);
-          } else {
-            putCellBytes(trace, bytes, "    ");
-            putText(trace, kind == ResourceKind::Crystals ? entry.crystalsText : entry.oreText);
-            putChar(trace, '\n');
-          }
-        }
-        return tokens[bytes.low];
-      });
+  writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
+                  [&](const WalkCell& cell) -> const ShortText& {
+                    const CellBytes bytes = cellAt(cror, cell.offset);
+                    if (sinkOpen(trace)) {
+                      if (bytes.high == 0) {
+                        putBlockText(trace, lines[bytes.low]);
+                      } else {
+                        putCellBytes(trace, bytes, "    ");
+                        putText(trace, passText(kind, kTable[bytes.low]));
+                        putChar(trace, '\n');
+                      }
+                    }
+                    return tokens[bytes.low];
+                  });
 }
 
 }  // namespace

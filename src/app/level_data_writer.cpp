@@ -7,10 +7,7 @@ bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destinatio
     writer.memoryFile.str({});
     stream = &writer.memoryFile;
   } else {
-    writer.partialPath = partialPathOf(destination.path);
-    // A leftover, even a symlink, goes first, so the file written is our own.
-    removePartial(writer.partialPath);
-    writer.file.open(writer.partialPath, std::ios::binary | std::ios::trunc);
+    writer.partialPath = openPartial(writer.file, destination.path);
     if (writer.file.is_open()) stream = &writer.file;
   }
   writer.sink = makeLevelText(stream);

@@ -3,18 +3,22 @@
 #include <string>
 #include <system_error>
 
-std::filesystem::path partialPathOf(const std::filesystem::path& destination) {
-  std::filesystem::path partial = destination;
-  partial += std::string(kPartialSuffix);
-  return partial;
-}
-
 void removePartial(const std::filesystem::path& partial) {
   std::error_code error;
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(partial, error))) {
     std::filesystem::remove(partial, error);
   }
 }
+
+std::filesystem::path openPartial(std::ofstream& file, const std::filesystem::path& destination) {
+  std::filesystem::path partial = destination;
+  partial += std::string(kPartialSuffix);
+  removePartial(partial);
+  file.open(partial, std::ios::binary | std::ios::trunc);
+  return partial;
+}
+
+namespace {
 
 bool putInPlace(const std::filesystem::path& partial, const std::filesystem::path& destination) {
   // std::filesystem::rename replaces an existing file on Windows too, where
@@ -25,6 +29,8 @@ bool putInPlace(const std::filesystem::path& partial, const std::filesystem::pat
   removePartial(partial);
   return false;
 }
+
+}  // namespace
 
 bool closeAndPutInPlace(std::ofstream& file, bool written, const std::filesystem::path& partial,
                         const std::filesystem::path& destination) {

@@ -97,9 +97,8 @@ int preview(const PreviewArgs& args, std::ostream& out, std::ostream& errors) {
     errors << "The page would take the place of " << levelName << "; name another with -o.\n";
     return kPreviewFailed;
   }
-  const fs::path partial = partialPathOf(page);
-  removePartial(partial);  // a leftover, even a symlink, goes first
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+  std::ofstream file;
+  const fs::path partial = openPartial(file, page);
   const bool inPlace =
       file.is_open() &&
       closeAndPutInPlace(file, writePreviewPage(level, args.level.filename().string(), file),

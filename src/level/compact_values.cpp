@@ -2,22 +2,11 @@
 
 namespace {
 
-std::uint8_t widthFor(std::int32_t value) {
-  if (value >= -128 && value <= 127) return 1;
-  if (value >= -32768 && value <= 32767) return 2;
-  return 4;
-}
-
-// Writes `value` in `width` bytes at `at`.
-void store(std::uint8_t* at, std::uint8_t width, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::uint8_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
 // Re-stores the first `held` values of a block at a larger width.
 void widen(ValueBlock& block, std::uint8_t width, std::size_t held) {
   std::vector<std::uint8_t> wider(kValueBlockSize * width);
-  for (std::size_t i = 0; i < held; ++i) store(wider.data() + i * width, width, valueIn(block, i));
+  for (std::size_t i = 0; i < held; ++i)
+    storeValue(wider.data() + i * width, width, valueIn(block, i));
   block.bytes = std::move(wider);
   block.width = width;
 }
@@ -33,6 +22,6 @@ void appendValueSlow(CompactValues& values, std::int32_t value) {
   ValueBlock& block = values.blocks.back();
   const std::uint8_t width = widthFor(value);
   if (width > block.width) widen(block, width, slot);
-  store(block.bytes.data() + slot * block.width, block.width, value);
+  storeValue(block.bytes.data() + slot * block.width, block.width, value);
   ++values.count;
 }

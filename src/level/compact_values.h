@@ -23,20 +23,25 @@ struct CompactValues {
 // Starts a block, or widens the last one, and then appends.
 void appendValueSlow(CompactValues& values, std::int32_t value);
 
-inline bool fitsWidth(std::int32_t value, std::uint8_t width) {
-  return width == 4 ||
-         (width == 2 ? value >= -32768 && value <= 32767 : value >= -128 && value <= 127);
+// The fewest bytes that hold `value`.
+inline std::uint8_t widthFor(std::int32_t value) {
+  if (value >= -128 && value <= 127) return 1;
+  if (value >= -32768 && value <= 32767) return 2;
+  return 4;
+}
+
+// Writes `value` in `width` bytes at `at`.
+inline void storeValue(std::uint8_t* at, std::uint8_t width, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (std::uint8_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
 inline void appendValue(CompactValues& values, std::int32_t value) {
   const std::size_t slot = values.count % kValueBlockSize;
   if (slot != 0) {
     ValueBlock& block = values.blocks.back();
-    if (fitsWidth(value, block.width)) {
-      const auto bits = static_cast<std::uint32_t>(value);
-      std::uint8_t* at = block.bytes.data() + slot * block.width;
-      for (std::uint8_t i = 0; i < block.width; ++i)
-        at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    if (widthFor(value) <= block.width) {
+      storeValue(block.bytes.data() + slot * block.width, block.width, value);
       ++values.count;
       return;
     }

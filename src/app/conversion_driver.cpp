@@ -2,54 +2,15 @@
 
 #include <string>
 
+#include "app/level_data_writer.h"
+#include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
 #include "text/exit_word.h"
+#include "text/text_sink.h"
 
 namespace {
-
-// Run-ending messages carry no line end, like the loader's.
-void putRefusal(ConsoleTrace& trace, GeometryCheck check, const MapSet& set,
-                const GridGeometry& geometry) {
-  switch (check) {
-    case GeometryCheck::HeaderTooShort: {
-      const std::int64_t size = layerOf(set, LayerId::Surf).size;
-      putText(trace, "Surf.map is too short to be a map: it has ");
-      putInt(trace, size);
-      putText(trace, size == 1 ? " byte" : " bytes");
-      putText(trace, ", and its header needs at least ");
-      putInt(trace, kSizeHeaderSize);
-      putText(trace, " to give the map's width and height.");
-      break;
-    }
-    case GeometryCheck::ZeroWidth:
-      putText(trace, "Surf.map says the map is 0 cells wide (header byte ");
-      putInt(trace, kWidthByte);
-      putText(trace, "), so there is no map to convert.");
-      break;
-    case GeometryCheck::NegativeSize:
-      putText(trace, "Surf.map gives the map a width of ");
-      putInt(trace, geometry.sourceWidth);
-      putText(trace, " and a height of ");
-      putInt(trace, geometry.sourceHeight);
-      putText(trace, " cells (header bytes ");
-      putInt(trace, kWidthByte);
-      putText(trace, " and ");
-      putInt(trace, kHeightByte);
-      putText(trace, "), but only widths of ");
-      putInt(trace, kMinSourceWidth);
-      putText(trace, " to ");
-      putInt(trace, kMaxSourceSize);
-      putText(trace, " and heights of ");
-      putInt(trace, kMinSourceHeight);
-      putText(trace, " to ");
-      putInt(trace, kMaxSourceSize);
-      putText(trace, " convert. The header is damaged: take Surf.map from the original map again.");
-      break;
-    case GeometryCheck::Usable: break;
-  }
-}
 
 void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {
   putText(trace, "Xsize is ");
@@ -63,6 +24,16 @@ void putGeometryLines(ConsoleTrace& trace, const GridGeometry& g) {
   putChar(trace, '\n');
 }
 
+struct ListSection {
+  SectionId section;
+  EventKind kind;
+};
+
+constexpr ListSection kListSections[] = {
+    {SectionId::LandslideFrequency, EventKind::Landslide},
+    {SectionId::LavaSpread, EventKind::LavaSpread},
+};
+
 // Writes leveldata.txt from the info block to the miners section, or up to a
 // stopped list.
 ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
@@ -70,40 +41,76 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
   LevelText& level = writer.sink;
   writeInfoBlock(writer, geometry.side);
 
-  beginSection(writer, "tiles");
+  beginSection(writer, SectionId::Tiles);
   writeTilesSection(level, trace, set, geometry);
   endSection(writer);
 
-  beginSection(writer, "height");
+  beginSection(writer, SectionId::Height);
   writeHeightSection(level, trace, set, geometry);
   endSection(writer);
 
-  beginSection(writer, "resources");
-  writeLevelLine(writer, "crystals:");
+  beginSection(writer, SectionId::Resources);
+  writeLevelLine(writer, kCrystalsLabel);
   writeResourcesSection(level, trace, set, geometry);
   endSection(writer);
 
-  for (std::string_view keyword : {"objectives", "buildings", "monsters", "monsterfrequency"}) {
-    writeEmptySection(writer, keyword);
+  for (SectionId empty : {SectionId::Objectives, SectionId::Buildings, SectionId::Monsters,
+                          SectionId::MonsterFrequency}) {
+    writeEmptySection(writer, empty);
   }
 
-  beginSection(writer, "landslidefrequency");
-  if (writeEventList(level, trace, set, geometry, EventKind::Landslide) == ListEnd::Stopped) {
-    return ListEnd::Stopped;
+  for (const ListSection& list : kListSections) {
+    beginSection(writer, list.section);
+    if (writeEventList(level, trace, set, geometry, list.kind) == ListEnd::Stopped) {
+      return ListEnd::Stopped;
+    }
+    endListSection(writer);
   }
-  endListSection(writer);
 
-  beginSection(writer, "lavaspread");
-  if (writeEventList(level, trace, set, geometry, EventKind::LavaSpread) == ListEnd::Stopped) {
-    return ListEnd::Stopped;
-  }
-  endListSection(writer);
-
-  writeEmptySection(writer, "miners");
+  writeEmptySection(writer, SectionId::Miners);
   return ListEnd::Completed;
 }
 
 }  // namespace
+
+std::string refusalMessage(GeometryCheck check, std::int64_t surfSize,
+                           const GridGeometry& geometry) {
+  const auto n = [](std::int64_t value) { return std::to_string(value); };
+  switch (check) {
+    case GeometryCheck::HeaderTooShort:
+      return "Surf.map is too short to be a map: it has " + n(surfSize) +
+             (surfSize == 1 ? " byte" : " bytes") + ", and its header needs at least " +
+             n(kSizeHeaderSize) + " to give the map's width and height.";
+    case GeometryCheck::ZeroWidth:
+      return "Surf.map says the map is 0 cells wide (header byte " + n(kWidthByte) +
+             "), so there is no map to convert.";
+    case GeometryCheck::NegativeSize:
+      return "Surf.map gives the map a width of " + n(geometry.sourceWidth) + " and a height of " +
+             n(geometry.sourceHeight) + " cells (header bytes " + n(kWidthByte) + " and " +
+             n(kHeightByte) + "), but only widths of " + n(kMinSourceWidth) + " to " +
+             n(kMaxSourceSize) + " and heights of " + n(kMinSourceHeight) + " to " +
+             n(kMaxSourceSize) +
+             " convert. The header is damaged: take Surf.map from the original map again.";
+    case GeometryCheck::Usable: break;
+  }
+  return {};
+}
+
+std::string levelFileMessage(const FileOutcome& outcome) {
+  const std::string name(kLevelFileName);
+  switch (outcome.end) {
+    case FileEnd::InPlace:
+    case FileEnd::Dropped: return {};
+    case FileEnd::KeptReadOnly:
+      return name + " is marked read-only, so it was kept as it was and the new level was not " +
+             "written. To replace it, make it writable (on Windows, untick Read-only in its " +
+             "Properties; elsewhere, chmod u+w " + name + "), then run again.\n";
+    case FileEnd::Failed:
+      return "Couldn't write " + name + "! " + describeFailure(outcome.failure) + ". Any older " +
+             name + " is kept as it was.\n";
+  }
+  return {};
+}
 
 RunEnd runConversion(const RunIo& io) {
   ConsoleTrace trace = makeConsoleTrace(io.console);
@@ -114,15 +121,16 @@ RunEnd runConversion(const RunIo& io) {
   }
 
   GridGeometry geometry;
-  const GeometryCheck check = gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
+  const MapLayer& surf = layerOf(set, LayerId::Surf);
+  const GeometryCheck check = gridGeometryFromSurf(surf, geometry);
   if (check != GeometryCheck::Usable) {
-    putRefusal(trace, check, set, geometry);
+    putText(trace, refusalMessage(check, surf.size, geometry));
     flushText(trace);
     return RunEnd::MapRefused;
   }
 
   LevelDataWriter writer;
-  createLevelFile(writer, io.level);
+  createLevelFile(writer, io.openLevelFile, io.levelPath);
   putGeometryLines(trace, geometry);
 
   if (writeLevelData(writer, trace, set, geometry) == ListEnd::Stopped) {
@@ -132,15 +140,8 @@ RunEnd runConversion(const RunIo& io) {
     return RunEnd::ListStopped;
   }
 
-  if (!closeLevelFile(writer)) {
-    putText(trace,
-            "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has "
-            "that name and that the disk has room, then run again.\n");
-  }
-  putText(trace, "Press any letter then ENTER to exit\n");
+  putText(trace, levelFileMessage(closeLevelFile(writer)));
   flushText(trace);
-
-  // With the console gone nobody saw the prompt, so nobody would answer it.
-  if (sinkOpen(trace)) skipExitWord(*io.input);
+  promptAndWait(*io.console, *io.input);
   return RunEnd::Completed;
 }

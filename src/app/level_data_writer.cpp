@@ -1,17 +1,10 @@
 #include "app/level_data_writer.h"
 
-bool createLevelFile(LevelDataWriter& writer, const LevelDestination& destination) {
-  writer.destination = destination;
-  std::ostream* stream = nullptr;
-  if (destination.memory != nullptr) {
-    writer.memoryFile.str({});
-    stream = &writer.memoryFile;
-  } else {
-    writer.partialPath = openPartial(writer.file, destination.path);
-    if (writer.file.is_open()) stream = &writer.file;
-  }
-  writer.sink = makeLevelText(stream);
-  return stream != nullptr;
+bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open,
+                     const std::filesystem::path& destination) {
+  writer.file = open(destination);
+  writer.sink = makeLevelText(writer.file.stream);
+  return writer.file.stream != nullptr;
 }
 
 void writeLevelLine(LevelDataWriter& writer, std::string_view text) {
@@ -19,29 +12,33 @@ void writeLevelLine(LevelDataWriter& writer, std::string_view text) {
   putLevelLineEnd(writer.sink);
 }
 
-void writeInfoBlock(LevelDataWriter& writer, std::int32_t side) {
-  writeLevelLine(writer, "info{");
-  putText(writer.sink, "rowcount:");
-  putInt(writer.sink, side);
+namespace {
+
+void writeCountLine(LevelDataWriter& writer, std::string_view key, std::int32_t count) {
+  putText(writer.sink, key);
+  putChar(writer.sink, kKeySeparator);
+  putInt(writer.sink, count);
   putLevelLineEnd(writer.sink);
-  putText(writer.sink, "colcount:");
-  putInt(writer.sink, side);
-  putLevelLineEnd(writer.sink);
-  writeLevelLine(writer,
-                 "camerapos:Translation: X=2570.316 Y=3556.833 Z=-0.000 Rotation: P=-5.563599 "
-                 "Y=-0.363403 R=0.000000 Scale X=1.000 Y=1.000 Z=1.000");
-  writeLevelLine(writer, "cameraangle:0,45,0");
-  writeLevelLine(writer, "biome:rock");
-  writeLevelLine(writer, "}");
 }
 
-void beginSection(LevelDataWriter& writer, std::string_view keyword) {
-  putText(writer.sink, keyword);
-  writeLevelLine(writer, "{");
+}  // namespace
+
+void writeInfoBlock(LevelDataWriter& writer, std::int32_t side) {
+  beginSection(writer, SectionId::Info);
+  writeCountLine(writer, kRowCountKey, side);
+  writeCountLine(writer, kColCountKey, side);
+  for (std::string_view line : kFixedInfoLines) writeLevelLine(writer, line);
+  endSection(writer);
+}
+
+void beginSection(LevelDataWriter& writer, SectionId section) {
+  putText(writer.sink, sectionKeyword(section));
+  putChar(writer.sink, kSectionOpen);
+  putLevelLineEnd(writer.sink);
 }
 
 void endSection(LevelDataWriter& writer) {
-  writeLevelLine(writer, "}");
+  writeLevelLine(writer, kSectionClose);
 }
 
 void endListSection(LevelDataWriter& writer) {
@@ -49,28 +46,17 @@ void endListSection(LevelDataWriter& writer) {
   endSection(writer);
 }
 
-void writeEmptySection(LevelDataWriter& writer, std::string_view keyword) {
-  beginSection(writer, keyword);
+void writeEmptySection(LevelDataWriter& writer, SectionId section) {
+  beginSection(writer, section);
   endSection(writer);
 }
 
-bool closeLevelFile(LevelDataWriter& writer) {
-  flushText(writer.sink);
-  const bool written = sinkOpen(writer.sink);
-  writer.sink.buffer.stream = nullptr;
-  if (writer.destination.memory != nullptr) {
-    if (written) *writer.destination.memory = std::move(writer.memoryFile).str();
-    return written;
-  }
-  if (!writer.file.is_open()) return false;
-  return closeAndPutInPlace(writer.file, written, writer.partialPath, writer.destination.path);
+FileOutcome closeLevelFile(LevelDataWriter& writer) {
+  const bool written = closeText(writer.sink);
+  return writer.file.finish(written);
 }
 
 void discardLevelFile(LevelDataWriter& writer) {
-  writer.sink.buffer.used = 0;
-  writer.sink.buffer.stream = nullptr;
-  if (writer.file.is_open()) {
-    writer.file.close();
-    removePartial(writer.partialPath);
-  }
+  dropText(writer.sink);
+  writer.file.finish(false);
 }

@@ -4,13 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
-#include "text/text_sink.h"
 
 struct WalkCell {
   std::int64_t offset = 0;      // byte offset of the cell in every layer
@@ -50,35 +46,4 @@ inline bool nextCell(CellWalk& walk, WalkCell& cell) {
     walk.untilRowEnd = walk.rowLength;
   }
   return true;
-}
-
-// The start of a cell's trace line: its two bytes as signed numbers with
-// nothing between them (bytes 4 and 1 print as 41), then `gap`.
-inline void putCellBytes(ConsoleTrace& trace, CellBytes cell, std::string_view gap) {
-  putSignedByte(trace, cell.low);
-  putSignedByte(trace, cell.high);
-  putText(trace, gap);
-}
-
-// The same text as a string, for trace lines made once and then copied.
-inline std::string cellBytesText(CellBytes cell, std::string_view gap) {
-  std::string text(signedByteText(cell.low));
-  text += signedByteText(cell.high);
-  text += gap;
-  return text;
-}
-
-// The trace texts of the 256 cells whose high byte is 0, as nearly every cell
-// of a real map has, by low byte: the cell's bytes, `gap`, then
-// `textOf(low)`. Made once per pass, then copied.
-template <typename TextOf>
-std::vector<BlockText> lowByteTexts(std::string_view gap, TextOf&& textOf) {
-  std::vector<BlockText> texts(256);
-  for (std::size_t low = 0; low < texts.size(); ++low) {
-    const auto byte = static_cast<std::uint8_t>(low);
-    std::string text = cellBytesText(CellBytes{byte, 0}, gap);
-    text += textOf(byte);
-    texts[low] = makeBlockText(text);
-  }
-  return texts;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/cell_trace.h"
 #include "convert/cell_walk.h"
 
 namespace {
@@ -53,9 +54,10 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
 
   // Each line's start up to the coordinates.
   const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
-  const std::vector<BlockText> starts = lowByteTexts("    ", [&](std::uint8_t low) {
-    return low == 0 ? rules.unmarkedText : std::string_view(markedStart);
-  });
+  const std::vector<TraceLine> lineStartsByLowByte =
+      traceLinesByLowByte("    ", [&](std::uint8_t low) {
+        return low == 0 ? rules.unmarkedText : std::string_view(markedStart);
+      });
 
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;
@@ -65,11 +67,11 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   // The coordinates' texts: "x," for every column an entry can name, and the
   // current row's "y\n" (trace) and "y/" for each entry (level), remade at
   // each row end.
-  std::vector<ShortText> columns;  // x + 1, for x from -1 to width (to 1 for a width of 0)
+  std::vector<NumberText> columns;  // x + 1, for x from -1 to width (to 1 for a width of 0)
   const std::int64_t lastColumn = std::max<std::int64_t>(width, 1);
   for (std::int64_t x = -1; x <= lastColumn; ++x) columns.push_back(numberText(x, ','));
-  ShortText traceRow;
-  std::vector<ShortText> entryRows(rules.entries.size());
+  NumberText traceRow;
+  std::vector<NumberText> entryRows(rules.entries.size());
   const auto makeRowTexts = [&] {
     traceRow = numberText(ypos, '\n');
     for (std::size_t i = 0; i < entryRows.size(); ++i) {
@@ -94,20 +96,20 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
     const bool marked = bytes.low != 0;
     if (sinkOpen(trace)) {
       if (bytes.high == 0) {
-        putBlockText(trace, starts[bytes.low]);
+        putTraceLine(trace, lineStartsByLowByte[bytes.low]);
       } else {
         putCellBytes(trace, bytes, "    ");
         putText(trace, marked ? markedStart : rules.unmarkedText);
       }
       if (marked) {
-        putShortText(trace, columns[static_cast<std::size_t>(xpos + 1)]);
-        putShortText(trace, traceRow);
+        putFixedText(trace, columns[static_cast<std::size_t>(xpos + 1)]);
+        putFixedText(trace, traceRow);
       }
     }
     if (marked) {
       for (std::size_t i = 0; i < entryRows.size(); ++i) {
-        putShortText(level, columns[static_cast<std::size_t>(xpos + rules.entries[i].column + 1)]);
-        putShortText(level, entryRows[i]);
+        putFixedText(level, columns[static_cast<std::size_t>(xpos + rules.entries[i].column + 1)]);
+        putFixedText(level, entryRows[i]);
       }
     }
     ++xpos;

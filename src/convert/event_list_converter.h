@@ -10,7 +10,10 @@
 enum class EventKind { Landslide, LavaSpread };
 
 // How a list pass ended. Stopped is the width failure: the column count went
-// past sourceWidth, which happens only for a width below 1.
+// past sourceWidth, which happens only for a width below 1. The run refuses
+// such headers before it writes (gridGeometryFromSurf), so no run reaches
+// it; the pass keeps the check so that it stays right for any geometry it is
+// given, and the driver keeps its answer to it: the old level file stays.
 enum class ListEnd { Completed, Stopped };
 
 // Writes the list without any line end. Writes nothing when the kind's layer

@@ -1,9 +1,9 @@
 #include "convert/height_converter.h"
 
-#include "convert/padded_grid.h"
-
 #include <array>
 #include <cstdint>
+
+#include "convert/padded_grid.h"
 
 namespace {
 
@@ -23,19 +23,19 @@ void writeHeightSection(LevelText& level, ConsoleTrace& trace, const MapSet& set
                         const GridGeometry& geometry) {
   const MapLayer& high = layerOf(set, LayerId::High);
   const std::int32_t reference = referenceHeight(set);
-  std::array<ShortText, 256> tokens;  // by the raw byte
-  for (std::size_t raw = 0; raw < tokens.size(); ++raw) {
+  std::array<NumberText, 256> tokensByRawByte;
+  for (std::size_t raw = 0; raw < tokensByRawByte.size(); ++raw) {
     const std::int32_t signedRaw = signedByte(static_cast<std::uint8_t>(raw));
-    tokens[raw] = gridToken((signedRaw - reference) * kHeightScale);
+    tokensByRawByte[raw] = gridToken((signedRaw - reference) * kHeightScale);
   }
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kHeightMargin,
-                  [&](const WalkCell& cell) -> const ShortText& {
+                  [&](const WalkCell& cell) -> const NumberText& {
                     // Only the first byte of a height cell counts.
                     const std::uint8_t raw = cellAt(high, cell.offset).low;
                     if (sinkOpen(trace)) {
                       putSignedByte(trace, raw);
                       putText(trace, "  ");
                     }
-                    return tokens[raw];
+                    return tokensByRawByte[raw];
                   });
 }

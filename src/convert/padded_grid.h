@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/cell_trace.h"
 #include "convert/cell_walk.h"
 #include "convert/grid_geometry.h"
 #include "text/text_sink.h"
@@ -21,7 +22,7 @@ struct MarginRule {
 };
 
 // A grid value's token, "v,".
-inline ShortText gridToken(std::int32_t value) {
+inline NumberText gridToken(std::int32_t value) {
   return numberText(value, ',');
 }
 
@@ -42,17 +43,17 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
 
   const std::string dings = repeatedText("DING ", rowMargin);
 
-  const ShortText fixed = gridToken(rule.fixedToken);
-  const ShortText none = gridToken(0);
-  const ShortText* last = &none;
+  const NumberText fixed = gridToken(rule.fixedToken);
+  const NumberText none = gridToken(0);
+  const NumberText* last = &none;
   WalkCell cell;
   while (nextCell(walk, cell)) {
-    const ShortText& token = step(cell);
+    const NumberText& token = step(cell);
     last = &token;
-    putShortText(level, token);
+    putFixedText(level, token);
     if (!cell.rowEnd) continue;
-    const ShortText& margin = rule.repeatLastValue ? token : fixed;
-    for (std::int64_t i = 0; i < rowMargin; ++i) putShortText(level, margin);
+    const NumberText& margin = rule.repeatLastValue ? token : fixed;
+    for (std::int64_t i = 0; i < rowMargin; ++i) putFixedText(level, margin);
     if (rule.announcePadding) putText(trace, "\nPadding to the end of a line...");
     putText(trace, dings);
     if (rule.announcePadding) putChar(trace, '\n');
@@ -60,7 +61,7 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
   }
 
   const std::string marginRow =
-      repeatedText(shortTextView(rule.repeatLastValue ? *last : fixed), marginRowTokens) + "\r\n";
+      repeatedText(fixedTextView(rule.repeatLastValue ? *last : fixed), marginRowTokens) + "\r\n";
   for (std::int64_t row = 0; row < marginRows; ++row) {
     putText(trace, "Row adding in y...\n");
     putText(level, marginRow);

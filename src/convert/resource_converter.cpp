@@ -1,12 +1,13 @@
 #include "convert/resource_converter.h"
 
-#include "convert/padded_grid.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "convert/padded_grid.h"
+#include "level/level_format.h"
 
 namespace {
 
@@ -85,26 +86,26 @@ std::string_view passText(ResourceKind kind, const ResourceEntry& entry) {
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
-  const std::vector<BlockText> lines = lowByteTexts(
+  const std::vector<TraceLine> traceLinesByCode = traceLinesByLowByte(
       "    ", [&](std::uint8_t code) { return std::string(passText(kind, kTable[code])) + '\n'; });
-  std::array<ShortText, 256> tokens;  // by code
-  for (std::size_t code = 0; code < tokens.size(); ++code) {
-    tokens[code] =
+  std::array<NumberText, 256> tokensByCode;
+  for (std::size_t code = 0; code < tokensByCode.size(); ++code) {
+    tokensByCode[code] =
         gridToken(kind == ResourceKind::Crystals ? kTable[code].crystals : kTable[code].ore);
   }
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kResourceMargin,
-                  [&](const WalkCell& cell) -> const ShortText& {
+                  [&](const WalkCell& cell) -> const NumberText& {
                     const CellBytes bytes = cellAt(cror, cell.offset);
                     if (sinkOpen(trace)) {
                       if (bytes.high == 0) {
-                        putBlockText(trace, lines[bytes.low]);
+                        putTraceLine(trace, traceLinesByCode[bytes.low]);
                       } else {
                         putCellBytes(trace, bytes, "    ");
                         putText(trace, passText(kind, kTable[bytes.low]));
                         putChar(trace, '\n');
                       }
                     }
-                    return tokens[bytes.low];
+                    return tokensByCode[bytes.low];
                   });
 }
 
@@ -114,7 +115,7 @@ void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& 
                            const GridGeometry& geometry) {
   if (!layerOf(set, LayerId::Cror).present) return;
   writeResourceGrid(level, trace, set, geometry, ResourceKind::Crystals);
-  putText(level, "ore:");
+  putText(level, kOreLabel);
   putLevelLineEnd(level);
   writeResourceGrid(level, trace, set, geometry, ResourceKind::Ore);
 }

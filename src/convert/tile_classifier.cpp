@@ -1,6 +1,6 @@
 #include "convert/tile_classifier.h"
 
-#include "text/signed_byte_text.h"
+#include "text/fixed_text.h"
 
 namespace {
 

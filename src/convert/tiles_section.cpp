@@ -16,8 +16,8 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 // classified and formatted once, then copied.
 struct TileLine {
   bool made = false;
-  ShortText token;  // the code's grid token
-  BlockText text;
+  NumberText token;  // the code's grid token
+  TraceLine text;
 };
 
 constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
@@ -53,10 +53,10 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   const MapLayer& surf = layerOf(set, LayerId::Surf);
   const MapLayer& dugg = layerOf(set, LayerId::Dugg);
   const MapLayer& erod = layerOf(set, LayerId::Erod);  // absent: every byte reads 0
-  std::vector<TileLine> made(kSurfKeys * kDuggKeys * kErodKeys);
-  ShortText uncached;  // the token of the last cell that no line is made for
+  std::vector<TileLine> linesByCellBytes(kSurfKeys * kDuggKeys * kErodKeys);
+  NumberText uncached;  // the token of the last cell that no line is made for
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kTilesMargin,
-                  [&](const WalkCell& cell) -> const ShortText& {
+                  [&](const WalkCell& cell) -> const NumberText& {
                     const CellBytes s = cellAt(surf, cell.offset);
                     const CellBytes d = cellAt(dugg, cell.offset);
                     const CellBytes e = cellAt(erod, cell.offset);
@@ -66,12 +66,12 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                       uncached = gridToken(c.code);
                       return uncached;
                     }
-                    TileLine& line = made[keyOf(s, d, e)];
+                    TileLine& line = linesByCellBytes[keyOf(s, d, e)];
                     if (!line.made) {
                       const TileClassification c = classify(s, d, e);
-                      line = {true, gridToken(c.code), makeBlockText(tileLineText(s, d, e, c))};
+                      line = {true, gridToken(c.code), makeTraceLine(tileLineText(s, d, e, c))};
                     }
-                    if (sinkOpen(trace)) putBlockText(trace, line.text);
+                    if (sinkOpen(trace)) putTraceLine(trace, line.text);
                     return line.token;
                   });
 }

@@ -1,7 +1,6 @@
 #include "input/map_layer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -22,28 +21,16 @@ std::unique_ptr<std::uint8_t[]> allocateBytes(std::int64_t size) {
 
 }  // namespace
 
-bool makeLayerFromBytes(const std::string& fileName, const std::uint8_t* data, std::int64_t size,
-                        MapLayer& layer) {
-  std::unique_ptr<std::uint8_t[]> bytes = allocateBytes(size);
-  if (!bytes) return false;
-  if (size > 0) std::memcpy(bytes.get(), data, static_cast<std::size_t>(size));
-  layer.fileName = fileName;
-  layer.present = true;
-  layer.size = size;
-  layer.bytes = std::move(bytes);
-  return true;
-}
-
-LayerOutcome loadLayer(const std::string& fileName, std::optional<std::int64_t> expectedSize,
+LayerOutcome loadLayer(const std::filesystem::path& path, std::optional<std::int64_t> expectedSize,
                        MapLayer& layer) {
   layer = MapLayer{};
-  layer.fileName = fileName;
+  layer.fileName = path.filename().string();
 
   // A folder of that name opens on some systems; it is no layer file anywhere.
   std::error_code error;
-  if (std::filesystem::is_directory(fileName, error)) return LayerOutcome::NotOpened;
+  if (std::filesystem::is_directory(path, error)) return LayerOutcome::NotOpened;
 
-  std::ifstream file(fileName, std::ios::binary | std::ios::ate);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file.is_open()) return LayerOutcome::NotOpened;
   const std::streamoff end = file.tellg();
   if (end < 0) return LayerOutcome::NotOpened;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,12 +66,8 @@ enum class LayerOutcome {
   Loaded,
 };
 
-// Makes a present layer from bytes already in memory, or returns false when
-// there is no memory for them.
-bool makeLayerFromBytes(const std::string& fileName, const std::uint8_t* data, std::int64_t size,
-                        MapLayer& layer);
-
-// Opens `fileName` in the current folder, measures it and, when `expectedSize`
-// is empty or matches, reads it whole into `layer`. The file is closed on return.
-LayerOutcome loadLayer(const std::string& fileName, std::optional<std::int64_t> expectedSize,
+// Opens the layer file at `path` (a bare name is in the current folder),
+// measures it and, when `expectedSize` is empty or matches, reads it whole
+// into `layer`. The file is closed on return.
+LayerOutcome loadLayer(const std::filesystem::path& path, std::optional<std::int64_t> expectedSize,
                        MapLayer& layer);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "files/replace_file.h"
+#include "files/new_file.h"
 #include "level/level_file.h"
 #include "preview/page_writer.h"
 #include "text/exit_word.h"
@@ -97,12 +97,10 @@ int preview(const PreviewArgs& args, std::ostream& out, std::ostream& errors) {
     errors << "The page would take the place of " << levelName << "; name another with -o.\n";
     return kPreviewFailed;
   }
-  std::ofstream file;
-  const fs::path partial = openPartial(file, page);
-  const bool inPlace =
-      file.is_open() &&
-      closeAndPutInPlace(file, writePreviewPage(level, args.level.filename().string(), file),
-                         partial, page);
+  NewFile file = openNewFileOnDisk(page);
+  const bool written = file.stream != nullptr &&
+                       writePreviewPage(level, args.level.filename().string(), *file.stream);
+  const bool inPlace = file.finish(written).end == FileEnd::InPlace;
   if (!inPlace) {
     errors << "Couldn't write " << page.string()
            << ": check that the folder is writable and the disk has room.\n";

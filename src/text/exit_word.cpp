@@ -19,3 +19,9 @@ void skipExitWord(std::istream& input) {
   while (c != kEnd && isWordSpace(c)) c = buffer->snextc();
   while (c != kEnd && !isWordSpace(c)) c = buffer->snextc();
 }
+
+void promptAndWait(std::ostream& console, std::istream& input) {
+  console << kExitPrompt;
+  console.flush();
+  if (console) skipExitWord(input);
+}

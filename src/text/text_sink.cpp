@@ -10,6 +10,14 @@ TextBuffer makeTextBuffer(std::ostream* stream) {
   return buffer;
 }
 
+namespace {
+
+bool reachesStream(const TextBuffer& b) {
+  return b.stream != nullptr && !b.failed;
+}
+
+}  // namespace
+
 void drainTextBuffer(TextBuffer& b) {
   if (reachesStream(b) && b.used > 0) {
     b.stream->write(b.bytes.get(), static_cast<std::streamsize>(b.used));
@@ -23,6 +31,18 @@ void flushTextBuffer(TextBuffer& b) {
   if (!reachesStream(b)) return;
   b.stream->flush();
   if (!*b.stream) b.failed = true;
+}
+
+bool closeTextBuffer(TextBuffer& b) {
+  flushTextBuffer(b);
+  const bool reached = reachesStream(b);
+  b.stream = nullptr;
+  return reached;
+}
+
+void dropTextBuffer(TextBuffer& b) {
+  b.used = 0;
+  b.stream = nullptr;
 }
 
 void putTextSlow(TextBuffer& b, std::string_view text) {
@@ -40,23 +60,4 @@ void putIntSlow(TextBuffer& b, std::int64_t value) {
   const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
   putTextSlow(
       b, std::string_view(digits.data(), static_cast<std::size_t>(result.ptr - digits.data())));
-}
-
-BlockText makeBlockText(std::string_view text) {
-  BlockText made;
-  made.length = text.size();
-  if (text.size() <= kTextBlockSize) {
-    std::copy(text.begin(), text.end(), made.block.begin());
-  } else {
-    made.longer = std::string(text);
-  }
-  return made;
-}
-
-ShortText numberText(std::int64_t value, char after) {
-  ShortText made;
-  char* end = std::to_chars(made.block.data(), made.block.data() + made.block.size(), value).ptr;
-  *end++ = after;
-  made.length = static_cast<std::uint8_t>(end - made.block.data());
-  return made;
 }

@@ -1,31 +1,31 @@
-// Buffered text output of the run: the level file's text and the console
-// trace, two distinct types over one buffer mechanism, so that neither can be
-// passed where the other belongs and only the level file has a CR LF line end.
+// Buffered text output: the level file's text, the console trace and the
+// preview page, three distinct types over one buffer, so that none can be
+// passed where another belongs and only the level file has a CR LF line end.
 // Text is gathered in a fixed buffer and handed to the stream in large blocks:
 // no stream call or flush per line, and memory fixed however long the output.
 #pragma once
 
-#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
-#include <string>
 #include <string_view>
 
-#include "text/signed_byte_text.h"
+#include "text/fixed_text.h"
 
 constexpr std::size_t kTextBufferCapacity = std::size_t{1} << 16;
 
-// The mechanism both outputs share.
+// The mechanism the three outputs share. Its fields belong to the calls in
+// this header; no caller touches them.
 struct TextBuffer {
-  std::ostream* stream = nullptr;  // nullptr: text is dropped (a level file that could not be made)
+  std::ostream* stream = nullptr;  // nullptr: text is dropped
   std::unique_ptr<char[]> bytes;
   std::size_t used = 0;
-  bool failed =
-      false;  // a write failed (a full disk, a closed console); text is dropped from then on
+  // A write or flush failed (a full disk, a closed console): the stream is
+  // given up and text is dropped from then on.
+  bool failed = false;
 };
 
 // The text of the level file.
@@ -38,8 +38,14 @@ struct ConsoleTrace {
   TextBuffer buffer;
 };
 
+// The preview page.
+struct PageText {
+  TextBuffer buffer;
+};
+
 template <typename T>
-concept TextOutput = std::same_as<T, LevelText> || std::same_as<T, ConsoleTrace>;
+concept TextOutput =
+    std::same_as<T, LevelText> || std::same_as<T, ConsoleTrace> || std::same_as<T, PageText>;
 
 TextBuffer makeTextBuffer(std::ostream* stream);
 inline LevelText makeLevelText(std::ostream* stream) {
@@ -48,27 +54,38 @@ inline LevelText makeLevelText(std::ostream* stream) {
 inline ConsoleTrace makeConsoleTrace(std::ostream* stream) {
   return {makeTextBuffer(stream)};
 }
+inline PageText makePageText(std::ostream* stream) {
+  return {makeTextBuffer(stream)};
+}
 
 // Hands the buffer to the stream without flushing it.
 void drainTextBuffer(TextBuffer& buffer);
 // Hands the buffer to the stream and flushes the stream.
 void flushTextBuffer(TextBuffer& buffer);
+// Flushes, then lets the stream go; true when every byte reached it.
+bool closeTextBuffer(TextBuffer& buffer);
+// Throws away what is buffered and lets the stream go.
+void dropTextBuffer(TextBuffer& buffer);
 // Slow paths, for text that may not fit the free space.
 void putTextSlow(TextBuffer& buffer, std::string_view text);
 void putIntSlow(TextBuffer& buffer, std::int64_t value);
 
-// True while text still reaches the stream.
-inline bool reachesStream(const TextBuffer& buffer) {
-  return buffer.stream != nullptr && !buffer.failed;
-}
-
-// The same for an output. Callers skip formatting text that would only be dropped.
+// True while text still reaches the stream. Callers skip formatting text
+// that would only be dropped.
 inline bool sinkOpen(const TextOutput auto& out) {
-  return reachesStream(out.buffer);
+  return out.buffer.stream != nullptr && !out.buffer.failed;
 }
 
 inline void flushText(TextOutput auto& out) {
   flushTextBuffer(out.buffer);
+}
+
+inline bool closeText(TextOutput auto& out) {
+  return closeTextBuffer(out.buffer);
+}
+
+inline void dropText(TextOutput auto& out) {
+  dropTextBuffer(out.buffer);
 }
 
 inline void putText(TextOutput auto& out, std::string_view text) {
@@ -101,67 +118,21 @@ inline void putInt(TextOutput auto& out, std::int64_t value) {
   b.used += static_cast<std::size_t>(std::to_chars(start, start + kMaxIntChars, value).ptr - start);
 }
 
+// A text made once, copied as its whole block (fixed_text.h).
+template <std::size_t N>
+inline void putFixedText(TextOutput auto& out, const FixedText<N>& text) {
+  TextBuffer& b = out.buffer;
+  if (kTextBufferCapacity - b.used >= N) {
+    std::memcpy(b.bytes.get() + b.used, text.block.data(), N);
+    b.used += text.length;
+  } else {
+    putTextSlow(b, fixedTextView(text));
+  }
+}
+
 // A byte as a signed 8-bit decimal number (255 gives "-1").
 inline void putSignedByte(TextOutput auto& out, std::uint8_t byte) {
-  TextBuffer& b = out.buffer;
-  if (kTextBufferCapacity - b.used < 4) {
-    putTextSlow(b, signedByteText(byte));
-    return;
-  }
-  std::memcpy(b.bytes.get() + b.used, kSignedByteTexts.text[byte], 4);
-  b.used += kSignedByteTexts.length[byte];
-}
-
-// A text made once and copied many times (a cached trace line). It is kept in
-// a block of fixed size, so that a text that fits is copied as one block of
-// that size: the copy has no branch on the text's length. The bytes past the
-// text land in the buffer's free space, and what is put next overwrites them.
-constexpr std::size_t kTextBlockSize = 128;
-
-struct BlockText {
-  std::array<char, kTextBlockSize> block{};
-  std::size_t length = 0;
-  std::string longer;  // the whole text, when it does not fit the block
-};
-
-BlockText makeBlockText(std::string_view text);
-
-inline std::string_view blockTextView(const BlockText& text) {
-  return text.length <= kTextBlockSize ? std::string_view(text.block.data(), text.length)
-                                       : std::string_view(text.longer);
-}
-
-inline void putBlockText(TextOutput auto& out, const BlockText& text) {
-  TextBuffer& b = out.buffer;
-  if (text.length <= kTextBlockSize && kTextBufferCapacity - b.used >= kTextBlockSize) {
-    std::memcpy(b.bytes.get() + b.used, text.block.data(), kTextBlockSize);
-    b.used += text.length;
-  } else {
-    putTextSlow(b, blockTextView(text));
-  }
-}
-
-// A number and one character after it ("12," or "-3/"), made once and copied
-// as one 24-byte block, like BlockText.
-struct ShortText {
-  std::array<char, 24> block{};  // "-9223372036854775808," fits
-  std::uint8_t length = 0;
-};
-
-ShortText numberText(std::int64_t value, char after);
-
-inline std::string_view shortTextView(const ShortText& text) {
-  return std::string_view(text.block.data(), text.length);
-}
-
-inline void putShortText(TextOutput auto& out, const ShortText& text) {
-  TextBuffer& b = out.buffer;
-  if (kTextBufferCapacity - b.used >= text.block.size()) {
-    std::memcpy(b.bytes.get() + b.used, text.block.data(), text.block.size());
-    b.used += text.length;
-  } else {
-    putText(out, shortTextView(text));
-  }
+  putFixedText(out, kSignedByteTexts[byte]);
 }
 
 // The level file's line end on every platform; the console has none of its own.

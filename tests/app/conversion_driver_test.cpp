@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
-#include <streambuf>
 
+#include "kit/failing_stream.h"
 #include "kit/memory_run.h"
 #include "kit/negative_size_example.h"
 #include "kit/worked_example.h"
@@ -13,18 +13,26 @@ namespace {
 
 using namespace testing_support;
 
-TEST(ConversionDriver, WorkedExampleWithAllSixLayers) {
-  const MemoryRun run = runInMemory(workedExampleFolder(), "x\n");
-  EXPECT_EQ(run.end, RunEnd::Completed);
-  EXPECT_EQ(run.level, workedExampleLevel());
-  EXPECT_EQ(run.console, workedExampleConsole());
-}
+// Whole runs whose level file and console are written out by hand.
+struct WholeRun {
+  const char* name;
+  MemoryFolder (*folder)();
+  std::string (*level)();
+  std::string (*console)();
+};
 
-TEST(ConversionDriver, WorkedExampleWithTheRequiredLayersOnly) {
-  const MemoryRun run = runInMemory(workedExampleRequiredOnly(), "x\n");
-  EXPECT_EQ(run.end, RunEnd::Completed);
-  EXPECT_EQ(run.level, requiredOnlyLevel());
-  EXPECT_EQ(run.console, requiredOnlyConsole());
+const WholeRun kWholeRuns[] = {
+    {"AllSixLayers", workedExampleFolder, workedExampleLevel, workedExampleConsole},
+    {"RequiredLayersOnly", workedExampleRequiredOnly, requiredOnlyLevel, requiredOnlyConsole},
+};
+
+TEST(ConversionDriver, WorkedExamplesGiveTheirLevelFileAndConsole) {
+  for (const WholeRun& w : kWholeRuns) {
+    const MemoryRun run = runInMemory(w.folder(), "x\n", "old");
+    EXPECT_EQ(run.end, RunEnd::Completed) << w.name;
+    EXPECT_EQ(run.level, w.level()) << w.name;
+    EXPECT_EQ(run.console, w.console()) << w.name;
+  }
 }
 
 TEST(ConversionDriver, LoadFailureLeavesTheLevelFileAndPrintsNoPrompt) {
@@ -50,12 +58,6 @@ TEST(ConversionDriver, RefusesHeadersThatMakeNoGrid) {
       {allSix(Bytes(12, 3)),
        "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to "
        "give the map's width and height."},
-      {allSix(Bytes(1, 3)),
-       "Surf.map is too short to be a map: it has 1 byte, and its header needs at least 13 to give "
-       "the map's width and height."},
-      {allSix(Bytes()),
-       "Surf.map is too short to be a map: it has 0 bytes, and its header needs at least 13 to "
-       "give the map's width and height."},
       {allSix(makeLayer(0, 4, {1, 1})),
        "Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert."},
       {allSix(makeLayer(240, 200, {1, 1})), negativeSizeRefusal("-16", "-56")},
@@ -74,6 +76,17 @@ TEST(ConversionDriver, RefusesHeadersThatMakeNoGrid) {
     EXPECT_EQ(run.level, old);
     EXPECT_EQ(run.console, c.console);
   }
+}
+
+TEST(RefusalMessage, CountsBytesInTheSingularAndThePlural) {
+  const GridGeometry none;
+  for (const auto& [size, text] :
+       {std::pair<std::int64_t, std::string>{0, "0 bytes"}, {1, "1 byte"}, {12, "12 bytes"}}) {
+    EXPECT_EQ(refusalMessage(GeometryCheck::HeaderTooShort, size, none),
+              "Surf.map is too short to be a map: it has " + text +
+                  ", and its header needs at least 13 to give the map's width and height.");
+  }
+  EXPECT_EQ(refusalMessage(GeometryCheck::Usable, 28, none), "");
 }
 
 TEST(ConversionDriver, TheLargestSizesConvert) {
@@ -98,47 +111,93 @@ TEST(ConversionDriver, HeaderOnlyLayersGiveBarePrefixesAndHeadersOnOneLine) {
             std::string::npos);
 }
 
-// A console that takes `room` characters, then fails every write, as a
-// closed pipe does.
-struct ClosingConsole : std::streambuf {
-  std::size_t room;
-  std::string taken;
-  explicit ClosingConsole(std::size_t r) : room(r) {}
-  int_type overflow(int_type c) override {
-    if (room == 0) return traits_type::eof();
-    --room;
-    taken += traits_type::to_char_type(c);
-    return c;
+// A level file that fails at any step of its life keeps the old one, and the
+// run says so in one line before the prompt, naming the step and the reason.
+TEST(ConversionDriver, ALevelFileThatFailsIsReportedAndTheOldOneKept) {
+  struct Case {
+    FileFault fault;
+    std::string line;
+  };
+  const std::string kept = ". Any older leveldata.txt is kept as it was.\n";
+  const Case cases[] = {
+      {{FileFault::At::Create},
+       "Couldn't write leveldata.txt! Making leveldata.txt.memory.partial failed: Permission "
+       "denied" +
+           kept},
+      {{FileFault::At::Write, 1000},
+       "Couldn't write leveldata.txt! Writing leveldata.txt.memory.partial failed: No space left "
+       "on device" +
+           kept},
+      {{FileFault::At::Rename},
+       "Couldn't write leveldata.txt! Putting leveldata.txt.memory.partial in place of "
+       "leveldata.txt failed: Is a directory" +
+           kept},
+      {{FileFault::At::ReadOnly},
+       "leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
+       "written. To replace it, make it writable (on Windows, untick Read-only in its "
+       "Properties; elsewhere, chmod u+w leveldata.txt), then run again.\n"},
+  };
+  const std::string console = workedExampleConsole();
+  for (const Case& c : cases) {
+    const MemoryRun run = runInMemory(workedExampleFolder(), "x\n", "old", c.fault);
+    EXPECT_EQ(run.end, RunEnd::Completed);
+    EXPECT_EQ(run.level, "old");
+    std::string expected = console;
+    expected.insert(expected.size() - kPrompt.size(), c.line);
+    EXPECT_EQ(run.console, expected);
   }
-};
-
-TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait) {
-  const MemoryFolder folder = workedExampleFolder();
-  ClosingConsole buffer(10);
-  std::ostream console(&buffer);
-  std::istringstream input("word\n");
-  std::string level = "old";
-  RunIo io{memoryLayerReader(folder), LevelDestination{}, &console, &input};
-  io.level.memory = &level;
-  EXPECT_EQ(runConversion(io), RunEnd::Completed);
-  EXPECT_EQ(level, workedExampleLevel());
-  EXPECT_EQ(buffer.taken, workedExampleConsole().substr(0, 10));
-  std::string unread;
-  std::getline(input, unread);
-  EXPECT_EQ(unread, "word");  // nobody saw the prompt, so nothing was read
 }
 
+// A console that goes away (it fails at a write, or at a flush) still gets the
+// level file written, and no wait: nobody saw the prompt.
+TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    bool flushFails;
+  };
+  for (const Case& c : {Case{"write", 10, false}, Case{"flush", std::string::npos, true}}) {
+    const MemoryFolder folder = workedExampleFolder();
+    FailingBuffer buffer(c.room, c.flushFails);
+    std::ostream console(&buffer);
+    std::istringstream input("word\n");
+    std::string level = "old";
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
+                   &input};
+    EXPECT_EQ(runConversion(io), RunEnd::Completed) << c.name;
+    EXPECT_EQ(level, workedExampleLevel()) << c.name;
+    if (c.room == 10) {
+      EXPECT_EQ(buffer.taken, workedExampleConsole().substr(0, 10));
+    }
+    std::string unread;
+    std::getline(input, unread);
+    EXPECT_EQ(unread, "word") << c.name;  // nothing was read
+  }
+}
+
+// The wait ends at the first whitespace after the first word; blank lines,
+// CR LF ones included, do not end it.
 TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
-  const MemoryFolder folder = workedExampleFolder();
-  std::ostringstream console;
-  std::istringstream input(" \n\t\nlonger-than-any-buffer" + std::string(100000, 'x') + " rest\n");
-  std::string level;
-  RunIo io{memoryLayerReader(folder), LevelDestination{}, &console, &input};
-  io.level.memory = &level;
-  EXPECT_EQ(runConversion(io), RunEnd::Completed);
-  std::string unread;
-  std::getline(input, unread);
-  EXPECT_EQ(unread, " rest");
+  struct Case {
+    std::string input;
+    std::string unread;
+  };
+  const Case cases[] = {
+      {" \n\t\nlonger-than-any-buffer" + std::string(100000, 'x') + " rest\n", " rest\n"},
+      {"\r\n\r\n\r\nword\r\nrest\n", "\r\nrest\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const MemoryFolder folder = workedExampleFolder();
+    std::ostringstream console;
+    std::istringstream input(c.input);
+    std::string level;
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
+                   &input};
+    EXPECT_EQ(runConversion(io), RunEnd::Completed);
+    const std::string unread(std::istreambuf_iterator<char>(input), {});
+    EXPECT_EQ(unread, c.unread);
+  }
 }
 
 }  // namespace

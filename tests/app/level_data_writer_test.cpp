@@ -2,24 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/memory_run.h"
 #include "kit/worked_example.h"
-#include "support/scratch_folder.h"
 
 namespace {
 
 using namespace testing_support;
-namespace fs = std::filesystem;
 
 TEST(LevelDataWriter, WritesTheOuterLayoutWithCrLf) {
   std::string file;
   LevelDataWriter writer;
-  ASSERT_TRUE(createLevelFile(writer, LevelDestination{kLevelFileName, &file}));
+  ASSERT_TRUE(createLevelFile(writer, memoryFileOpener(file), kLevelFileName));
   writeInfoBlock(writer, 128);
-  beginSection(writer, "landslidefrequency");
+  beginSection(writer, SectionId::LandslideFrequency);
   putText(writer.sink, "20:");
   endListSection(writer);
-  writeEmptySection(writer, "miners");
-  ASSERT_TRUE(closeLevelFile(writer));
+  writeEmptySection(writer, SectionId::Miners);
+  ASSERT_EQ(closeLevelFile(writer).end, FileEnd::InPlace);
   EXPECT_EQ(file, infoBlock(128) + crlfLines({"landslidefrequency{", "20:", "}", "miners{", "}"}));
   // The camera line is one fixed literal of 128 characters.
   const std::size_t start = file.find("camerapos:");
@@ -27,65 +26,42 @@ TEST(LevelDataWriter, WritesTheOuterLayoutWithCrLf) {
   EXPECT_EQ(file.find('\r', start) - start, 128u);
 }
 
-// A level file on disk in a scratch folder that already holds an old one.
-struct OnDisk : ::testing::Test {
-  ScratchFolder scratch;
-  const fs::path level = scratch / "leveldata.txt";
-  const fs::path partial = scratch / "leveldata.txt.partial";
-  const std::string old = std::string(5000, 'x');
+// Each way a new file can fail leaves the old one and says which step failed.
+TEST(LevelDataWriter, AFileThatFailsAnywhereLeavesTheOldOne) {
+  struct Case {
+    FileFault fault;
+    FileEnd end;
+    FileStep step;
+  };
+  const Case cases[] = {
+      {{FileFault::At::Create}, FileEnd::Failed, FileStep::Create},
+      {{FileFault::At::Write, 100}, FileEnd::Failed, FileStep::Write},
+      {{FileFault::At::Flush}, FileEnd::Failed, FileStep::Write},
+      {{FileFault::At::Rename}, FileEnd::Failed, FileStep::Rename},
+      {{FileFault::At::ReadOnly}, FileEnd::KeptReadOnly, FileStep::Create},
+  };
+  for (const Case& c : cases) {
+    std::string file = "old";
+    LevelDataWriter writer;
+    createLevelFile(writer, memoryFileOpener(file, c.fault), kLevelFileName);
+    // More than the buffer holds, so text reaches the stream before the close.
+    for (int i = 0; i < 20000; ++i) writeEmptySection(writer, SectionId::Miners);
+    const FileOutcome outcome = closeLevelFile(writer);
+    EXPECT_EQ(outcome.end, c.end);
+    if (c.end == FileEnd::Failed) {
+      EXPECT_EQ(outcome.failure.step, c.step);
+    }
+    EXPECT_EQ(file, "old");
+  }
+}
+
+TEST(LevelDataWriter, ADiscardedFileLeavesTheOldOne) {
+  std::string file = "old";
   LevelDataWriter writer;
-  void SetUp() override { writeFile(level, old); }
-  std::vector<std::string> names() const { return scratch.names(); }
-};
-
-TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {
-  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
-  writeEmptySection(writer, "miners");
-  flushText(writer.sink);
-  EXPECT_EQ(readFile(level), old);
-  EXPECT_EQ(readFile(partial), "miners{\r\n}\r\n");
-  ASSERT_TRUE(closeLevelFile(writer));
-  EXPECT_EQ(readFile(level), "miners{\r\n}\r\n");
-  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
-}
-
-TEST_F(OnDisk, ADiscardedFileLeavesTheOldOneAndNoTrace) {
-  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
-  writeEmptySection(writer, "miners");
+  createLevelFile(writer, memoryFileOpener(file), kLevelFileName);
+  writeEmptySection(writer, SectionId::Miners);
   discardLevelFile(writer);
-  EXPECT_EQ(readFile(level), old);
-  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
-}
-
-TEST_F(OnDisk, ALeftoverPartialFileIsOverwrittenNotFollowed) {
-  writeFile(scratch / "elsewhere", std::string("keep me"));
-  fs::create_symlink(scratch / "elsewhere", partial);
-  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
-  writeEmptySection(writer, "miners");
-  ASSERT_TRUE(closeLevelFile(writer));
-  EXPECT_EQ(readFile(level), "miners{\r\n}\r\n");
-  EXPECT_EQ(readFile(scratch / "elsewhere"), "keep me");
-  EXPECT_EQ(names(), (std::vector<std::string>{"elsewhere", "leveldata.txt"}));
-}
-
-TEST_F(OnDisk, AFolderInTheWayIsLeftAloneAndReported) {
-  fs::remove(level);
-  fs::create_directory(level);
-  ASSERT_TRUE(createLevelFile(writer, LevelDestination{level}));
-  // More than the buffer holds, so the text really goes out before the close.
-  for (int i = 0; i < 20000; ++i) writeEmptySection(writer, "miners");
-  EXPECT_FALSE(closeLevelFile(writer));
-  EXPECT_TRUE(fs::is_directory(level));
-  EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
-}
-
-TEST_F(OnDisk, AFileThatCannotBeMadeDropsItsTextAndIsReported) {
-  fs::create_directory(partial);  // no file can be made under that name
-  EXPECT_FALSE(createLevelFile(writer, LevelDestination{level}));
-  for (int i = 0; i < 20000; ++i) writeEmptySection(writer, "miners");  // dropped, no hang
-  EXPECT_FALSE(closeLevelFile(writer));
-  EXPECT_EQ(readFile(level), old);
-  EXPECT_TRUE(fs::is_directory(partial));
+  EXPECT_EQ(file, "old");
 }
 
 }  // namespace

@@ -58,12 +58,7 @@ TEST(GridGeometry, EveryWorkingSizePadsAboveItselfToAMultipleOfEight) {
 }
 
 MapLayer surfOf(const Bytes& bytes) {
-  MapLayer layer;
-  if (!makeLayerFromBytes("Surf.map", bytes.data(), static_cast<std::int64_t>(bytes.size()),
-                          layer)) {
-    std::abort();
-  }
-  return layer;
+  return layerFromBytes("Surf.map", bytes);
 }
 
 TEST(GridGeometry, SaysWhichHeadersNoGridCanBeMadeOf) {

@@ -14,9 +14,9 @@ Captured layOut(std::uint8_t width, std::uint8_t height, std::size_t bytes,
   const MapSet set = setOfSize(width, height, bytes);
   const GridGeometry g = computeGridGeometry(width, height);
   return capture([&](LevelText& level, ConsoleTrace& trace) {
-    ShortText token;
+    NumberText token;
     writePaddedGrid(level, trace, g, startCellWalk(set, g), rule,
-                    [&](const WalkCell& cell) -> const ShortText& {
+                    [&](const WalkCell& cell) -> const NumberText& {
                       putText(trace, "c");
                       putInt(trace, cell.cellNumber);
                       putChar(trace, '\n');

@@ -12,7 +12,6 @@ struct TileCase {
   const char* text;
 };
 
-constexpr const char* kGround = "Ground, but it depends on Dugg.map: ";
 constexpr const char* kNoTile = "Oh no, couldn't find tile! Defaulting to ground";
 constexpr const char* kInvalidDugg = "WARNING: Invalid dugg type Defaulting to ground";
 

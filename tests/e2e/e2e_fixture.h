@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -18,10 +19,33 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-inline const std::string kUnwritable =
-    "Couldn't write leveldata.txt! Check that the folder is writable, that no folder has that name "
-    "and "
-    "that the disk has room, then run again.\n";
+// A new file's name is its destination's, then eight hex digits of its own
+// and ".partial"; the digits differ from run to run, so expectations write
+// them as XXXXXXXX.
+inline std::string maskPartialNames(std::string text) {
+  const std::string suffix = ".partial";
+  for (std::size_t at = text.find(suffix); at != std::string::npos;
+       at = text.find(suffix, at + 1)) {
+    if (at < 9 || text[at - 9] != '.') continue;
+    bool hex = true;
+    for (std::size_t i = at - 8; i < at; ++i) {
+      hex = hex && std::isxdigit(static_cast<unsigned char>(text[i])) && !std::isupper(text[i]);
+    }
+    if (hex) text.replace(at - 8, 8, "XXXXXXXX");
+  }
+  return text;
+}
+
+inline bool isPartialName(const std::string& name, const std::string& destination) {
+  return name.size() == destination.size() + 17 &&
+         name.substr(0, destination.size()) == destination &&
+         maskPartialNames(name) == destination + ".XXXXXXXX.partial";
+}
+
+// The line a run prints when its leveldata.txt could not take its place.
+inline std::string unwritableLine(const std::string& what) {
+  return "Couldn't write leveldata.txt! " + what + ". Any older leveldata.txt is kept as it was.\n";
+}
 
 class EndToEnd : public ::testing::Test {
  public:

@@ -1,7 +1,10 @@
 // An old leveldata.txt is in the folder, often edited since in the new game,
 // and then something goes wrong, or nothing does. Each row says what must be
-// left in the folder; no row may leave a stray file behind.
+// left in the folder; no row may leave a stray file behind, but for the
+// partial file of a run that was killed, which the user guide describes.
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
@@ -16,15 +19,32 @@ const std::string kOld = "old level, edited since\r\n}\r\n";
 
 // What happens to the run.
 enum class Then {
-  RunsToTheEnd,          // fed a word, it ends by itself
-  DiskFills,             // no file it writes may grow past 1 KiB
-  ConsoleClosesEarly,    // the console is read for 10 bytes, then closed
-  IsKilledThenRunAgain,  // killed mid-run, then run once more in full
-  GetsAHugeWord,         // a word of 300 MB at the prompt
+  RunsToTheEnd,            // fed a word, it ends by itself
+  DiskFills,               // no file it writes may grow past 1 KiB
+  ConsoleClosesEarly,      // the console is read for 10 bytes, then closed
+  IsKilledThenRunAgain,    // killed mid-run, then run once more in full
+  GetsAHugeWord,           // a word of 300 MB at the prompt
+  StartsWithOutputClosed,  // standard output closed, as `>&-` does
+  // A second run in the same folder, while the first is mid-write:
+  OutlivesASecondRun,        // the second runs to its end first
+  EndsBeforeASecondRun,      // the second waits mid-write too, and ends last
+  IsKilledAsASecondRunEnds,  // the first is killed once the second has ended
+  EndsAsASecondRunIsKilled,  // the second is killed, the first ends
+  RunsUnderStrace,           // its system calls are recorded
 };
 
 // What must be in place of leveldata.txt afterwards.
 enum class Left { OldFile, NewFile, OldFolder };
+
+enum class Extra {
+  None,
+  FolderInTheWay,
+  FileInTheFolderInTheWay,
+  ReadOnlyFolder,
+  LinkToAFolder,
+  PlantedPartialLink,  // leveldata.txt.partial links to someone's file; folder mode 555
+  ReadOnlyOldFile,     // chmod 444 leveldata.txt
+};
 
 struct Row {
   const char* name;
@@ -32,19 +52,16 @@ struct Row {
   Then then;
   Left left;
   std::string (*newLevel)();  // for Left::NewFile
-  std::string console;        // the whole console, when not empty
+  std::string console;        // the whole console, partial names masked, when not empty
   bool onWine;                // Wine has the means to stage this row
-  enum class Extra {
-    None,
-    FolderInTheWay,
-    FileInTheFolderInTheWay,
-    ReadOnlyFolder,
-    LinkToAFolder
-  } extra = Extra::None;
+  Extra extra = Extra::None;
+  int partialsLeft = 0;       // partial files of killed runs
+  std::string wineConsole{};  // the console under Wine, where its reasons differ
 };
 
-std::string withUnwritable(std::string console) {
-  console.insert(console.size() - kPrompt.size(), kUnwritable);
+// The console of `console`'s run with `line` before its prompt.
+std::string withLine(std::string console, const std::string& line) {
+  console.insert(console.size() - kPrompt.size(), line);
   return console;
 }
 
@@ -55,23 +72,61 @@ std::string bigLevel() {
   return solidRockLevel(127, 127);
 }
 
+const std::string kPartial = "leveldata.txt.XXXXXXXX.partial";
+const std::string kReadOnlyLine =
+    "leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
+    "written. To replace it, make it writable (on Windows, untick Read-only in its Properties; "
+    "elsewhere, chmod u+w leveldata.txt), then run again.\n";
+
 const Row kRows[] = {
     {"ACompleteRunReplacesItWhole", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), true},
     {"TheDiskFills", workedExampleFolder, Then::DiskFills, Left::OldFile, nullptr,
-     withUnwritable(workedExampleConsole()), true},
+     withLine(workedExampleConsole(),
+              unwritableLine("Writing " + kPartial + " failed: File too large")),
+     true, Extra::None, 0,
+     withLine(workedExampleConsole(),
+              unwritableLine("Writing " + kPartial + " failed: General failure"))},
     {"AnEmptyFolderHasItsName", workedExampleFolder, Then::RunsToTheEnd, Left::OldFolder, nullptr,
-     withUnwritable(workedExampleConsole()), true, Row::Extra::FolderInTheWay},
+     withLine(workedExampleConsole(), unwritableLine("Putting " + kPartial +
+                                                     " in place of leveldata.txt failed: Is a "
+                                                     "directory")),
+     true, Extra::FolderInTheWay},
     {"AFolderWithAFileInItHasItsName", workedExampleFolder, Then::RunsToTheEnd, Left::OldFolder,
-     nullptr, withUnwritable(workedExampleConsole()), true, Row::Extra::FileInTheFolderInTheWay},
+     nullptr,
+     withLine(workedExampleConsole(), unwritableLine("Putting " + kPartial +
+                                                     " in place of leveldata.txt failed: Is a "
+                                                     "directory")),
+     true, Extra::FileInTheFolderInTheWay},
     {"TheFolderIsReadOnly", workedExampleFolder, Then::RunsToTheEnd, Left::OldFile, nullptr,
-     withUnwritable(workedExampleConsole()), false, Row::Extra::ReadOnlyFolder},
+     withLine(workedExampleConsole(),
+              unwritableLine("Making " + kPartial + " failed: Permission denied")),
+     false, Extra::ReadOnlyFolder},
+    {"APartialNameIsPlantedAsALinkToSomeonesFile", workedExampleFolder, Then::RunsToTheEnd,
+     Left::OldFile, nullptr,
+     withLine(workedExampleConsole(),
+              unwritableLine("Making " + kPartial + " failed: Permission denied")),
+     false, Extra::PlantedPartialLink},
+    {"ItIsMarkedReadOnly", workedExampleFolder, Then::RunsToTheEnd, Left::OldFile, nullptr,
+     withLine(workedExampleConsole(), kReadOnlyLine), true, Extra::ReadOnlyOldFile},
     {"ItIsASymlinkToAFolder", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
-     workedExampleLevel, workedExampleConsole(), false, Row::Extra::LinkToAFolder},
-    {"TheRunIsKilledMidWrite", bigMap, Then::IsKilledThenRunAgain, Left::NewFile, bigLevel, "",
-     true},
+     workedExampleLevel, workedExampleConsole(), false, Extra::LinkToAFolder},
+    {"TheRunIsKilledMidWrite", bigMap, Then::IsKilledThenRunAgain, Left::NewFile, bigLevel,
+     solidRockConsole(127, 127), true, Extra::None, 1},
     {"TheConsoleClosesAfterTenBytes", bigMap, Then::ConsoleClosesEarly, Left::NewFile, bigLevel, "",
      true},
+    {"TheConsoleIsClosedFromTheStart", bigMap, Then::StartsWithOutputClosed, Left::NewFile,
+     bigLevel, "", true},
+    {"ASecondRunEndsFirst", bigMap, Then::OutlivesASecondRun, Left::NewFile, bigLevel,
+     solidRockConsole(127, 127), true},
+    {"ASecondRunEndsLast", bigMap, Then::EndsBeforeASecondRun, Left::NewFile, bigLevel,
+     solidRockConsole(127, 127), true},
+    {"ItIsKilledAfterASecondRunEnds", bigMap, Then::IsKilledAsASecondRunEnds, Left::NewFile,
+     bigLevel, solidRockConsole(127, 127), true, Extra::None, 1},
+    {"ASecondRunIsKilledAndItEnds", bigMap, Then::EndsAsASecondRunIsKilled, Left::NewFile, bigLevel,
+     solidRockConsole(127, 127), true, Extra::None, 1},
+    {"TheNewFileReachesTheDiskBeforeTheRename", workedExampleFolder, Then::RunsUnderStrace,
+     Left::NewFile, workedExampleLevel, workedExampleConsole(), false},
     {"AHugeWordAnswersThePrompt", workedExampleFolder, Then::GetsAHugeWord, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), false},
     {"TheWidthIsNegative", [] { return negativeSizeFolder(253, 2, true); }, Then::RunsToTheEnd,
@@ -90,6 +145,37 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
+// The order of the calls that matter in an strace log: the new file made
+// exclusively, its data flushed to the device, and only then renamed into
+// place. Returns what is wrong, or nothing.
+std::string flushBeforeRenameViolation(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line, descriptor, partial;
+  bool flushed = false;
+  while (std::getline(lines, line)) {
+    const std::size_t open = line.find("openat(");
+    if (partial.empty() && open != std::string::npos &&
+        line.find(".partial\"") != std::string::npos) {
+      if (line.find("O_EXCL") == std::string::npos) return "made without O_EXCL: " + line;
+      const std::size_t quote = line.find('"', open);
+      partial = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+      descriptor = line.substr(line.rfind("= ") + 2);
+      continue;
+    }
+    if (!partial.empty() && line.find("fsync(" + descriptor + ")") != std::string::npos) {
+      if (line.find("= 0") == std::string::npos) return "fsync failed: " + line;
+      flushed = true;
+      continue;
+    }
+    if (!partial.empty() && line.find("rename") != std::string::npos &&
+        line.find('"' + partial + '"') != std::string::npos) {
+      if (line.find("\"leveldata.txt\"") == std::string::npos) return "renamed elsewhere: " + line;
+      return flushed ? "" : "renamed before fsync: " + line;
+    }
+  }
+  return partial.empty() ? "no partial file made" : "never renamed";
+}
+
 class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> {
  protected:
   // The layer files, leveldata.txt and whatever the row put there itself.
@@ -103,6 +189,27 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
     std::sort(names.begin(), names.end());
     return names;
   }
+  // Starts a run and lets it write until it blocks on its full console pipe,
+  // well inside the tiles section, with its partial file open.
+  RunningProgram startAndHoldMidWrite() {
+    RunningProgram program = startProgram(scratch_.path, child_);
+    readConsoleBytes(program, 100000);
+    return program;
+  }
+  // Lets a held run go on to its end.
+  static void finish(RunningProgram& program, FinishedRun& r) {
+    sendInput(program, "word\n");
+    closeInput(program);
+    r.exited = waitForExit(program);
+    r.exitStatus = program.exitStatus;
+    r.console = program.console;
+  }
+  std::size_t partialsInFolder() const {
+    const std::vector<std::string> names = scratch_.names();
+    return static_cast<std::size_t>(std::count_if(names.begin(), names.end(), [](const auto& n) {
+      return isPartialName(n, "leveldata.txt");
+    }));
+  }
 };
 
 TEST_P(OldLevelFile, LeavesWhatItMust) {
@@ -111,30 +218,45 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   const MemoryFolder layers = row.layers();
   stage(layers);
   std::vector<std::string> extra;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   switch (row.extra) {
-    case Row::Extra::None:
-    case Row::Extra::ReadOnlyFolder: writeFile(level(), kOld); break;
-    case Row::Extra::FolderInTheWay: fs::create_directory(level()); break;
-    case Row::Extra::FileInTheFolderInTheWay:
+    case Extra::None:
+    case Extra::ReadOnlyFolder: writeFile(level(), kOld); break;
+    case Extra::ReadOnlyOldFile:
+      writeFile(level(), kOld);
+      fs::permissions(level(), readOnly);
+      break;
+    case Extra::FolderInTheWay: fs::create_directory(level()); break;
+    case Extra::FileInTheFolderInTheWay:
       fs::create_directory(level());
       writeFile(level() / "keep.txt", std::string("mine"));
       break;
-    case Row::Extra::LinkToAFolder:
+    case Extra::LinkToAFolder:
       fs::create_directory(scratch_ / "elsewhere");
       writeFile(scratch_ / "elsewhere" / "keep.txt", std::string("mine"));
       fs::create_directory_symlink(scratch_ / "elsewhere", level());
       extra.push_back("elsewhere");
       break;
+    case Extra::PlantedPartialLink:
+      writeFile(level(), kOld);
+      writeFile(scratch_ / "victim", std::string("someone's file"));
+      fs::permissions(scratch_ / "victim", fs::perms::all);
+      fs::create_symlink(scratch_ / "victim", scratch_ / "leveldata.txt.partial");
+      extra = {"leveldata.txt.partial", "victim"};
+      break;
   }
-  if (row.extra == Row::Extra::ReadOnlyFolder) {
+  if (row.extra == Extra::ReadOnlyFolder || row.extra == Extra::PlantedPartialLink) {
     if (!withoutRootRights())
       GTEST_SKIP() << "root under a launcher: permissions do not stop writing";
     fs::permissions(scratch_.path,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   }
+  ScratchFolder logFolder;  // outside the folder under test
+  const fs::path log = logFolder / "strace.log";
 
   FinishedRun r;
+  std::string secondConsole;
   switch (row.then) {
     case Then::RunsToTheEnd: r = run("word\n"); break;
     case Then::DiskFills:
@@ -153,15 +275,70 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       closeProgram(program);
       break;
     }
+    case Then::StartsWithOutputClosed:
+      child_.closedOutput = true;
+      r = run("word\n");
+      break;
     case Then::IsKilledThenRunAgain: {
-      RunningProgram program = startProgram(scratch_.path, child_);
-      // It blocks on the full console pipe, well inside the tiles section.
-      readConsoleBytes(program, 100000);
+      RunningProgram program = startAndHoldMidWrite();
       killProgram(program);
       closeProgram(program);
       EXPECT_EQ(levelText(), kOld);
-      EXPECT_TRUE(fs::exists(scratch_ / "leveldata.txt.partial")) << "not caught mid-write";
+      EXPECT_EQ(partialsInFolder(), 1u) << "not caught mid-write";
       r = run("word\n");
+      break;
+    }
+    case Then::OutlivesASecondRun:
+    case Then::EndsBeforeASecondRun:
+    case Then::IsKilledAsASecondRunEnds:
+    case Then::EndsAsASecondRunIsKilled: {
+      RunningProgram first = startAndHoldMidWrite();
+      EXPECT_EQ(partialsInFolder(), 1u) << "the first run was not caught mid-write";
+      FinishedRun second;
+      if (row.then == Then::OutlivesASecondRun || row.then == Then::IsKilledAsASecondRunEnds) {
+        second = run("word\n");
+        EXPECT_EQ(levelText(), bigLevel()) << "the second run's file is not in place";
+        if (row.then == Then::OutlivesASecondRun) {
+          finish(first, r);
+        } else {
+          killProgram(first);
+          r = second;
+        }
+      } else {
+        RunningProgram held = startAndHoldMidWrite();
+        EXPECT_EQ(partialsInFolder(), 2u) << "the second run was not caught mid-write";
+        if (row.then == Then::EndsBeforeASecondRun) {
+          finish(first, r);
+          EXPECT_EQ(levelText(), bigLevel()) << "the first run's file is not in place";
+          finish(held, second);
+        } else {
+          killProgram(held);
+          finish(first, r);
+          second.exited = true;
+          second.exitStatus = 0;
+        }
+        closeProgram(held);
+      }
+      closeProgram(first);
+      ASSERT_TRUE(second.exited);
+      EXPECT_EQ(second.exitStatus, 0);
+      if (!second.console.empty()) secondConsole = second.console;
+      break;
+    }
+    case Then::RunsUnderStrace: {
+      if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        if (std::getenv("CI") != nullptr) FAIL() << "CI must install strace";
+        GTEST_SKIP() << "no strace here";
+      }
+      ChildSettings traced = child_;
+      traced.command = {
+          "/usr/bin/env", "strace",
+          "-f",           "-qq",
+          "-o",           log.string(),
+          "-e",           "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
+      traced.command.insert(traced.command.end(), programUnderTest().command.begin(),
+                            programUnderTest().command.end());
+      r = runProgram(scratch_.path, "word\n", traced);
       break;
     }
     case Then::GetsAHugeWord: {
@@ -183,11 +360,19 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
 
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exitStatus, 0);
-  if (!row.console.empty()) {
-    EXPECT_EQ(r.console, onConsole(row.console));
+  const std::string console =
+      programUnderTest().launched && !row.wineConsole.empty() ? row.wineConsole : row.console;
+  if (!console.empty()) {
+    EXPECT_EQ(maskPartialNames(r.console), onConsole(console));
+  }
+  if (!secondConsole.empty()) {
+    EXPECT_EQ(secondConsole, onConsole(row.console)) << "the second run";
   }
   if (row.then == Then::RunsToTheEnd && !endsWith(row.console, kPrompt)) {
     EXPECT_EQ(r.unreadInput, "word\n");  // it ended before the prompt
+  }
+  if (row.then == Then::RunsUnderStrace) {
+    EXPECT_EQ(flushBeforeRenameViolation(readFile(log)), "") << readFile(log);
   }
   switch (row.left) {
     case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;
@@ -197,14 +382,25 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       break;
     case Left::OldFolder: EXPECT_TRUE(fs::is_directory(level())); break;
   }
-  if (row.extra == Row::Extra::FileInTheFolderInTheWay) {
-    EXPECT_EQ(readFile(level() / "keep.txt"), "mine");
-  }
-  if (row.extra == Row::Extra::LinkToAFolder) {
-    EXPECT_EQ(readFile(scratch_ / "elsewhere" / "keep.txt"), "mine");
+  switch (row.extra) {
+    case Extra::FileInTheFolderInTheWay: EXPECT_EQ(readFile(level() / "keep.txt"), "mine"); break;
+    case Extra::LinkToAFolder:
+      EXPECT_EQ(readFile(scratch_ / "elsewhere" / "keep.txt"), "mine");
+      break;
+    case Extra::PlantedPartialLink:
+      EXPECT_EQ(readFile(scratch_ / "victim"), "someone's file");
+      EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.txt.partial"));
+      break;
+    case Extra::ReadOnlyOldFile: EXPECT_EQ(fs::status(level()).permissions(), readOnly); break;
+    default: break;
   }
   fs::permissions(scratch_.path, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(scratch_.names(), expectedNames(layers, extra));
+  EXPECT_EQ(partialsInFolder(), static_cast<std::size_t>(row.partialsLeft));
+  std::vector<std::string> names = scratch_.names();
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const auto& n) { return isPartialName(n, "leveldata.txt"); }),
+              names.end());
+  EXPECT_EQ(names, expectedNames(layers, extra));
 }
 
 INSTANTIATE_TEST_SUITE_P(AndThen, OldLevelFile, ::testing::ValuesIn(kRows),

@@ -126,7 +126,11 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
   program.pid = fork();
   if (program.pid == 0) {
     dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    if (settings.closedOutput) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(out[1], STDOUT_FILENO);
+    }
     dup2(program.errors, STDERR_FILENO);
     close(program.errors);
     close(in[0]);

@@ -42,6 +42,8 @@ struct ChildSettings {
   // When not 0, no file the program writes may grow past this many bytes (a
   // full disk); SIGXFSZ is ignored, so such a write just fails.
   std::uint64_t fileSizeLimit = 0;
+  // Starts it with standard output closed, as `>&-` does.
+  bool closedOutput = false;
   // Arguments after the program's name.
   std::vector<std::string> arguments;
   // When not empty, this command runs in place of the program under test,

@@ -82,9 +82,8 @@ TEST_F(LoadLayerTest, ALayerTooBigForMemoryIsReportedNotRead) {
 }
 
 TEST(CellAt, ReadsZeroOutsideTheBufferAndForAbsentLayers) {
-  MapLayer layer;
   const Bytes bytes = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 1, 9};
-  ASSERT_TRUE(makeLayerFromBytes("High.map", bytes.data(), 19, layer));
+  const MapLayer layer = layerFromBytes("High.map", bytes);
   EXPECT_EQ(cellAt(layer, 16).low, 7);
   EXPECT_EQ(cellAt(layer, 16).high, 1);
   EXPECT_EQ(cellValue(cellAt(layer, 16)), 263);

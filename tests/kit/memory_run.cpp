@@ -1,6 +1,9 @@
 #include "kit/memory_run.h"
 
+#include <memory>
 #include <sstream>
+
+#include "kit/failing_stream.h"
 
 LayerReader memoryLayerReader(const MemoryFolder& folder) {
   return [&folder](const std::string& fileName, std::optional<std::int64_t> expectedSize,
@@ -13,27 +16,80 @@ LayerReader memoryLayerReader(const MemoryFolder& folder) {
       if (!bytes) return LayerOutcome::NotOpened;
       const auto size = static_cast<std::int64_t>(bytes->size());
       if (expectedSize && *expectedSize != size) return LayerOutcome::SizeDiffers;
-      return makeLayerFromBytes(fileName, bytes->data(), size, layer) ? LayerOutcome::Loaded
-                                                                      : LayerOutcome::TooLarge;
+      layer = layerFromBytes(fileName, *bytes);
+      return LayerOutcome::Loaded;
     }
     return LayerOutcome::NotOpened;
   };
 }
 
-void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run) {
+MapLayer layerFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+  MapLayer layer;
+  layer.fileName = fileName;
+  layer.present = true;
+  layer.size = static_cast<std::int64_t>(bytes.size());
+  layer.bytes = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(bytes.size(), 1));
+  std::copy(bytes.begin(), bytes.end(), layer.bytes.get());
+  return layer;
+}
+
+namespace {
+
+struct MemoryNewFile {
+  explicit MemoryNewFile(const FileFault& fault)
+      : buffer(fault.at == FileFault::At::Write ? fault.room : std::string::npos,
+               fault.at == FileFault::At::Flush) {}
+  testing_support::FailingBuffer buffer;
+  std::ostream stream{&buffer};
+};
+
+}  // namespace
+
+NewFileOpener memoryFileOpener(std::string& file, FileFault fault) {
+  return [&file, fault](const std::filesystem::path& destination) {
+    std::filesystem::path partial = destination;
+    partial += ".memory.partial";
+    NewFile made;
+    auto failure = [&](FileStep step, std::errc reason) {
+      return FileFailure{step, partial, destination, std::make_error_code(reason)};
+    };
+    if (fault.at == FileFault::At::Create) {
+      made.failure = failure(FileStep::Create, std::errc::permission_denied);
+      const FileFailure failed = made.failure;
+      made.finish = [failed](bool) { return FileOutcome{FileEnd::Failed, failed}; };
+      return made;
+    }
+    auto state = std::make_shared<MemoryNewFile>(fault);
+    made.stream = &state->stream;
+    const FileFailure writeFailure = failure(FileStep::Write, std::errc::no_space_on_device);
+    const FileFailure renameFailure = failure(FileStep::Rename, std::errc::is_a_directory);
+    made.finish = [&file, fault, state, writeFailure, renameFailure](bool complete) {
+      if (!state->stream) return FileOutcome{FileEnd::Failed, writeFailure};
+      if (!complete) return FileOutcome{FileEnd::Dropped, {}};
+      if (fault.at == FileFault::At::ReadOnly) return FileOutcome{FileEnd::KeptReadOnly, {}};
+      if (fault.at == FileFault::At::Rename) return FileOutcome{FileEnd::Failed, renameFailure};
+      file = std::move(state->buffer.taken);
+      return FileOutcome{FileEnd::InPlace, {}};
+    };
+    return made;
+  };
+}
+
+void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run,
+                 FileFault fault) {
   run.console.clear();
   std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
-  RunIo io{memoryLayerReader(folder), LevelDestination{}, &console, &in};
-  io.level.memory = &run.level;
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault), kLevelFileName,
+                 &console, &in};
   run.end = runConversion(io);
   run.console = std::move(console).str();
 }
 
-MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input,
-                      std::string_view oldLevel) {
+MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input, std::string_view oldLevel,
+                      FileFault fault) {
   MemoryRun run;
   run.level = std::string(oldLevel);
-  runInMemory(folder, input, run);
+  runInMemory(folder, input, run, fault);
   return run;
 }

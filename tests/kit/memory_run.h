@@ -1,9 +1,11 @@
 // A whole run against layers held in memory, with the level file, console and
 // input as strings: the same code path as on disk, for tests, fuzzing and
-// benchmarks.
+// benchmarks. The level file goes through a memory opener that can be made
+// to fail at any step of a new file's life.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,9 +13,34 @@
 #include <vector>
 
 #include "app/conversion_driver.h"
+#include "files/new_file.h"
+#include "input/map_set.h"
 
 // The layer files of a folder, by LayerId; an empty slot is a missing file.
 using MemoryFolder = std::array<std::optional<std::vector<std::uint8_t>>, kLayerCount>;
+
+LayerReader memoryLayerReader(const MemoryFolder& folder);
+
+// A present layer holding `bytes`.
+MapLayer layerFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
+
+// Where a memory file fails, if anywhere.
+struct FileFault {
+  enum class At {
+    Nowhere,
+    Create,    // it cannot be made
+    Write,     // its stream takes `room` bytes, then fails
+    Flush,     // its stream's flush fails
+    Rename,    // it cannot be put in place
+    ReadOnly,  // the destination is marked read-only
+  };
+  At at = At::Nowhere;
+  std::size_t room = 0;
+};
+
+// New files that live in `file`: a complete one replaces it whole, any other
+// outcome leaves it as it was.
+NewFileOpener memoryFileOpener(std::string& file, FileFault fault = {});
 
 struct MemoryRun {
   RunEnd end = RunEnd::LoadFailed;
@@ -23,12 +50,11 @@ struct MemoryRun {
   std::string level;
 };
 
-LayerReader memoryLayerReader(const MemoryFolder& folder);
-
 // A run in a folder whose leveldata.txt holds `oldLevel` (empty: none).
 MemoryRun runInMemory(const MemoryFolder& folder, std::string_view input = {},
-                      std::string_view oldLevel = {});
+                      std::string_view oldLevel = {}, FileFault fault = {});
 
 // The same, into `run`, whose `level` is the old level file: for callers that
 // make many runs.
-void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run);
+void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& run,
+                 FileFault fault = {});

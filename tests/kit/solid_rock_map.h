@@ -32,4 +32,22 @@ inline std::string solidRockLevel(int width, int height) {
          crlfLines({"landslidefrequency{", "", "}", "lavaspread{", "", "}", "miners{", "}"});
 }
 
+// Its console, from the trace rules: no optional layer, so the four load
+// messages; one tiles line and one height step per cell; the margins' DINGs
+// and added rows; no resources and no lists.
+inline std::string solidRockConsole(int width, int height) {
+  const int side = expectedSide(width, height);
+  const std::string geometry =
+      "Xsize is " + std::to_string(width) + "\nYsize is " + std::to_string(height) +
+      "\nWe want to get to a xsize of " + std::to_string(expectedPaddedSize(width)) +
+      "\nWe want to get to a ysize of " + std::to_string(expectedPaddedSize(height)) + "\n";
+  const std::string tilesRow =
+      repeat("10   00   00   Solid Rock\n", width) + repeat("DING ", side - width);
+  const std::string heightRow = repeat("0  ", width) + "\nPadding to the end of a line..." +
+                                repeat("DING ", side - width + 1) + "\n";
+  return kAbsentOptionalMessages + geometry + repeat(tilesRow, height) +
+         repeat(kRowAdding, side - height) + repeat(heightRow, height) +
+         repeat(kRowAdding, side - height + 1) + kPrompt;
+}
+
 }  // namespace testing_support

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "convert/cell_trace.h"
+#include "kit/failing_stream.h"
+
 namespace {
+
+using testing_support::FailingBuffer;
 
 // Every put call, over and over, past many buffer boundaries: what reaches
 // the stream must be byte for byte what was put, in order.
@@ -16,14 +21,15 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
   LevelText level = makeLevelText(&stream);
   std::string expected;
   const std::string longText(70000, 'L');  // longer than the whole buffer
-  // Made texts on both sides of the block size, and numbers of every length.
-  std::vector<std::string> blockTexts;
-  for (std::size_t length : {std::size_t{1}, std::size_t{47}, kTextBlockSize - 1, kTextBlockSize,
-                             kTextBlockSize + 1, std::size_t{300}}) {
-    blockTexts.push_back(std::string(length - 1, static_cast<char>('a' + length % 26)) + "\n");
+  // Trace lines on both sides of the block size, and numbers of every length.
+  std::vector<std::string> lineTexts;
+  for (std::size_t length : {std::size_t{1}, std::size_t{47}, kTraceLineBlock - 1, kTraceLineBlock,
+                             kTraceLineBlock + 1, std::size_t{300}}) {
+    lineTexts.push_back(std::string(length - 1, static_cast<char>('a' + length % 26)) + "\n");
   }
-  std::vector<BlockText> blocks;
-  for (const std::string& text : blockTexts) blocks.push_back(makeBlockText(text));
+  std::vector<TraceLine> lines;
+  for (const std::string& text : lineTexts) lines.push_back(makeTraceLine(text));
+  ConsoleTrace trace = makeConsoleTrace(&stream);
   for (int round = 0; round < 2000; ++round) {
     putText(level, "ab");
     expected += "ab";
@@ -35,12 +41,16 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
     putSignedByte(level, static_cast<std::uint8_t>(round % 256));
     const int byte = round % 256;
     expected += std::to_string(byte < 128 ? byte : byte - 256);
-    putBlockText(level, blocks[static_cast<std::size_t>(round) % blocks.size()]);
-    expected += blockTexts[static_cast<std::size_t>(round) % blocks.size()];
+    // Trace lines go to the console type only; flush the level text first so
+    // that both reach the one stream in order.
+    flushText(level);
+    putTraceLine(trace, lines[static_cast<std::size_t>(round) % lines.size()]);
+    flushText(trace);
+    expected += lineTexts[static_cast<std::size_t>(round) % lines.size()];
     const std::int64_t number = round == 1   ? std::numeric_limits<std::int64_t>::min()
                                 : round == 2 ? std::numeric_limits<std::int64_t>::max()
                                              : value / 3;
-    putShortText(level, numberText(number, '/'));
+    putFixedText(level, numberText(number, '/'));
     expected += std::to_string(number) + "/";
     putLevelLineEnd(level);
     expected += "\r\n";
@@ -54,6 +64,36 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
   EXPECT_EQ(stream.str(), expected);
 }
 
+// The last byte of the buffer, and the first after it, by each way of putting text.
+TEST(TextSink, TheBuffersLastByteAndTheNextArriveInOrder) {
+  struct Way {
+    const char* name;
+    void (*put)(LevelText&, char);
+  };
+  const Way ways[] = {
+      {"putChar", [](LevelText& l, char c) { putChar(l, c); }},
+      {"putText", [](LevelText& l, char c) { putText(l, std::string_view(&c, 1)); }},
+      {"putFixedText",
+       [](LevelText& l, char c) {
+         NumberText t;
+         makeFixedText(std::string_view(&c, 1), t);
+         putFixedText(l, t);
+       }},
+  };
+  for (const Way& way : ways) {
+    std::ostringstream stream;
+    LevelText level = makeLevelText(&stream);
+    std::string expected;
+    for (std::size_t i = 0; i < kTextBufferCapacity + 2; ++i) {
+      const char c = static_cast<char>('a' + i % 26);
+      way.put(level, c);
+      expected += c;
+    }
+    flushText(level);
+    EXPECT_EQ(stream.str(), expected) << way.name;
+  }
+}
+
 TEST(TextSink, NoStreamDropsTextWithoutEnd) {
   ConsoleTrace trace = makeConsoleTrace(nullptr);
   EXPECT_FALSE(sinkOpen(trace));
@@ -62,31 +102,56 @@ TEST(TextSink, NoStreamDropsTextWithoutEnd) {
     putInt(trace, i);
     putChar(trace, '\n');
   }
-  flushText(trace);
-  EXPECT_LE(trace.buffer.used, kTextBufferCapacity);
+  EXPECT_FALSE(closeText(trace));
 }
 
-// A stream that takes `room` characters, then fails every write.
-struct Closing : std::streambuf {
-  std::size_t room;
-  explicit Closing(std::size_t r) : room(r) {}
-  int_type overflow(int_type c) override {
-    if (room == 0) return traits_type::eof();
-    --room;
-    return c;
+// A stream that fails, at a write or at a flush, closes the sink for good:
+// closing it reports that not every byte arrived.
+TEST(TextSink, AFailedWriteOrFlushClosesTheSinkForGood) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    bool flushFails;
+  };
+  for (const Case& c : {Case{"write", 10, false}, Case{"flush", std::string::npos, true}}) {
+    FailingBuffer buffer(c.room, c.flushFails);
+    std::ostream stream(&buffer);
+    ConsoleTrace trace = makeConsoleTrace(&stream);
+    putText(trace, "short");
+    drainTextBuffer(trace.buffer);
+    EXPECT_TRUE(sinkOpen(trace)) << c.name;
+    putText(trace, "longer than the room that is left");
+    flushText(trace);
+    EXPECT_FALSE(sinkOpen(trace)) << c.name;
+    EXPECT_FALSE(closeText(trace)) << c.name;
   }
-};
+}
 
-TEST(TextSink, AFailedWriteClosesTheSinkForGood) {
-  Closing buffer(10);
-  std::ostream stream(&buffer);
+TEST(TextSink, CloseHandsOverEverythingAndDropKeepsNothing) {
+  std::ostringstream closed, dropped;
+  LevelText a = makeLevelText(&closed);
+  LevelText b = makeLevelText(&dropped);
+  for (LevelText* level : {&a, &b}) putText(*level, "text");
+  EXPECT_TRUE(closeText(a));
+  dropText(b);
+  for (LevelText* level : {&a, &b}) putText(*level, " after");
+  flushText(a);
+  flushText(b);
+  EXPECT_EQ(closed.str(), "text");
+  EXPECT_EQ(dropped.str(), "");
+}
+
+TEST(FixedText, TextLongerThanTheBlockIsRefusedAndTraceLinesKeepIt) {
+  FixedText<4> small;
+  EXPECT_TRUE(makeFixedText("abcd", small));
+  EXPECT_FALSE(makeFixedText("abcde", small));
+  EXPECT_EQ(fixedTextView(small), "abcd");
+  const std::string longLine(kTraceLineBlock + 5, 'x');
+  std::ostringstream stream;
   ConsoleTrace trace = makeConsoleTrace(&stream);
-  putText(trace, "short");
+  putTraceLine(trace, makeTraceLine(longLine));
   flushText(trace);
-  EXPECT_TRUE(sinkOpen(trace));
-  putText(trace, "longer than the room that is left");
-  flushText(trace);
-  EXPECT_FALSE(sinkOpen(trace));
+  EXPECT_EQ(stream.str(), longLine);
 }
 
 }  // namespace

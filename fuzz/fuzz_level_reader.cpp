@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::ostringstream page;
-  if (!writePreviewPage(level, "fuzz.txt", page) ||
+  const PreviewPage prepared = preparePreviewPage(level, "fuzz.txt");
+  if (!writePreviewPage(level, prepared, page) || page.str().size() != prepared.bytes ||
       page.str().find("</html>") == std::string::npos) {
     std::fprintf(stderr, "a level that read made no whole page\n");
     std::abort();

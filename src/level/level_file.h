@@ -1,7 +1,9 @@
-// Reading a level file (leveldata.txt) back: its info keys, its four grids,
-// its two coordinate lists and whatever other sections it has.
+// Reading a level file (leveldata.txt) back: its counts, its four grids and
+// its two coordinate lists. What it keeps grows with the input no faster
+// than a few bytes a byte, whatever the input holds.
 //
-// Level file format (plain ASCII; lines end with CR LF, or LF alone):
+// Level file format (plain ASCII; lines end with CR LF, or LF alone; names
+// in level_format.h):
 //   a sequence of sections, each a header line "name{", body lines and a
 //   closing line "}"; blank lines between sections are passed over.
 //   info{                key:value lines; rowcount and colcount are numbers
@@ -9,8 +11,9 @@
 //   resources{           "crystals:", its grid rows, "ore:", its grid rows
 //   landslidefrequency{, lavaspread{
 //                        list lines: a frequency, ":", then "column,row/" entries
-//   any other section    kept line by line, not read
-// Sections may come in any order. Each known one may appear once.
+//   any other section    passed over line by line
+// Sections may come in any order. Each known one may appear once. A UTF-8
+// byte order mark before the first line is passed over.
 #pragma once
 
 #include <cstdint>
@@ -20,54 +23,42 @@
 #include <vector>
 
 #include "level/compact_values.h"
+#include "level/read_error.h"
 
 struct LevelGrid {
   bool present = false;
-  std::int64_t firstLine = 0;          // the line of its header, or of its label
-  CompactValues values;                // every number, row after row
-  std::vector<std::size_t> rowStarts;  // the index in `values` of each row's first number
+  CompactValues values;     // every number, row after row
+  CompactValues rowStarts;  // the index in `values` of each row's first number
 };
 
 inline std::size_t rowCount(const LevelGrid& grid) {
-  return grid.rowStarts.size();
+  return grid.rowStarts.count;
+}
+inline std::size_t rowStart(const LevelGrid& grid, std::size_t row) {
+  return static_cast<std::size_t>(valueAt(grid.rowStarts, row));
 }
 inline std::size_t rowLength(const LevelGrid& grid, std::size_t row) {
-  const std::size_t end =
-      row + 1 < grid.rowStarts.size() ? grid.rowStarts[row + 1] : grid.values.count;
-  return end - grid.rowStarts[row];
+  const std::size_t end = row + 1 < rowCount(grid) ? rowStart(grid, row + 1) : grid.values.count;
+  return end - rowStart(grid, row);
 }
 
-// One line of a list section: its frequency and its entries.
-struct EventLine {
-  std::int64_t line = 0;
-  bool empty = true;  // the line holds nothing at all, not even a frequency
-  std::int32_t frequency = 0;
-  CompactValues columns;
-  CompactValues rows;
-};
-
+// The lines of a list section, their entries one after another.
 struct EventList {
   bool present = false;
-  std::vector<EventLine> lines;
+  std::int64_t lineCount = 0;
+  CompactValues frequencies;  // of each line that is not empty
+  CompactValues columns;      // of every entry, in file order
+  CompactValues rows;
+  std::int64_t emptyLines = 0;                // lines that hold nothing at all
+  std::vector<std::int64_t> firstEmptyLines;  // the numbers of the first few of them
 };
 
-std::size_t entryCount(const EventList& list);
-
-struct InfoEntry {
-  std::string key;
-  std::string value;
-};
-
-// A section that is not drawn: the always-empty ones and any unknown one.
-struct OtherSection {
-  std::string name;
-  std::int64_t line = 0;
-  std::vector<std::string> lines;
-};
+inline std::size_t entryCount(const EventList& list) {
+  return list.columns.count;
+}
 
 struct LevelFile {
   bool infoPresent = false;
-  std::vector<InfoEntry> info;
   std::optional<std::int32_t> rowcount;
   std::optional<std::int32_t> colcount;
   LevelGrid tiles;
@@ -77,23 +68,15 @@ struct LevelFile {
   LevelGrid ore;
   EventList landslides;
   EventList lavaSpread;
-  std::vector<OtherSection> otherSections;  // in file order
+  bool byteOrderMark = false;  // it began with one, which was passed over
+  std::uint64_t bytesRead = 0;
   // Shapes that a level file can have but that do not match its own
-  // rowcount and colcount, or leave something out; each one line.
+  // rowcount and colcount, or leave something out; each one line, a few
+  // dozen at most.
   std::vector<std::string> warnings;
-};
-
-// Why a file is no level file: where, what was expected there and what was found.
-struct LevelReadError {
-  std::int64_t line = 0;
-  std::string expected;
-  std::string found;
 };
 
 // Reads a whole level file. Returns false, with `error` set, for anything
 // that is not a level file: empty, binary, no tiles section, an unclosed
 // section, a token that is not a number.
 bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error);
-
-// "<name>: line 3: expected a number, found "x"."
-std::string describeReadError(const std::string& fileName, const LevelReadError& error);

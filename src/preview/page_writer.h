@@ -1,14 +1,27 @@
 // The preview page of a level file: one self-contained HTML file that draws
 // the tiles grid on a canvas, with a legend, totals, warnings and layers that
-// can be switched on and off. The grids travel in the page as six bytes a
-// cell in base64, so that millions of cells stay a page a browser opens.
+// can be switched on and off. The page's HTML, CSS and script are one file
+// of their own (preview_page.html); the level goes in as the page's data
+// (page_data.h) and its cells (cell_encoding.h).
 #pragma once
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "level/level_file.h"
+#include "preview/level_summary.h"
 
-// Writes the page of `level`, whose file is shown as `fileName`. Returns
-// false when the stream failed.
-bool writePreviewPage(const LevelFile& level, std::string_view fileName, std::ostream& out);
+// All of a page but its cells, which are encoded as they are written.
+struct PreviewPage {
+  LevelSummary summary;
+  std::string data;
+  std::uintmax_t bytes = 0;  // what the whole page will take
+};
+
+// `fileName` is shown on the page, UTF-8.
+PreviewPage preparePreviewPage(const LevelFile& level, std::string_view fileName);
+
+// Returns false when the stream failed.
+bool writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& out);

@@ -1,12 +1,15 @@
 #include "preview/preview_app.h"
 
-#include <filesystem>
 #include <fstream>
-#include <optional>
+#include <new>
 #include <system_error>
 
+#include "cli/options.h"
 #include "files/new_file.h"
 #include "level/level_file.h"
+#include "level/level_format.h"
+#include "platform/platform.h"
+#include "preview/page_template.h"
 #include "preview/page_writer.h"
 #include "text/exit_word.h"
 
@@ -27,111 +30,128 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "On Windows, drop a level file onto leveldata-preview.exe to draw it.\n";
 
-struct PreviewArgs {
-  bool help = false;
-  bool version = false;
-  fs::path level = "leveldata.txt";
-  std::optional<fs::path> page;
+constexpr OptionSpec kOptions[] = {
+    {"--help", "-h", ""},
+    {"--version", "", ""},
+    {"-o", "", "-o needs the name of the page to write"},
 };
 
-bool parseArguments(const std::vector<std::string>& arguments, PreviewArgs& args,
-                    std::string& error) {
-  bool levelGiven = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& a = arguments[i];
-    if (a == "--help" || a == "-h") {
-      args.help = true;
-    } else if (a == "--version") {
-      args.version = true;
-    } else if (a == "-o") {
-      if (i + 1 == arguments.size()) {
-        error = "-o needs the name of the page to write";
-        return false;
-      }
-      args.page = fs::path(arguments[++i]);
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else if (levelGiven) {
-      error = "one level file at a time, not " + a + " as well";
-      return false;
-    } else {
-      args.level = fs::path(a);
-      levelGiven = true;
-    }
-  }
-  return true;
+// Both name one file: the same name, a link to it, or another of its hard links.
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
 }
 
-fs::path defaultPage(const fs::path& level) {
+// The page may be at most 8 bytes for every byte of the level file, plus the
+// page's own HTML, CSS and script and this much for its labels, legend and
+// warnings.
+constexpr std::uintmax_t kPageAllowance = std::uintmax_t{64} << 10;
+
+std::string withoutPage(const std::string& why) {
+  return why + " No page was written.\n";
+}
+
+}  // namespace
+
+fs::path defaultPagePath(const fs::path& level) {
   fs::path page = level;
   page.replace_extension(".html");
   return page;
 }
 
-bool samePath(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  return fs::absolute(a, error).lexically_normal() == fs::absolute(b, error).lexically_normal();
-}
-
-int preview(const PreviewArgs& args, std::ostream& out, std::ostream& errors) {
-  const std::string levelName = args.level.string();
+PagePreview previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+  const std::string name = consoleText(levelPath);
+  PagePreview result;
   std::error_code error;
   std::ifstream in;
-  if (!fs::is_directory(args.level, error)) in.open(args.level, std::ios::binary);
+  if (!fs::is_directory(levelPath, error)) in.open(levelPath, std::ios::binary);
   if (!in.is_open()) {
-    errors << "Couldn't read " << levelName << ": there is no such file, or it cannot be opened.\n";
-    return kPreviewFailed;
+    result.message = "Couldn't read " + name + ": there is no such file, or it cannot be opened.\n";
+    return result;
   }
   LevelFile level;
   LevelReadError readError;
   if (!readLevelFile(in, level, readError)) {
-    errors << describeReadError(levelName, readError) << " No page was written.\n";
-    return kPreviewFailed;
+    result.message = withoutPage(describeReadError(name, readError));
+    return result;
   }
   in.close();
-
-  const fs::path page = args.page ? *args.page : defaultPage(args.level);
-  if (samePath(page, args.level)) {
-    errors << "The page would take the place of " << levelName << "; name another with -o.\n";
-    return kPreviewFailed;
+  if (sameFile(pagePath, levelPath)) {
+    result.message = "The page would take the place of " + name + "; name another with -o.\n";
+    return result;
   }
-  NewFile file = openNewFileOnDisk(page);
-  const bool written = file.stream != nullptr &&
-                       writePreviewPage(level, args.level.filename().string(), *file.stream);
-  const bool inPlace = file.finish(written).end == FileEnd::InPlace;
-  if (!inPlace) {
-    errors << "Couldn't write " << page.string()
-           << ": check that the folder is writable and the disk has room.\n";
-    return kPreviewFailed;
+  PreviewPage prepared;
+  try {
+    prepared = preparePreviewPage(level, utf8Text(levelPath.filename()));
+  } catch (const std::bad_alloc&) {
+    result.message =
+        withoutPage("The page of " + name + " is too large to make in this computer's memory.");
+    return result;
   }
-  out << "Wrote " << page.string() << " (" << rowCount(level.tiles) << " rows of tiles, "
-      << level.warnings.size() << (level.warnings.size() == 1 ? " warning" : " warnings") << ").\n";
-  return kPreviewWritten;
+  const std::uintmax_t bound = 8 * level.bytesRead + kPreviewPageTemplate.size() + kPageAllowance;
+  if (prepared.bytes > bound) {
+    result.message = withoutPage("The page of " + name + " would take " +
+                                 std::to_string(prepared.bytes) + " bytes, more than the " +
+                                 std::to_string(bound) + " that a file of its size may give.");
+    return result;
+  }
+  NewFile file = openNewFileOnDisk(pagePath);
+  if (file.stream == nullptr) {
+    result.message =
+        "Couldn't write " + consoleText(pagePath) + ": " + describeFailure(file.failure) + ".\n";
+    return result;
+  }
+  bool written = false;
+  try {
+    written = writePreviewPage(level, prepared, *file.stream);
+  } catch (const std::bad_alloc&) {
+    file.finish(false);
+    result.message =
+        withoutPage("The page of " + name + " is too large to make in this computer's memory.");
+    return result;
+  }
+  const FileOutcome outcome = file.finish(written);
+  if (outcome.end != FileEnd::InPlace) {
+    result.message = "Couldn't write " + consoleText(pagePath) + ": " +
+                     (outcome.end == FileEnd::KeptReadOnly
+                          ? std::string("it is marked read-only, so it was kept as it was")
+                          : describeFailure(outcome.failure)) +
+                     ".\n";
+    return result;
+  }
+  result.written = true;
+  result.rows = rowCount(level.tiles);
+  result.warnings = prepared.summary.warnings.size();
+  result.message = "Wrote " + consoleText(pagePath) + " (" + std::to_string(result.rows) +
+                   " rows of tiles, " + std::to_string(result.warnings) +
+                   (result.warnings == 1 ? " warning" : " warnings") + ").\n";
+  return result;
 }
 
-}  // namespace
-
-int runPreview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
+int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,
                std::istream& input) {
-  PreviewArgs args;
+  CommandLine line;
   std::string error;
   int status = kPreviewWritten;
-  if (!parseArguments(arguments, args, error)) {
+  if (!parseCommandLine(arguments, kOptions, line, error)) {
     errors << "leveldata-preview: " << error << "\n" << kUsage;
     status = kPreviewFailed;
-  } else if (args.help) {
+  } else if (hasOption(line, "--help")) {
     out << kUsage;
-  } else if (args.version) {
+  } else if (hasOption(line, "--version")) {
     out << "leveldata-preview " << MAP2LEVELDATA_VERSION << "\n";
+  } else if (line.operands.size() > 1) {
+    errors << "leveldata-preview: one level file at a time, not " << consoleText(line.operands[1])
+           << " as well\n"
+           << kUsage;
+    status = kPreviewFailed;
   } else {
-    status = preview(args, out, errors);
+    const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
+    const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));
+    const PagePreview preview = previewLevelFile(level, page);
+    (preview.written ? out : errors) << preview.message;
+    status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
-  if (arguments.empty()) {
-    out << "Press any letter then ENTER to exit\n";
-    out.flush();
-    skipExitWord(input);
-  }
+  if (arguments.empty()) promptAndWait(out, input);
   return status;
 }

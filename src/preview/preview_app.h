@@ -1,8 +1,9 @@
 // The leveldata-preview program: reads its arguments, reads the level file,
-// writes the page in one step and says what happened. Returns the exit
-// status: 0 when the page is written, 1 on any error.
+// writes the page in one step and says what happened. The drawing of one
+// level file into one page is shared with the converter's --preview.
 #pragma once
 
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -11,8 +12,23 @@
 constexpr int kPreviewWritten = 0;
 constexpr int kPreviewFailed = 1;
 
+// How drawing one level file went.
+struct PagePreview {
+  bool written = false;
+  std::string message;  // one line with its line end: "Wrote ...", or why no page was written
+  std::size_t rows = 0;
+  std::size_t warnings = 0;
+};
+
+// leveldata.txt gives leveldata.html beside it.
+std::filesystem::path defaultPagePath(const std::filesystem::path& level);
+
+// Reads `level` and puts its page in place of `page`, or leaves `page` as it
+// was and says why.
+PagePreview previewLevelFile(const std::filesystem::path& level, const std::filesystem::path& page);
+
 // `arguments` excludes the program name. Messages go to `out`, errors to
 // `errors`; with no argument at all (a double-click) it waits for a word on
-// `input` before it returns, as the converter does.
-int runPreview(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
-               std::istream& input);
+// `input` before it returns, as the converter does. Returns the exit status.
+int runPreview(const std::vector<std::filesystem::path>& arguments, std::ostream& out,
+               std::ostream& errors, std::istream& input);

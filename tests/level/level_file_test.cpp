@@ -20,7 +20,7 @@ std::vector<std::vector<int>> rowsOf(const LevelGrid& grid) {
   for (std::size_t r = 0; r < rowCount(grid); ++r) {
     rows.emplace_back();
     for (std::size_t c = 0; c < rowLength(grid, r); ++c) {
-      rows.back().push_back(valueAt(grid.values, grid.rowStarts[r] + c));
+      rows.back().push_back(valueAt(grid.values, rowStart(grid, r) + c));
     }
   }
   return rows;
@@ -28,10 +28,8 @@ std::vector<std::vector<int>> rowsOf(const LevelGrid& grid) {
 
 std::vector<std::pair<int, int>> entriesOf(const EventList& list) {
   std::vector<std::pair<int, int>> entries;
-  for (const EventLine& line : list.lines) {
-    for (std::size_t i = 0; i < line.columns.count; ++i) {
-      entries.push_back({valueAt(line.columns, i), valueAt(line.rows, i)});
-    }
+  for (std::size_t i = 0; i < entryCount(list); ++i) {
+    entries.push_back({valueAt(list.columns, i), valueAt(list.rows, i)});
   }
   return entries;
 }
@@ -174,6 +172,88 @@ const Case kCases[] = {
      "t.txt: line 2: expected a number after rowcount:, found \"eight\".",
      {},
      {}},
+    {"RowcountWithTextAfterIt",
+     "info{\nrowcount:8 rows\n}\ntiles{\n}\n",
+     "t.txt: line 2: expected a number after rowcount:, found \"8 rows\".",
+     {},
+     {}},
+    // The bounds of a number: ten digits and both ends of 32 bits read, one
+    // more does not, and a sign alone is no number.
+    {"TenDigitsAndBothEndsOf32Bits",
+     kNoOtherSections + "tiles{\n2147483647,-2147483648,0000000001,\n}\n",
+     "",
+     {"tiles: row 0 holds 3 tokens; colcount says 2"},
+     {{2147483647, -2147483647 - 1, 1}}},
+    {"JustPast32Bits",
+     "tiles{\n2147483648,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"2147483648\".",
+     {},
+     {}},
+    {"ElevenDigits",
+     "tiles{\n00000000001,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"00000000001\".",
+     {},
+     {}},
+    {"ALoneMinus",
+     "tiles{\n1,-,\n}\n",
+     "t.txt: line 2: expected a number from -2147483648 to 2147483647, found \"-\".",
+     {},
+     {}},
+    {"Delete", "tiles{\n1,\x7f\n}\n", "t.txt: line 2: expected text, found byte 0x7f.", {}, {}},
+    {"BlankLinesBetweenSections",
+     "\r\n\r\n" + kNoOtherSections + "\n\ntiles{\n1,2,\n}\n\n",
+     "",
+     {},
+     {{1, 2}}},
+    // Notepad's byte order mark is read past, with a warning.
+    {"AByteOrderMark",
+     "\xef\xbb\xbf" + kNoOtherSections + "tiles{\n1,2,\n}\n",
+     "",
+     {"the file starts with a UTF-8 byte order mark, as Notepad saves one; it was passed over"},
+     {{1, 2}}},
+    {"AByteOrderMarkAlone",
+     "\xef\xbb\xbf",
+     "t.txt: line 1: expected a \"tiles{\" section, found none in the file.",
+     {},
+     {}},
+    {"AByteOrderMarkAfterTheStart",
+     "tiles{\n\xef\xbb\xbf\n}\n",
+     "t.txt: line 2: expected text, found byte 0xef.",
+     {},
+     {}},
+    {"ColcountAloneMissing",
+     "info{\nrowcount:1\n}\ntiles{\n1,\n}\nheight{\n0,0,\n0,0,\n}\nresources{\ncrystals:\n1,\nore:"
+     "\n1,\n}\n"
+     "landslidefrequency{\n20:\n}\nlavaspread{\n60:\n}\n",
+     "",
+     {"info: no colcount"},
+     {{1}}},
+    // Counts at the ends of 32 bits give true sums and true numbers.
+    {"CountsAtTheEndsOf32Bits",
+     "info{\nrowcount:2147483647\ncolcount:-2147483648\n}\ntiles{\n1,\n}\nheight{\n0,\n}\n"
+     "resources{\ncrystals:\nore:\n}\nlandslidefrequency{\n20:\n}\nlavaspread{\n60:\n}\n",
+     "",
+     {"tiles: 1 rows hold 1 tokens; rowcount says 2147483647",
+      "tiles: row 0 holds 1 tokens; colcount says -2147483648",
+      "height: 1 rows hold 1 tokens; rowcount + 1 says 2147483648",
+      "height: row 0 holds 1 tokens; colcount + 1 says -2147483647",
+      "crystals: 0 rows hold 0 tokens; rowcount says 2147483647",
+      "ore: 0 rows hold 0 tokens; rowcount says 2147483647"},
+     {{1}}},
+    // However many rows or list lines are odd, a few are named and the rest counted.
+    {"ManyOddRowsAndEmptyListLines",
+     "info{\nrowcount:6\ncolcount:1\n}\ntiles{\n1,2,\n1,2,\n1,2,\n1,2,\n1,2,\n1,\n}\n"
+     "height{\n0,0,\n0,0,\n0,0,\n0,0,\n0,0,\n0,0,\n0,0,\n}\nresources{\ncrystals:\n0,\n0,\n0,\n0,"
+     "\n0,\n0,\n"
+     "ore:\n0,\n0,\n0,\n0,\n0,\n0,\n}\nlandslidefrequency{\n\n\n\n\n\n}\nlavaspread{\n60:\n}\n",
+     "",
+     {"tiles: row 0 holds 2 tokens; colcount says 1",
+      "tiles: row 1 holds 2 tokens; colcount says 1",
+      "tiles: row 2 holds 2 tokens; colcount says 1",
+      "tiles: 2 more rows hold another number of tokens", "landslidefrequency: line 39 is empty",
+      "landslidefrequency: line 40 is empty", "landslidefrequency: line 41 is empty",
+      "landslidefrequency: 2 more lines are empty"},
+     {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1}}},
 };
 
 class ReadLevelFile : public ::testing::TestWithParam<Case> {};
@@ -199,23 +279,20 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadLevelFile, ::testing::ValuesIn(kCases),
                            return info.param.name;
                          });
 
-TEST(ReadLevelFile, KeepsUnknownSectionsAndReadsEveryPart) {
+TEST(ReadLevelFile, PassesOverOtherSectionsAndReadsEveryPart) {
   std::istringstream in(kNoOtherSections + "tiles{\n1,2,\n}\nmystery{\nabc def\n\n}\nminers{\n}\n");
   LevelFile level;
   LevelReadError error;
   ASSERT_TRUE(readLevelFile(in, level, error));
-  ASSERT_EQ(level.otherSections.size(), 2u);
-  EXPECT_EQ(level.otherSections[0].name, "mystery");
-  EXPECT_EQ(level.otherSections[0].lines, (std::vector<std::string>{"abc def", ""}));
-  EXPECT_EQ(level.otherSections[1].name, "miners");
   EXPECT_EQ(level.rowcount, 1);
   EXPECT_EQ(level.colcount, 2);
   EXPECT_EQ(rowsOf(level.height), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 0, 0}}));
   EXPECT_EQ(rowsOf(level.crystals), (std::vector<std::vector<int>>{{1, 0}}));
   EXPECT_EQ(rowsOf(level.ore), (std::vector<std::vector<int>>{{0, 1}}));
-  EXPECT_EQ(level.landslides.lines[0].frequency, 20);
+  ASSERT_EQ(level.landslides.frequencies.count, 1u);
+  EXPECT_EQ(valueAt(level.landslides.frequencies, 0), 20);
   EXPECT_EQ(entriesOf(level.landslides).size(), 0u);
-  EXPECT_EQ(level.lavaSpread.lines[0].frequency, 60);
+  EXPECT_EQ(valueAt(level.lavaSpread.frequencies, 0), 60);
   EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
 }
 
@@ -289,8 +366,8 @@ TEST(ReadLevelFile, TheConvertedSampleHoldsWhatItsLayersSay) {
   EXPECT_EQ(rowsOf(level.ore), e.ore);
   EXPECT_EQ(entriesOf(level.landslides), e.landslides);
   EXPECT_EQ(entriesOf(level.lavaSpread), e.lavaSpread);
-  EXPECT_EQ(level.landslides.lines[0].frequency, 20);
-  EXPECT_EQ(level.lavaSpread.lines[0].frequency, 60);
+  EXPECT_EQ(valueAt(level.landslides.frequencies, 0), 20);
+  EXPECT_EQ(valueAt(level.lavaSpread.frequencies, 0), 60);
   EXPECT_EQ(level.warnings, std::vector<std::string>{});
 }
 

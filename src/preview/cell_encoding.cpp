@@ -1,0 +1,82 @@
+#include "preview/cell_encoding.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+// Marks every tiles cell that `list` names; entries off the grid name none.
+void markList(const EventList& list, const LevelGrid& tiles, std::uint8_t flag,
+              std::vector<std::uint8_t>& flags) {
+  const std::size_t rows = rowCount(tiles);
+  for (std::size_t i = 0; i < entryCount(list); ++i) {
+    const std::int32_t c = valueAt(list.columns, i);
+    const std::int32_t r = valueAt(list.rows, i);
+    if (c < 0 || r < 0 || static_cast<std::size_t>(r) >= rows) continue;
+    const auto row = static_cast<std::size_t>(r);
+    if (static_cast<std::size_t>(c) >= rowLength(tiles, row)) continue;
+    flags[rowStart(tiles, row) + static_cast<std::size_t>(c)] |= flag;
+  }
+}
+
+// One row of a grid, or none when the grid lacks it.
+struct RowView {
+  const CompactValues* values = nullptr;
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
+RowView rowView(const LevelGrid& grid, std::size_t r) {
+  if (!grid.present || r >= rowCount(grid)) return {};
+  return {&grid.values, rowStart(grid, r), rowLength(grid, r)};
+}
+
+std::uint8_t resourceByte(std::int32_t value) {
+  return static_cast<std::uint8_t>(std::clamp(value, 0, kMostDrawnResources));
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+void putCell(PageText& page, const std::array<std::uint8_t, 6>& bytes) {
+  std::array<char, 8> text{};
+  for (std::size_t half = 0; half < 2; ++half) {
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes[3 * half]) << 16 |
+                            static_cast<std::uint32_t>(bytes[3 * half + 1]) << 8 |
+                            bytes[3 * half + 2];
+    for (std::size_t i = 0; i < 4; ++i) text[4 * half + i] = kBase64[(v >> (18 - 6 * i)) & 63];
+  }
+  putText(page, std::string_view(text.data(), text.size()));
+}
+
+}  // namespace
+
+void writeCellData(PageText& page, const LevelFile& level, const LevelSummary& summary) {
+  const LevelGrid& tiles = level.tiles;
+  std::vector<std::uint8_t> flags(summary.shape.cells, 0);
+  markList(level.landslides, tiles, kLandslideFlag, flags);
+  markList(level.lavaSpread, tiles, kLavaSpreadFlag, flags);
+  const CellLayout& at = kCellLayout;
+  for (std::size_t r = 0; r < rowCount(tiles); ++r) {
+    const RowView t = rowView(tiles, r);
+    const RowView h = rowView(level.height, r);
+    const RowView cr = rowView(level.crystals, r);
+    const RowView o = rowView(level.ore, r);
+    for (std::size_t c = 0; c < t.length; ++c) {
+      std::array<std::uint8_t, 6> cell{};
+      cell[at.tile] = indexOfCode(summary.codes, valueAt(*t.values, t.start + c));
+      std::uint8_t f = flags[t.start + c];
+      if (c < h.length) {
+        const auto height = static_cast<std::uint16_t>(
+            std::clamp(valueAt(*h.values, h.start + c), kLowestDrawnHeight, kHighestDrawnHeight));
+        cell[at.height] = static_cast<std::uint8_t>(height & 0xff);
+        cell[at.height + 1] = static_cast<std::uint8_t>(height >> 8);
+        f |= kHeightFlag;
+      }
+      if (c < cr.length) cell[at.crystals] = resourceByte(valueAt(*cr.values, cr.start + c));
+      if (c < o.length) cell[at.ore] = resourceByte(valueAt(*o.values, o.start + c));
+      cell[at.flags] = f;
+      putCell(page, cell);
+    }
+  }
+}

@@ -1,0 +1,16 @@
+// The page's data: one JSON object in the page that holds everything the
+// script draws from but the cells themselves: the file's name and counts,
+// the rows' lengths, the margin, the legend with every code's name and
+// colour, the totals, the heights' range, the warnings, and the cells'
+// layout and flags.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "level/level_file.h"
+#include "preview/level_summary.h"
+
+// `fileName` is UTF-8.
+std::string pageData(const LevelFile& level, const LevelSummary& summary,
+                     std::string_view fileName);

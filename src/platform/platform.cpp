@@ -8,8 +8,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 #define MAP2LEVELDATA_WINDOWS 1
 #elif defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>

@@ -71,7 +71,14 @@ PagePreview previewLevelFile(const fs::path& levelPath, const fs::path& pagePath
   }
   LevelFile level;
   LevelReadError readError;
-  if (!readLevelFile(in, level, readError)) {
+  bool read = false;
+  try {
+    read = readLevelFile(in, level, readError);
+  } catch (const std::bad_alloc&) {
+    result.message = withoutPage(name + " is too large to read into this computer's memory.");
+    return result;
+  }
+  if (!read) {
     result.message = withoutPage(describeReadError(name, readError));
     return result;
   }

@@ -6,41 +6,20 @@
 
 #include <unistd.h>
 
-#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "e2e/program_runner.h"
 #include "kit/run_properties.h"
 #include "kit/worked_example.h"
+#include "support/partial_names.h"
 #include "support/scratch_folder.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
-
-// A new file's name is its destination's, then eight hex digits of its own
-// and ".partial"; the digits differ from run to run, so expectations write
-// them as XXXXXXXX.
-inline std::string maskPartialNames(std::string text) {
-  const std::string suffix = ".partial";
-  for (std::size_t at = text.find(suffix); at != std::string::npos;
-       at = text.find(suffix, at + 1)) {
-    if (at < 9 || text[at - 9] != '.') continue;
-    bool hex = true;
-    for (std::size_t i = at - 8; i < at; ++i) {
-      hex = hex && std::isxdigit(static_cast<unsigned char>(text[i])) && !std::isupper(text[i]);
-    }
-    if (hex) text.replace(at - 8, 8, "XXXXXXXX");
-  }
-  return text;
-}
-
-inline bool isPartialName(const std::string& name, const std::string& destination) {
-  return name.size() == destination.size() + 17 &&
-         name.substr(0, destination.size()) == destination &&
-         maskPartialNames(name) == destination + ".XXXXXXXX.partial";
-}
 
 // The line a run prints when its leveldata.txt could not take its place.
 inline std::string unwritableLine(const std::string& what) {
@@ -86,6 +65,59 @@ class EndToEnd : public ::testing::Test {
   ScratchFolder scratch_;
   ChildSettings child_;
 };
+
+// strace records a run's system calls. It must be here in CI.
+inline bool straceIsHere() {
+  if (std::system("command -v strace >/dev/null 2>&1") == 0) return true;
+  if (std::getenv("CI") != nullptr) ADD_FAILURE() << "CI must install strace";
+  return false;
+}
+
+// `child` run under strace, which writes the calls that make, flush and
+// rename files to `log`.
+inline ChildSettings tracedBy(const fs::path& log, ChildSettings child) {
+  child.command = {"/usr/bin/env", "strace",
+                   "-f",           "-qq",
+                   "-o",           log.string(),
+                   "-e",           "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
+  child.command.insert(child.command.end(), programUnderTest().command.begin(),
+                       programUnderTest().command.end());
+  return child;
+}
+
+// The order of the calls that matter in an strace log: the new file made
+// exclusively, its data flushed to the device, and only then renamed into
+// place. Returns what is wrong, or nothing.
+inline std::string flushBeforeRenameViolation(const std::string& log,
+                                              const std::string& destination) {
+  std::istringstream lines(log);
+  std::string line, descriptor, partial;
+  bool flushed = false;
+  while (std::getline(lines, line)) {
+    const std::size_t open = line.find("openat(");
+    if (partial.empty() && open != std::string::npos &&
+        line.find(".partial\"") != std::string::npos) {
+      if (line.find("O_EXCL") == std::string::npos) return "made without O_EXCL: " + line;
+      const std::size_t quote = line.find('"', open);
+      partial = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+      descriptor = line.substr(line.rfind("= ") + 2);
+      continue;
+    }
+    if (!partial.empty() && line.find("fsync(" + descriptor + ")") != std::string::npos) {
+      if (line.find("= 0") == std::string::npos) return "fsync failed: " + line;
+      flushed = true;
+      continue;
+    }
+    if (!partial.empty() && line.find("rename") != std::string::npos &&
+        line.find('"' + partial + '"') != std::string::npos) {
+      if (line.find('"' + destination + '"') == std::string::npos) {
+        return "renamed elsewhere: " + line;
+      }
+      return flushed ? "" : "renamed before fsync: " + line;
+    }
+  }
+  return partial.empty() ? "no partial file made" : "never renamed";
+}
 
 inline void expectCrLfOnly(const std::string& text) {
   ASSERT_GE(text.size(), 2u);

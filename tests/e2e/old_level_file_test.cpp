@@ -145,37 +145,6 @@ void PrintTo(const Row& row, std::ostream* out) {
   *out << row.name;
 }
 
-// The order of the calls that matter in an strace log: the new file made
-// exclusively, its data flushed to the device, and only then renamed into
-// place. Returns what is wrong, or nothing.
-std::string flushBeforeRenameViolation(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line, descriptor, partial;
-  bool flushed = false;
-  while (std::getline(lines, line)) {
-    const std::size_t open = line.find("openat(");
-    if (partial.empty() && open != std::string::npos &&
-        line.find(".partial\"") != std::string::npos) {
-      if (line.find("O_EXCL") == std::string::npos) return "made without O_EXCL: " + line;
-      const std::size_t quote = line.find('"', open);
-      partial = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
-      descriptor = line.substr(line.rfind("= ") + 2);
-      continue;
-    }
-    if (!partial.empty() && line.find("fsync(" + descriptor + ")") != std::string::npos) {
-      if (line.find("= 0") == std::string::npos) return "fsync failed: " + line;
-      flushed = true;
-      continue;
-    }
-    if (!partial.empty() && line.find("rename") != std::string::npos &&
-        line.find('"' + partial + '"') != std::string::npos) {
-      if (line.find("\"leveldata.txt\"") == std::string::npos) return "renamed elsewhere: " + line;
-      return flushed ? "" : "renamed before fsync: " + line;
-    }
-  }
-  return partial.empty() ? "no partial file made" : "never renamed";
-}
-
 class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> {
  protected:
   // The layer files, leveldata.txt and whatever the row put there itself.
@@ -326,19 +295,8 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       break;
     }
     case Then::RunsUnderStrace: {
-      if (std::system("command -v strace >/dev/null 2>&1") != 0) {
-        if (std::getenv("CI") != nullptr) FAIL() << "CI must install strace";
-        GTEST_SKIP() << "no strace here";
-      }
-      ChildSettings traced = child_;
-      traced.command = {
-          "/usr/bin/env", "strace",
-          "-f",           "-qq",
-          "-o",           log.string(),
-          "-e",           "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
-      traced.command.insert(traced.command.end(), programUnderTest().command.begin(),
-                            programUnderTest().command.end());
-      r = runProgram(scratch_.path, "word\n", traced);
+      if (!straceIsHere()) GTEST_SKIP() << "no strace here";
+      r = runProgram(scratch_.path, "word\n", tracedBy(log, child_));
       break;
     }
     case Then::GetsAHugeWord: {
@@ -372,7 +330,7 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
     EXPECT_EQ(r.unreadInput, "word\n");  // it ended before the prompt
   }
   if (row.then == Then::RunsUnderStrace) {
-    EXPECT_EQ(flushBeforeRenameViolation(readFile(log)), "") << readFile(log);
+    EXPECT_EQ(flushBeforeRenameViolation(readFile(log), "leveldata.txt"), "") << readFile(log);
   }
   switch (row.left) {
     case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;

@@ -1,10 +1,17 @@
 // leveldata-preview, run as a map maker runs it: on the converted sample and
 // on files that are no level files, and its page opened in a real headless
 // browser.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
 #include <set>
+#include <sstream>
 
 #include "e2e/e2e_fixture.h"
+#include "kit/crafted_level.h"
 #include "kit/sample_expectations.h"
+#include "level/level_file.h"
+#include "preview/page_writer.h"
 #include "support/png_pixels.h"
 
 namespace {
@@ -26,6 +33,20 @@ class Preview : public EndToEnd {
     return runProgram(scratch_.path, input, child_);
   }
   fs::path page() const { return scratch_ / "leveldata.html"; }
+  // The sample's page, made once, for the size of the page itself.
+  static fs::path samplePage() {
+    static ScratchFolder folder;
+    static const fs::path made = [] {
+      std::istringstream in(runInMemory(sampleFolder(), "x\n").level);
+      LevelFile level;
+      LevelReadError error;
+      readLevelFile(in, level, error);
+      std::ofstream out(folder / "sample.html", std::ios::binary);
+      writePreviewPage(level, preparePreviewPage(level, "sample.txt"), out);
+      return folder / "sample.html";
+    }();
+    return made;
+  }
   std::vector<std::string> names() const { return scratch_.names(); }
 };
 
@@ -107,6 +128,39 @@ TEST_F(Preview, ADroppedFileGetsItsPageBesideIt) {
   EXPECT_EQ(names(), std::vector<std::string>{"map"});
 }
 
+// A path outside every code page, as Explorer passes it when a file is
+// dropped, and a page named in Japanese: both arrive whole, and the page
+// shows the file's own name.
+TEST_F(Preview, UnicodePathsArriveWhole) {
+  const std::string folder = "Niveau_\xc3\xa9t\xc3\xa9_\xc3\xbc_\xe6\x97\xa5\xe6\x9c\xac";
+  const std::string levelName = "niveau_\xc3\xa9.txt";
+  const std::string pageName = "\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8.html";
+  fs::create_directory(scratch_ / folder);
+  writeFile(scratch_ / folder / levelName, runInMemory(sampleFolder(), "x\n").level);
+  std::string dropped = (scratch_ / folder / levelName).string();
+  if (programUnderTest().launched) {  // as Windows passes it: Wine's Z: drive is the root
+    std::replace(dropped.begin(), dropped.end(), '/', '\\');
+    dropped = "Z:" + dropped;
+  }
+  const FinishedRun r = preview({dropped, "-o", pageName});
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  EXPECT_EQ(r.console, onConsole("Wrote " + pageName + " (16 rows of tiles, 0 warnings).\n"));
+  EXPECT_NE(readFile(scratch_ / pageName).find("{\"file\":\"" + levelName + "\","),
+            std::string::npos);
+  EXPECT_EQ(names(), (std::vector<std::string>{folder, pageName}));
+}
+
+// Notepad saves a byte order mark; the file still reads, with a warning.
+TEST_F(Preview, AByteOrderMarkIsReadPastWithAWarning) {
+  writeFile(level(), "\xef\xbb\xbf" + runInMemory(sampleFolder(), "x\n").level);
+  const FinishedRun r = preview({"leveldata.txt"});
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  EXPECT_EQ(r.console, onConsole("Wrote leveldata.html (16 rows of tiles, 1 warning).\n"));
+  EXPECT_NE(readFile(page()).find("\"the file starts with a UTF-8 byte order mark, as Notepad "
+                                  "saves one; it was passed over\""),
+            std::string::npos);
+}
+
 // A shape the converter really writes is drawn, with its warning on the page.
 TEST_F(Preview, AShapeThatDisagreesWithItsCountsIsDrawnWithAWarning) {
   writeFile(level(), std::string("info{\r\nrowcount:1\r\ncolcount:2\r\n}\r\n"
@@ -181,6 +235,174 @@ INSTANTIATE_TEST_SUITE_P(Files, PreviewOfABadFile, ::testing::ValuesIn(kBadFiles
                            return info.param.name;
                          });
 
+// Programs built with a sanitizer take memory of their own, so a bound on
+// peak memory says nothing of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Files that the preview must read and leave as they were, and what it
+// leaves besides, whatever they are named or hold.
+struct Leaves {
+  const char* name;
+  std::string (*content)();  // written as `input`
+  std::string input;
+  std::vector<std::string> arguments;
+  std::string page;  // the page it must write
+  bool plantLink;    // leveldata.html.partial links to someone's file
+  bool traced;       // run under strace, which checks the flush before the rename
+  bool bounded;      // check peak memory and the page's size against the input's
+};
+
+void PrintTo(const Leaves& row, std::ostream* out) {
+  *out << row.name;
+}
+
+std::string sampleLevelText() {
+  return runInMemory(sampleFolder(), "x\n").level;
+}
+
+// Three crafted files of a few MB each, shaped to make memory or the page
+// grow faster than the file: many list lines; one long row over many short
+// ones; an unknown section of one-character lines.
+std::string manyListLines() {
+  std::string text = "tiles{\n1,\n}\nlandslidefrequency{\n";
+  for (int i = 0; i < 400000; ++i) text += "20:1,1/\n";
+  return text + "}\n";
+}
+std::string longRowOverShortRows() {
+  const int n = 600000;
+  std::string text = "tiles{\n";
+  for (int i = 0; i < n; ++i) text += "1,";
+  text += "\n";
+  for (int i = 1; i < n; ++i) text += "1,\n";
+  return text + "}\n";
+}
+std::string anUnknownSectionOfShortLines() {
+  std::string text = "tiles{\n1,\n}\nmystery{\n";
+  for (int i = 0; i < 1500000; ++i) text += "a\n";
+  return text + "}\n";
+}
+
+const Leaves kLeaves[] = {
+    {"AnInputNamedLikeAPartialFile",
+     sampleLevelText,
+     "mymap.partial",
+     {"mymap.partial", "-o", "mymap"},
+     "mymap",
+     false,
+     false,
+     false},
+    {"AnInputNamedLikeThePagesPartialFile",
+     sampleLevelText,
+     "leveldata.txt.partial",
+     {"leveldata.txt.partial", "-o", "leveldata.txt"},
+     "leveldata.txt",
+     false,
+     false,
+     false},
+    {"APlantedPartialLink",
+     sampleLevelText,
+     "leveldata.txt",
+     {"leveldata.txt"},
+     "leveldata.html",
+     true,
+     false,
+     false},
+    {"ThePageReachesTheDiskBeforeTheRename",
+     sampleLevelText,
+     "leveldata.txt",
+     {"leveldata.txt"},
+     "leveldata.html",
+     false,
+     true,
+     false},
+    {"ManyListLines", manyListLines, "lists.txt", {"lists.txt"}, "lists.html", false, false, true},
+    {"ALongRowOverShortRows",
+     longRowOverShortRows,
+     "rows.txt",
+     {"rows.txt"},
+     "rows.html",
+     false,
+     false,
+     true},
+    {"AnUnknownSectionOfShortLines",
+     anUnknownSectionOfShortLines,
+     "unknown.txt",
+     {"unknown.txt"},
+     "unknown.html",
+     false,
+     false,
+     true},
+};
+
+class PreviewLeaves : public Preview, public ::testing::WithParamInterface<Leaves> {};
+
+TEST_P(PreviewLeaves, ItsInputAndWritesOnlyItsPage) {
+  const Leaves& row = GetParam();
+  if (row.traced && programUnderTest().launched)
+    GTEST_SKIP() << "strace sees Wine, not the program";
+  const std::string content = row.content();
+  writeFile(scratch_ / row.input, content);
+  std::vector<std::string> expected = {row.input, row.page};
+  if (row.plantLink) {
+    ScratchFolder elsewhere;
+    writeFile(elsewhere / "victim", std::string("someone's file"));
+    fs::create_symlink(elsewhere / "victim", scratch_ / "leveldata.html.partial");
+    expected.push_back("leveldata.html.partial");
+    const FinishedRun r = preview(row.arguments);
+    EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+    EXPECT_EQ(readFile(elsewhere / "victim"), "someone's file");
+    EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.html.partial"));
+  } else if (row.traced) {
+    if (!straceIsHere()) GTEST_SKIP() << "no strace here";
+    ScratchFolder logs;
+    child_.arguments = row.arguments;
+    const FinishedRun r = runProgram(scratch_.path, "", tracedBy(logs / "strace.log", child_));
+    EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+    const std::string log = readFile(logs / "strace.log");
+    EXPECT_EQ(flushBeforeRenameViolation(log, row.page), "") << log;
+  } else {
+    RunningProgram program = startProgram(scratch_.path, [&] {
+      ChildSettings settings = child_;
+      settings.arguments = row.arguments;
+      return settings;
+    }());
+    closeInput(program);
+    ASSERT_TRUE(waitForExit(program));
+    EXPECT_EQ(program.exitStatus, 0) << errorOutput(program);
+    const auto inputBytes = static_cast<long>(content.size());
+    if (row.bounded && !kSanitized && !programUnderTest().launched) {
+      EXPECT_LE(program.peakMemoryKiB, (8 * inputBytes + (32 << 20)) / 1024);
+    }
+    if (row.bounded) {
+      const auto page = static_cast<long>(fs::file_size(scratch_ / row.page));
+      const auto pageItself = static_cast<long>(readFile(samplePage()).size());
+      EXPECT_LE(page, 8 * inputBytes + pageItself + (64 << 10));
+      std::cout << "[ figures  ] " << row.name << ": input " << inputBytes << " B, peak "
+                << program.peakMemoryKiB << " KiB, page " << page << " B\n";
+    }
+    closeProgram(program);
+  }
+  EXPECT_EQ(readFile(scratch_ / row.input), content);
+  EXPECT_EQ(readFile(scratch_ / row.page).substr(0, 15), "<!DOCTYPE html>");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreviewLeaves, ::testing::ValuesIn(kLeaves),
+                         [](const ::testing::TestParamInfo<Leaves>& info) {
+                           return info.param.name;
+                         });
+
 // Under Wine: the Windows build writes the very page the native build does.
 TEST_F(Preview, ThePageIsByteForByteTheNativeBuildsOne) {
   if (programUnderTest().reference.empty()) GTEST_SKIP() << "no --reference build given";
@@ -201,11 +423,13 @@ class InABrowser : public Preview {
   void SetUp() override {
     if (programUnderTest().browser.empty()) GTEST_SKIP() << "no --browser given";
     if (programUnderTest().launched) GTEST_SKIP() << "the page is the native one; see above";
-    stageSampleLevel();
+    stageLevel();
     ASSERT_EQ(preview({"leveldata.txt"}).exitStatus, 0);
   }
-  // Runs the browser on the page; returns its standard output.
-  std::string browse(const std::vector<std::string>& what) {
+  virtual void stageLevel() { stageSampleLevel(); }
+  // Runs the browser on the page, at `fragment` ("#cell=1,2"); returns its
+  // standard output.
+  std::string browse(const std::vector<std::string>& what, const std::string& fragment = "") {
     ChildSettings browser;
     browser.command = {programUnderTest().browser,
                        "--headless",
@@ -220,7 +444,7 @@ class InABrowser : public Preview {
                        "--window-size=1200,1000",
                        "--hide-scrollbars"};
     browser.arguments = what;
-    browser.arguments.push_back("file://" + page().string());
+    browser.arguments.push_back("file://" + page().string() + fragment);
     const FinishedRun r = runProgram(scratch_.path, "", browser);
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
@@ -290,6 +514,168 @@ TEST_F(InABrowser, TheCentreOfAKnownCellHasItsKindsLegendColour) {
         << "cell " << x << "," << y << " (code " << code << ")";
   }
   EXPECT_GE(codesSeen.size(), 4u);
+  // The margin the converter added is hatched from its first column and row
+  // on, and the map's own last column and row are not. Pixel (13, 3) of a
+  // cell is on the hatching and clear of every corner and frame.
+  auto colourAt = [&](int c, int r) {
+    const auto p = shot.rgb(static_cast<std::uint32_t>(left + c * size + 13),
+                            static_cast<std::uint32_t>(top + r * size + 3));
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  const std::string hatch = "110,110,110";
+  for (int r = 0; r < e.height; ++r) {
+    EXPECT_EQ(colourAt(e.width, r), hatch) << "row " << r;
+    EXPECT_NE(colourAt(e.width - 1, r), hatch) << "row " << r;
+  }
+  for (int c = 0; c < e.width; ++c) {
+    EXPECT_EQ(colourAt(c, e.height), hatch) << "column " << c;
+    EXPECT_NE(colourAt(c, e.height - 1), hatch) << "column " << c;
+  }
 }
 
 }  // namespace
+
+// The crafted level in the browser: what is drawn at known cells, what the
+// page says of them, and the labels of its totals.
+class CraftedInABrowser : public InABrowser {
+ protected:
+  void stageLevel() override { writeFile(level(), kCraftedLevel); }
+  struct Shot {
+    PngImage image;
+    int left = 0, top = 0, size = 0;
+    // The colour at pixel (x, y) of the cell in column c, row r.
+    std::string at(int c, int r, int x, int y) const {
+      const auto p = image.rgb(static_cast<std::uint32_t>(left + c * size + x),
+                               static_cast<std::uint32_t>(top + r * size + y));
+      return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    }
+  };
+  Shot screenshot() {
+    const std::string dom = browse({"--dump-dom"});
+    browse({"--screenshot=" + (scratch_ / "shot.png").string()});
+    Shot shot;
+    EXPECT_TRUE(readPng((scratch_ / "shot.png").string(), shot.image));
+    shot.left = std::stoi(between(dom, "data-left=\"", '"'));
+    shot.top = std::stoi(between(dom, "data-top=\"", '"'));
+    shot.size = std::stoi(between(dom, "data-cell-size=\"", '"'));
+    return shot;
+  }
+};
+
+// Each layer's mark at a cell that has it, and none at a cell that has not:
+// landslides a red frame, crystals a green corner at the top right, ore an
+// orange one at the bottom right, lava spread a magenta one at the bottom
+// left; hidden tiles a black corner at the top left; the margin hatched.
+TEST_F(CraftedInABrowser, EachLayerMarksTheCellsItNames) {
+  const Shot shot = screenshot();
+  ASSERT_EQ(shot.size, 24);  // 768 / 4 columns
+  const std::string red = "255,0,0", green = "124,252,0", orange = "255,153,0",
+                    magenta = "255,0,255", black = "0,0,0", hatch = "110,110,110",
+                    ground = "200,164,110", background = "221,221,221";
+  struct Pixel {
+    int c, r, x, y;
+    std::string colour;
+    const char* what;
+  };
+  const Pixel pixels[] = {
+      {0, 0, 0, 12, red, "a landslide's frame"},
+      {0, 0, 21, 2, green, "crystals"},
+      {0, 0, 2, 21, ground, "no lava spread"},
+      {0, 0, 21, 21, ground, "no ore"},
+      {1, 0, 0, 10, black, "no landslide frame, only the hidden corner"},
+      {1, 0, 21, 2, ground, "no crystals"},
+      {1, 0, 12, 12, ground, "a hidden tile drawn as its open kind"},
+      {2, 0, 21, 2, green, "crystals"},
+      {2, 0, 21, 21, orange, "ore"},
+      {3, 0, 2, 21, magenta, "lava spread"},
+      {3, 0, 2, 2, black, "a hidden tile's corner"},
+      {1, 1, 0, 12, red, "a landslide's frame"},
+      {1, 1, 2, 21, magenta, "lava spread"},
+      {3, 1, 12, 12, background, "no tile: a short row"},
+      {0, 2, 5, 3, hatch, "the margin row's hatching"},
+      {0, 2, 2, 21, magenta, "lava spread in the margin"},
+      {1, 2, 21, 21, orange, "ore in the margin"},
+      {1, 2, 2, 21, "43,43,43", "solid rock, no lava spread"},
+  };
+  for (const Pixel& p : pixels) {
+    EXPECT_EQ(shot.at(p.c, p.r, p.x, p.y), p.colour)
+        << p.what << " at column " << p.c << ", row " << p.r;
+  }
+}
+
+// The page describes a cell as pointing at it would; "#cell=x,y" asks it to.
+TEST_F(CraftedInABrowser, DescribesKnownCells) {
+  struct Cell {
+    const char* fragment;
+    std::string description;
+  };
+  const Cell cells[] = {
+      {"#cell=0,0",
+       "column 0, row 0<br>tile 1: Ground<br>height -40, crystals 1, ore 0<br>landslide list: yes, "
+       "lava-spread list: no"},
+      {"#cell=2,0",
+       "column 2, row 0<br>tile 112: Hidden slimy slug hole<br>height 32767, crystals 255, ore "
+       "2<br>landslide list: no, lava-spread list: no"},
+      {"#cell=3,0",
+       "column 3, row 0<br>tile 106: Hidden lava<br>height -32768, crystals 0, ore 0<br>landslide "
+       "list: no, lava-spread list: yes"},
+      {"#cell=1,1",
+       "column 1, row 1<br>tile 111: Hidden water<br>height none, crystals 3, ore 0<br>landslide "
+       "list: yes, lava-spread list: yes"},
+      {"#cell=3,1", "column 3, row 1: no tile in this row."},
+      {"#cell=0,2",
+       "column 0, row 2 (border)<br>tile 38: Solid rock<br>height none, crystals 0, ore 4<br>"
+       "landslide list: no, lava-spread list: yes"},
+  };
+  for (const Cell& cell : cells) {
+    const std::string dom = browse({"--dump-dom"}, cell.fragment);
+    const std::size_t start = dom.find("<div id=\"cell\">");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t from = start + std::string("<div id=\"cell\">").size();
+    EXPECT_EQ(dom.substr(from, dom.find("</div>", from) - from), cell.description) << cell.fragment;
+  }
+}
+
+TEST_F(CraftedInABrowser, NamesEveryKindAndLabelsEveryTotal) {
+  const std::string dom = browse({"--dump-dom"});
+  const std::pair<int, std::string> kinds[] = {{1, "Ground"},
+                                               {6, "Lava"},
+                                               {38, "Solid rock"},
+                                               {101, "Hidden ground"},
+                                               {106, "Hidden lava"},
+                                               {111, "Hidden water"},
+                                               {112, "Hidden slimy slug hole"}};
+  for (const auto& [code, name] : kinds) {
+    const std::size_t row = dom.find("<tr data-code=\"" + std::to_string(code) + "\"");
+    ASSERT_NE(row, std::string::npos) << code;
+    EXPECT_NE(dom.substr(row, dom.find("</tr>", row) - row).find("<td>" + name + "</td>"),
+              std::string::npos)
+        << code;
+  }
+  const std::pair<std::string, std::string> totals[] = {{"crystals", "crystals 306"},
+                                                        {"ore", "ore 13"},
+                                                        {"landslides", "landslide entries 5"},
+                                                        {"lavaspread", "lava-spread entries 3"}};
+  for (const auto& [key, shown] : totals) {
+    const std::string label =
+        between(dom, "<span>", '<', dom.rfind("<span>", dom.find("data-total=\"" + key + "\"")));
+    EXPECT_EQ(label + between(dom, "data-total=\"" + key + "\">", '<'), shown) << key;
+  }
+}
+
+// A grid wider than the canvas draws is drawn one cell in `stride`, rounded up.
+class WideInABrowser : public InABrowser {
+ protected:
+  void stageLevel() override {
+    std::string row;
+    for (int i = 0; i < 10000; ++i) row += "1,";
+    writeFile(level(), "tiles{\n" + row + "\n}\n");
+  }
+};
+
+TEST_F(WideInABrowser, IsDrawnAtAStrideThatFitsIt) {
+  const std::string dom = browse({"--dump-dom"});
+  EXPECT_EQ(between(dom, "data-stride=\"", '"'), "2");
+  EXPECT_NE(dom.find("Drawn one cell in 2 across and down: the grid is 10000 x 1."),
+            std::string::npos);
+}

@@ -1,0 +1,220 @@
+#include "preview/preview_app.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/partial_names.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+const std::string kUsage =
+    "Usage: leveldata-preview [LEVELFILE] [-o PAGE]\n"
+    "Draws a level file as a web page that opens offline in any browser.\n"
+    "  LEVELFILE  the level file to draw (default: leveldata.txt in this folder)\n"
+    "  -o PAGE    where to write the page (default: LEVELFILE with .html in place of .txt)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "On Windows, drop a level file onto leveldata-preview.exe to draw it.\n";
+
+const std::string kLevel = "tiles{\n1,\n}\n";
+
+// How the scratch folder is set up before the run.
+enum class Setup { LevelOnly, LevelAndFolder, SymlinkToLevel, HardLinkToLevel, PartialNamedLevel };
+
+struct Case {
+  const char* name;
+  std::vector<std::string> arguments;  // "{dir}" stands for the scratch folder
+  Setup setup;
+  int status;
+  std::string out;      // "{dir}" as above; partial names masked
+  std::string errors;   // likewise
+  std::string written;  // the page that must exist afterwards, or empty
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const Case kCases[] = {
+    {"Help", {"--help"}, Setup::LevelOnly, 0, kUsage, "", ""},
+    {"HelpShort", {"-h"}, Setup::LevelOnly, 0, kUsage, "", ""},
+    {"Version",
+     {"--version"},
+     Setup::LevelOnly,
+     0,
+     "leveldata-preview " MAP2LEVELDATA_VERSION "\n",
+     "",
+     ""},
+    {"UnknownOption",
+     {"--colour"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "leveldata-preview: unknown option --colour\n" + kUsage,
+     ""},
+    {"UnknownOneLetterOption",
+     {"-x"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "leveldata-preview: unknown option -x\n" + kUsage,
+     ""},
+    {"DashOWithoutAPage",
+     {"{dir}/level.txt", "-o"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "leveldata-preview: -o needs the name of the page to write\n" + kUsage,
+     ""},
+    {"TwoLevelFiles",
+     {"{dir}/level.txt", "{dir}/other.txt"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "leveldata-preview: one level file at a time, not {dir}/other.txt as well\n" + kUsage,
+     ""},
+    {"AFileNamedLikeAnOption",
+     {"--", "{dir}/-level.txt"},
+     Setup::LevelOnly,
+     0,
+     "Wrote {dir}/-level.html (1 rows of tiles, 5 warnings).\n",
+     "",
+     "-level.html"},
+    {"ThePageBesideTheLevel",
+     {"{dir}/level.txt"},
+     Setup::LevelOnly,
+     0,
+     "Wrote {dir}/level.html (1 rows of tiles, 5 warnings).\n",
+     "",
+     "level.html"},
+    {"APageNamedWithDashO",
+     {"-o", "{dir}/view.html", "{dir}/level.txt"},
+     Setup::LevelOnly,
+     0,
+     "Wrote {dir}/view.html (1 rows of tiles, 5 warnings).\n",
+     "",
+     "view.html"},
+    {"NoSuchLevel",
+     {"{dir}/none.txt"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "Couldn't read {dir}/none.txt: there is no such file, or it cannot be opened.\n",
+     ""},
+    {"ALevelThatIsAFolder",
+     {"{dir}/sub"},
+     Setup::LevelAndFolder,
+     1,
+     "",
+     "Couldn't read {dir}/sub: there is no such file, or it cannot be opened.\n",
+     ""},
+    {"APageThatIsTheLevelByAnotherSpelling",
+     {"{dir}/./level.txt", "-o", "{dir}/level.txt"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "The page would take the place of {dir}/./level.txt; name another with -o.\n",
+     ""},
+    {"APageThatIsALinkToTheLevel",
+     {"{dir}/level.txt", "-o", "{dir}/link.html"},
+     Setup::SymlinkToLevel,
+     1,
+     "",
+     "The page would take the place of {dir}/level.txt; name another with -o.\n",
+     ""},
+    {"APageThatIsAHardLinkOfTheLevel",
+     {"{dir}/level.txt", "-o", "{dir}/hard.html"},
+     Setup::HardLinkToLevel,
+     1,
+     "",
+     "The page would take the place of {dir}/level.txt; name another with -o.\n",
+     ""},
+    {"APageThatIsAFolder",
+     {"{dir}/level.txt", "-o", "{dir}/sub"},
+     Setup::LevelAndFolder,
+     1,
+     "",
+     "Couldn't write {dir}/sub: Putting {dir}/sub.XXXXXXXX.partial in place of {dir}/sub failed: "
+     "Is a directory.\n",
+     ""},
+    {"APageInNoFolder",
+     {"{dir}/level.txt", "-o", "{dir}/none/page.html"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "Couldn't write {dir}/none/page.html: Making {dir}/none/page.html.XXXXXXXX.partial failed: No "
+     "such file or directory.\n",
+     ""},
+    // A page's partial file is a name of its own, never its input.
+    {"TheInputIsNamedLikeThePagesPartialFile",
+     {"{dir}/mymap.partial", "-o", "{dir}/mymap"},
+     Setup::PartialNamedLevel,
+     0,
+     "Wrote {dir}/mymap (1 rows of tiles, 5 warnings).\n",
+     "",
+     "mymap"},
+};
+
+class Arguments : public ::testing::TestWithParam<Case> {
+ protected:
+  ScratchFolder scratch_;
+  std::string withDir(std::string text) const {
+    const std::string dir = scratch_.path.string();
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+      text.replace(at, 5, dir);
+    return text;
+  }
+};
+
+TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
+  const Case& c = GetParam();
+  writeFile(scratch_ / "level.txt", kLevel);
+  writeFile(scratch_ / "-level.txt", kLevel);
+  switch (c.setup) {
+    case Setup::LevelOnly: break;
+    case Setup::LevelAndFolder: fs::create_directory(scratch_ / "sub"); break;
+    case Setup::SymlinkToLevel:
+      fs::create_symlink(scratch_ / "level.txt", scratch_ / "link.html");
+      break;
+    case Setup::HardLinkToLevel:
+      fs::create_hard_link(scratch_ / "level.txt", scratch_ / "hard.html");
+      break;
+    case Setup::PartialNamedLevel: writeFile(scratch_ / "mymap.partial", kLevel); break;
+  }
+  const std::vector<std::string> before = scratch_.names();
+  std::vector<fs::path> arguments;
+  for (const std::string& a : c.arguments) arguments.emplace_back(withDir(a));
+  std::ostringstream out, errors;
+  std::istringstream input("word\n");
+  EXPECT_EQ(runPreview(arguments, out, errors, input), c.status);
+  EXPECT_EQ(maskPartialNames(out.str()), withDir(c.out));
+  EXPECT_EQ(maskPartialNames(errors.str()), withDir(c.errors));
+  EXPECT_EQ(input.rdbuf()->in_avail(), 5) << "a run with arguments waits for no word";
+  // Nothing but the page is new, and every file there before is as it was.
+  std::vector<std::string> after = scratch_.names();
+  if (!c.written.empty() && std::find(before.begin(), before.end(), c.written) == before.end()) {
+    after.erase(std::find(after.begin(), after.end(), c.written));
+  }
+  EXPECT_EQ(after, before);
+  for (const char* level : {"level.txt", "-level.txt"}) {
+    EXPECT_EQ(readFile(scratch_ / level), kLevel);
+  }
+  if (c.setup == Setup::PartialNamedLevel) {
+    EXPECT_EQ(readFile(scratch_ / "mymap.partial"), kLevel);
+  }
+  if (!c.written.empty()) {
+    EXPECT_EQ(readFile(scratch_ / c.written).substr(0, 15), "<!DOCTYPE html>");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Arguments, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

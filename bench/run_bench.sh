@@ -4,7 +4,8 @@
 # layer (header 127 x 127), and reports output sizes and peak memory. In the
 # same hyperfine run it times leveldata-preview on the level file that the
 # conversion wrote, and reports the page's size and the preview's peak memory
-# against their bounds.
+# against their bounds; then it does the same on three crafted level files
+# of 4 MB shaped to outgrow their input, against the bounds for any input.
 #
 # The conversion runs as a map maker's terminal would see it: console through
 # a pipe to a reader that discards it, level file written to disk. The copy
@@ -71,7 +72,31 @@ for set_line in "${sets[@]}"; do
     "$(cat "$saved/preview-rss-kib")" "$(( (16 * tiles + 32 * 1048576) / 1024 ))" \
     "$(stat -c %s "$copy/page.html")" "$(( 10 * tiles ))" >>"$work/preview.txt"
 done
-cat "$work/table.txt" "$work/preview.txt"
+# The preview on crafted files of 4 MB, each shaped to outgrow its input if
+# anything could: peak memory against 8 bytes a byte + 32 MiB, the page
+# against 8 bytes a byte + the page itself + 64 KiB.
+crafted=$work/crafted
+mkdir -p "$crafted"
+build/bench/bench/make_crafted_levels "$crafted" 4000000
+printf 'tiles{\n}\n' >"$crafted/empty.txt"
+"$preview" "$crafted/empty.txt" -o "$crafted/empty.html" >/dev/null
+itself=$(stat -c %s "$crafted/empty.html")  # the page of no cell: the page itself
+printf '\n%-8s %12s %10s %12s %12s %12s %12s\n' file preview "input" "peak RSS" "RSS bound" "page bytes" "page bound" >"$work/crafted.txt"
+hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$crafted/times.csv" \
+  -n lists "'$preview' '$crafted/lists.txt' -o '$crafted/lists.html' >/dev/null" \
+  -n rows "'$preview' '$crafted/rows.txt' -o '$crafted/rows.html' >/dev/null" \
+  -n unknown "'$preview' '$crafted/unknown.txt' -o '$crafted/unknown.html' >/dev/null" \
+  >"$crafted/hyperfine.txt"
+for name in lists rows unknown; do
+  /usr/bin/time -f %M -o "$crafted/$name-rss-kib" "$preview" "$crafted/$name.txt" -o "$crafted/$name.html" >/dev/null
+  input=$(stat -c %s "$crafted/$name.txt")
+  printf '%-8s %10.4f s %10d %8d KiB %8d KiB %12d %12d\n' "$name" \
+    "$(awk -F, -v n="$name" '$1==n {print $2}' "$crafted/times.csv")" "$input" \
+    "$(cat "$crafted/$name-rss-kib")" "$(( (8 * input + 32 * 1048576) / 1024 ))" \
+    "$(stat -c %s "$crafted/$name.html")" "$(( 8 * input + itself + 65536 ))" >>"$work/crafted.txt"
+done
+
+cat "$work/table.txt" "$work/preview.txt" "$work/crafted.txt"
 echo
 echo "Per-pass micro-benchmarks (1,048,576 cells in memory, output dropped):"
 build/bench/bench/passes_benchmark --benchmark_min_time=0.5

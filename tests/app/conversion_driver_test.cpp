@@ -7,6 +7,7 @@
 #include "kit/failing_stream.h"
 #include "kit/memory_run.h"
 #include "kit/negative_size_example.h"
+#include "kit/solid_rock_map.h"
 #include "kit/worked_example.h"
 
 namespace {
@@ -24,6 +25,8 @@ struct WholeRun {
 const WholeRun kWholeRuns[] = {
     {"AllSixLayers", workedExampleFolder, workedExampleLevel, workedExampleConsole},
     {"RequiredLayersOnly", workedExampleRequiredOnly, requiredOnlyLevel, requiredOnlyConsole},
+    {"SolidRock", [] { return solidRockFolder(5, 3); }, [] { return solidRockLevel(5, 3); },
+     [] { return solidRockConsole(5, 3); }},
 };
 
 TEST(ConversionDriver, WorkedExamplesGiveTheirLevelFileAndConsole) {

@@ -4,30 +4,49 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_fixture.h"
+#include "kit/solid_rock_map.h"
 
 namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-TEST_F(EndToEnd, WorkedExampleWithAllSixLayers) {
-  stage(workedExampleFolder());
+// Whole runs whose level file and console are written out by hand.
+struct WholeRun {
+  const char* name;
+  MemoryFolder (*folder)();
+  std::string (*level)();
+  std::string (*console)();
+};
+
+void PrintTo(const WholeRun& row, std::ostream* out) {
+  *out << row.name;
+}
+
+const WholeRun kWholeRuns[] = {
+    {"AllSixLayers", workedExampleFolder, workedExampleLevel, workedExampleConsole},
+    {"RequiredLayersOnly", workedExampleRequiredOnly, requiredOnlyLevel, requiredOnlyConsole},
+    {"SolidRock", [] { return solidRockFolder(5, 3); }, [] { return solidRockLevel(5, 3); },
+     [] { return solidRockConsole(5, 3); }},
+};
+
+class WorkedExample : public EndToEnd, public ::testing::WithParamInterface<WholeRun> {};
+
+TEST_P(WorkedExample, GivesItsLevelFileAndConsole) {
+  const WholeRun& w = GetParam();
+  stage(w.folder());
   const FinishedRun r = run();
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(levelText(), workedExampleLevel());
-  EXPECT_EQ(r.console, onConsole(workedExampleConsole()));
+  EXPECT_EQ(levelText(), w.level());
+  EXPECT_EQ(r.console, onConsole(w.console()));
   expectCrLfOnly(levelText());
 }
 
-TEST_F(EndToEnd, WorkedExampleWithTheRequiredLayersOnly) {
-  stage(workedExampleRequiredOnly());
-  const FinishedRun r = run();
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(levelText(), requiredOnlyLevel());
-  EXPECT_EQ(r.console, onConsole(requiredOnlyConsole()));
-}
+INSTANTIATE_TEST_SUITE_P(Runs, WorkedExample, ::testing::ValuesIn(kWholeRuns),
+                         [](const ::testing::TestParamInfo<WholeRun>& info) {
+                           return info.param.name;
+                         });
 
 // Hostile folders: layers that cannot be read, folders in place of files,
 // an empty Surf.map, a Surf.map beyond 4 GiB.

@@ -20,9 +20,6 @@ struct Random {
   }
 };
 
-constexpr std::array<const char*, 6> kLayerNames = {"Surf.map", "Dugg.map", "Cror.map",
-                                                    "High.map", "Erod.map", "Fall.map"};
-
 inline std::uint8_t cellValue(std::size_t layer, Random& random) {
   switch (layer) {
     case 0: return static_cast<std::uint8_t>(random.below(12));   // terrain
@@ -38,9 +35,10 @@ inline std::uint8_t cellValue(std::size_t layer, Random& random) {
 inline std::vector<std::uint8_t> layerBytes(std::size_t layer, std::uint8_t width,
                                             std::uint8_t height, std::size_t cells) {
   Random random{0x9E3779B97F4A7C15ULL + layer};
-  std::vector<std::uint8_t> bytes(16 + 2 * cells, 0);
+  std::vector<std::uint8_t> bytes(16, 0);  // the header, then the cells
   bytes[8] = width;
   bytes[12] = height;
+  bytes.resize(16 + 2 * cells, 0);
   for (std::size_t c = 0; c < cells; ++c) bytes[16 + 2 * c] = cellValue(layer, random);
   return bytes;
 }

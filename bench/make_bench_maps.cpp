@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_maps.h"
+#include "input/map_set.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -17,9 +18,9 @@ int main(int argc, char** argv) {
   const auto width = static_cast<std::uint8_t>(std::atoi(argv[2]));
   const auto height = static_cast<std::uint8_t>(std::atoi(argv[3]));
   const auto cells = static_cast<std::size_t>(std::strtoull(argv[4], nullptr, 10));
-  for (std::size_t layer = 0; layer < bench_maps::kLayerNames.size(); ++layer) {
+  for (std::size_t layer = 0; layer < kLayerCount; ++layer) {
     const std::vector<std::uint8_t> bytes = bench_maps::layerBytes(layer, width, height, cells);
-    const std::string path = folder + "/" + bench_maps::kLayerNames[layer];
+    const std::string path = folder + "/" + layerFileName(static_cast<LayerId>(layer));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

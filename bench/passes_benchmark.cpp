@@ -53,7 +53,7 @@ void runPass(benchmark::State& state, Pass pass) {
     pass(level, trace, set, geometry);
     benchmark::DoNotOptimize(trace.buffer.used);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kCells));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
 }
 
 void Tiles(benchmark::State& state) {

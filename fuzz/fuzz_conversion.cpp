@@ -8,13 +8,52 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <streambuf>
+#include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "kit/run_properties.h"
 
+namespace {
+
+// Keeps the end of what the console is given: every run property reads the
+// console's end and nothing before it, so the rest is formatted, then
+// dropped, instead of stored.
+struct ConsoleTail : std::streambuf {
+  static constexpr std::size_t kKept = 256;
+  std::string tail;
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    const auto n = static_cast<std::size_t>(size);
+    if (n >= kKept) {
+      tail.assign(data + n - kKept, kKept);
+    } else {
+      tail.append(data, n);
+      if (tail.size() > 2 * kKept) tail.erase(0, tail.size() - kKept);
+    }
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    xsputn(&ch, 1);
+    return c;
+  }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const MemoryFolder folder = folderFromFuzzInput(data, size);
-  const MemoryRun run = runInMemory(folder, "x\n", testing_support::kOldLevel);
+  MemoryRun run;
+  run.level = testing_support::kOldLevel;
+  ConsoleTail tail;
+  std::ostream console(&tail);
+  std::istringstream input("x\n");
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), kLevelFileName, &console,
+                 &input};
+  run.end = runConversion(io);
+  run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);
   if (!violation.empty()) {
     std::fprintf(stderr, "property violated: %s\n", violation.c_str());

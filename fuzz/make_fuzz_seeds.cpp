@@ -24,15 +24,6 @@ bool writeSeed(const std::string& path, const MemoryFolder& folder) {
   return static_cast<bool>(out);
 }
 
-MemoryFolder sampleFolder(const std::string& dir) {
-  MemoryFolder folder;
-  for (std::size_t i = 0; i < kLayerCount; ++i) {
-    std::ifstream in(dir + "/" + layerFileName(static_cast<LayerId>(i)), std::ios::binary);
-    if (in) folder[i] = Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return folder;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +40,7 @@ int main(int argc, char** argv) {
   for (auto& layer : zeroWidth) (*layer)[8] = 0;
 
   const std::pair<const char*, MemoryFolder> seeds[] = {
-      {"sample", sampleFolder(argv[1])},
+      {"sample", readMapFolder(argv[1])},
       {"worked-example", workedExampleFolder()},
       {"required-only", workedExampleRequiredOnly()},
       {"negative-width", negativeSizeFolder(253, 2, true)},

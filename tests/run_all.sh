@@ -4,7 +4,8 @@
 #   2. the whole suite, warnings as errors (preset ci);
 #   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
 #   4. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
-#   5. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine).
+#   5. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine);
+#   6. clang-tidy on the product sources, as .clang-tidy says.
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,5 +59,11 @@ fi
 
 if $windows; then
   ctest --preset wine
+fi
+
+if command -v clang-tidy >/dev/null; then
+  git ls-files 'src/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet
+else
+  missing "clang-tidy" "the clang-tidy check"
 fi
 echo "run_all: every suite passed"

@@ -4,7 +4,9 @@
 // made once per pass by low byte and then copied.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,15 +55,27 @@ inline void putTraceLine(ConsoleTrace& trace, const TraceLine& line) {
 }
 
 // The trace lines of the 256 cells whose high byte is 0, by low byte: the
-// cell's bytes, `gap`, then `textOf(low)`.
-template <typename TextOf>
-std::vector<TraceLine> traceLinesByLowByte(std::string_view gap, TextOf&& textOf) {
-  std::vector<TraceLine> lines(256);
-  for (std::size_t low = 0; low < lines.size(); ++low) {
-    const auto byte = static_cast<std::uint8_t>(low);
-    std::string text = cellBytesText(CellBytes{byte, 0}, gap);
-    text += textOf(byte);
-    lines[low] = makeTraceLine(text);
-  }
-  return lines;
+// cell's bytes, `gap`, then the pass's text for that byte. Each is made the
+// first time a cell needs it, so a pass makes only the lines its map uses.
+struct LowByteLines {
+  std::string_view gap;
+  std::function<std::string(std::uint8_t)> textOf;
+  std::array<const TraceLine*, 256> lineByLow{};  // nullptr: not made yet
+  std::vector<TraceLine> lines;                   // room for all 256: a line stays where it is
+};
+
+inline LowByteLines lowByteLines(std::string_view gap,
+                                 std::function<std::string(std::uint8_t)> textOf) {
+  LowByteLines made{gap, std::move(textOf), {}, {}};
+  made.lines.reserve(256);
+  return made;
+}
+
+// Makes the line of `low`, the first time a cell needs it.
+const TraceLine& makeLowByteLine(LowByteLines& made, std::uint8_t low);
+
+// Once a line is made, the lookup is inline: it runs once a cell.
+inline const TraceLine& lowByteLine(LowByteLines& made, std::uint8_t low) {
+  const TraceLine* line = made.lineByLow[low];
+  return line != nullptr ? *line : makeLowByteLine(made, low);
 }

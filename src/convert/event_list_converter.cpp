@@ -54,10 +54,9 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
 
   // Each line's start up to the coordinates.
   const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
-  const std::vector<TraceLine> lineStartsByLowByte =
-      traceLinesByLowByte("    ", [&](std::uint8_t low) {
-        return low == 0 ? rules.unmarkedText : std::string_view(markedStart);
-      });
+  LowByteLines lineStarts = lowByteLines("    ", [&](std::uint8_t low) {
+    return std::string(low == 0 ? rules.unmarkedText : std::string_view(markedStart));
+  });
 
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;
@@ -96,7 +95,7 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
     const bool marked = bytes.low != 0;
     if (sinkOpen(trace)) {
       if (bytes.high == 0) {
-        putTraceLine(trace, lineStartsByLowByte[bytes.low]);
+        putTraceLine(trace, lowByteLine(lineStarts, bytes.low));
       } else {
         putCellBytes(trace, bytes, "    ");
         putText(trace, marked ? markedStart : rules.unmarkedText);

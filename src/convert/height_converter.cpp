@@ -12,7 +12,7 @@ constexpr std::int32_t kHeightScale = 40;
 constexpr MarginRule kHeightMargin{.repeatLastValue = true, .extra = 1, .announcePadding = true};
 
 // The first byte of High.map's first cell, signed; 0 without High.map or cells.
-std::int8_t referenceHeight(const MapSet& set) {
+std::int32_t referenceHeight(const MapSet& set) {
   // cellAt reads 0 for an absent layer and beyond the end.
   return signedByte(cellAt(layerOf(set, LayerId::High), kLayerHeaderSize).low);
 }

@@ -86,8 +86,9 @@ std::string_view passText(ResourceKind kind, const ResourceEntry& entry) {
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
-  const std::vector<TraceLine> traceLinesByCode = traceLinesByLowByte(
-      "    ", [&](std::uint8_t code) { return std::string(passText(kind, kTable[code])) + '\n'; });
+  LowByteLines traceLines = lowByteLines("    ", [kind](std::uint8_t code) {
+    return std::string(passText(kind, kTable[code])) + '\n';
+  });
   std::array<NumberText, 256> tokensByCode;
   for (std::size_t code = 0; code < tokensByCode.size(); ++code) {
     tokensByCode[code] =
@@ -98,7 +99,7 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     const CellBytes bytes = cellAt(cror, cell.offset);
                     if (sinkOpen(trace)) {
                       if (bytes.high == 0) {
-                        putTraceLine(trace, traceLinesByCode[bytes.low]);
+                        putTraceLine(trace, lowByteLine(traceLines, bytes.low));
                       } else {
                         putCellBytes(trace, bytes, "    ");
                         putText(trace, passText(kind, kTable[bytes.low]));

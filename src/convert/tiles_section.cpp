@@ -1,5 +1,6 @@
 #include "convert/tiles_section.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,22 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 // bytes of 0 and small low bytes (nearly every cell of a real map) are
 // classified and formatted once, then copied.
 struct TileLine {
-  bool made = false;
   NumberText token;  // the code's grid token
   TraceLine text;
 };
 
 constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
+constexpr std::size_t kCellKeys = kSurfKeys * kDuggKeys * kErodKeys;
+
+// The lines made so far, and for each key its line (none yet: nullptr). A
+// map uses a few dozen of the 2,048 keys, so only those lines are made and
+// only their memory is touched; the room reserved for all of them keeps a
+// line where it is while later lines are made.
+struct TileLines {
+  std::vector<const TileLine*> lineByKey = std::vector<const TileLine*>(kCellKeys, nullptr);
+  std::vector<TileLine> lines;
+  TileLines() { lines.reserve(kCellKeys); }
+};
 
 bool cacheable(CellBytes s, CellBytes d, CellBytes e) {
   return s.high == 0 && d.high == 0 && e.high == 0 && s.low < kSurfKeys && d.low < kDuggKeys &&
@@ -32,7 +43,7 @@ std::size_t keyOf(CellBytes s, CellBytes d, CellBytes e) {
 }
 
 TileClassification classify(CellBytes s, CellBytes d, CellBytes e) {
-  return classifyTile(cellValue(s), cellValue(d), signedByte(e.low));
+  return classifyTile(cellValue(s), cellValue(d), static_cast<std::int8_t>(signedByte(e.low)));
 }
 
 // The trace line: the three layers' bytes, each followed by three blanks,
@@ -53,7 +64,7 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   const MapLayer& surf = layerOf(set, LayerId::Surf);
   const MapLayer& dugg = layerOf(set, LayerId::Dugg);
   const MapLayer& erod = layerOf(set, LayerId::Erod);  // absent: every byte reads 0
-  std::vector<TileLine> linesByCellBytes(kSurfKeys * kDuggKeys * kErodKeys);
+  TileLines made;
   NumberText uncached;  // the token of the last cell that no line is made for
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kTilesMargin,
                   [&](const WalkCell& cell) -> const NumberText& {
@@ -66,12 +77,13 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                       uncached = gridToken(c.code);
                       return uncached;
                     }
-                    TileLine& line = linesByCellBytes[keyOf(s, d, e)];
-                    if (!line.made) {
+                    const TileLine*& line = made.lineByKey[keyOf(s, d, e)];
+                    if (line == nullptr) {
                       const TileClassification c = classify(s, d, e);
-                      line = {true, gridToken(c.code), makeTraceLine(tileLineText(s, d, e, c))};
+                      line = &made.lines.emplace_back(
+                          TileLine{gridToken(c.code), makeTraceLine(tileLineText(s, d, e, c))});
                     }
-                    if (sinkOpen(trace)) putTraceLine(trace, line.text);
-                    return line.token;
+                    if (sinkOpen(trace)) putTraceLine(trace, line->text);
+                    return line->token;
                   });
 }

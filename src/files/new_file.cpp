@@ -13,13 +13,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // Hands every write straight to the file: the text layer above buffers
-// already. Keeps the first failure's reason.
+// already. Keeps the first failure's reason. Every so many bytes it lets the
+// device start on them, so that the flush before the rename is short.
 struct FileWriter : std::streambuf {
+  static constexpr std::size_t kFlushStep = std::size_t{4} << 20;
   NativeFile file;
   std::error_code error;
+  std::size_t sinceFlush = 0;
 
   std::streamsize xsputn(const char* data, std::streamsize size) override {
     if (error || !writeToFile(file, data, static_cast<std::size_t>(size), error)) return 0;
+    sinceFlush += static_cast<std::size_t>(size);
+    if (sinceFlush >= kFlushStep) {
+      startFlushToDevice(file);
+      sinceFlush = 0;
+    }
     return size;
   }
   int_type overflow(int_type c) override {
@@ -83,7 +91,7 @@ bool markedReadOnly(const fs::path& path) {
 }
 
 FileOutcome failed(PartialFile& file, FileStep step, std::error_code error) {
-  const FileOutcome outcome{FileEnd::Failed, {step, file.path, file.destination, error}};
+  FileOutcome outcome{FileEnd::Failed, {step, file.path, file.destination, error}};
   file.throwAway();
   return outcome;
 }

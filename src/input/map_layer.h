@@ -53,9 +53,10 @@ inline std::int32_t cellValue(CellBytes cell) {
   return cell.low + 256 * cell.high;
 }
 
-// A byte taken as a signed 8-bit number.
-inline std::int8_t signedByte(std::uint8_t byte) {
-  return static_cast<std::int8_t>(byte);
+// A byte taken as a signed 8-bit number (255 reads as -1), as a number to
+// compute with.
+inline std::int32_t signedByte(std::uint8_t byte) {
+  return byte < 128 ? std::int32_t{byte} : std::int32_t{byte} - 256;
 }
 
 enum class LayerOutcome {

@@ -5,8 +5,9 @@ namespace {
 // Re-stores the first `held` values of a block at a larger width.
 void widen(ValueBlock& block, std::uint8_t width, std::size_t held) {
   std::vector<std::uint8_t> wider(kValueBlockSize * width);
-  for (std::size_t i = 0; i < held; ++i)
+  for (std::size_t i = 0; i < held; ++i) {
     storeValue(wider.data() + i * width, width, valueIn(block, i));
+  }
   block.bytes = std::move(wider);
   block.width = width;
 }

@@ -78,8 +78,9 @@ bool readGridRow(std::string_view line, bool continues, std::int64_t number, Lev
   std::size_t at = 0;
   while (at < line.size()) {
     std::int32_t value = 0;
-    if (!parseNumber(line, at, value))
+    if (!parseNumber(line, at, value)) {
       return fail(error, number, kNumberExpected, foundAt(line, at));
+    }
     appendValue(grid.values, value);
     if (at == line.size()) break;
     if (line[at] != kGridSeparator) {

@@ -34,8 +34,10 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
     const auto length = static_cast<std::int64_t>(rowLength(grid, r));
     if (length == wanted) continue;
     if (++odd <= static_cast<std::int64_t>(kRowsNamed)) {
-      warnings.push_back(name + ": row " + n(static_cast<std::int64_t>(r)) + " holds " + n(length) +
-                         " tokens; colcount" + plus + " says " + n(wanted));
+      std::string warning = name;
+      warning += ": row " + n(static_cast<std::int64_t>(r));
+      warning += " holds " + n(length) + " tokens; colcount" + plus + " says " + n(wanted);
+      warnings.push_back(std::move(warning));
     }
   }
   if (odd > static_cast<std::int64_t>(kRowsNamed)) {

@@ -13,6 +13,9 @@
 #include <shellapi.h>
 #define MAP2LEVELDATA_WINDOWS 1
 #elif defined(__unix__) || defined(__APPLE__)
+#if defined(__linux__) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE  // sync_file_range
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 #define MAP2LEVELDATA_POSIX 1
@@ -136,6 +139,15 @@ bool flushToDevice(NativeFile& file, std::error_code& error) {
   }
 #endif
   return true;
+}
+
+void startFlushToDevice([[maybe_unused]] NativeFile& file) {
+#if defined(__linux__)
+  // Writeback starts now, beside the work still to come; fsync waits for the rest.
+  sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  // Elsewhere flushToDevice does it all at the end.
+#endif
 }
 
 bool closeFile(NativeFile& file, std::error_code& error) {

@@ -38,6 +38,10 @@ bool writeToFile(NativeFile& file, const char* data, std::size_t size, std::erro
 // survives a power cut once this returns.
 bool flushToDevice(NativeFile& file, std::error_code& error);
 
+// Asks the system to start writing what the file holds so far to the
+// device, and returns at once: a long file then waits less at flushToDevice.
+void startFlushToDevice(NativeFile& file);
+
 // Closes the file; `file` is closed afterwards even when this fails.
 bool closeFile(NativeFile& file, std::error_code& error);
 

@@ -16,8 +16,9 @@ TileShape shapeOf(const LevelGrid& tiles) {
   TileShape shape;
   shape.rows = rowCount(tiles);
   shape.cells = tiles.values.count;
-  for (std::size_t r = 0; r < shape.rows; ++r)
+  for (std::size_t r = 0; r < shape.rows; ++r) {
     shape.cols = std::max(shape.cols, rowLength(tiles, r));
+  }
   while (shape.marginCols < shape.cols) {
     const std::size_t c = shape.cols - 1 - shape.marginCols;
     bool solid = true;

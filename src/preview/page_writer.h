@@ -24,4 +24,4 @@ struct PreviewPage {
 PreviewPage preparePreviewPage(const LevelFile& level, std::string_view fileName);
 
 // Returns false when the stream failed.
-bool writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& out);
+bool writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream);

@@ -6,6 +6,7 @@
 // overwrites them; the sinks copy a whole block only where N bytes are free.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,8 @@ struct FixedText {
 template <std::size_t N>
 constexpr bool makeFixedText(std::string_view text, FixedText<N>& made) {
   if (text.size() > N) return false;
-  FixedText<N> copy;
-  for (std::size_t i = 0; i < text.size(); ++i) copy.block[i] = text[i];
-  copy.length = text.size();
-  made = copy;
+  std::copy(text.begin(), text.end(), made.block.begin());
+  made.length = text.size();
   return true;
 }
 

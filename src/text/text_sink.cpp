@@ -6,7 +6,7 @@
 TextBuffer makeTextBuffer(std::ostream* stream) {
   TextBuffer buffer;
   buffer.stream = stream;
-  buffer.bytes = std::make_unique<char[]>(kTextBufferCapacity);
+  buffer.bytes = std::make_unique_for_overwrite<char[]>(kTextBufferCapacity);
   return buffer;
 }
 

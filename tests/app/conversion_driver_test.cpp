@@ -198,7 +198,8 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
     const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
                    &input};
     EXPECT_EQ(runConversion(io), RunEnd::Completed);
-    const std::string unread(std::istreambuf_iterator<char>(input), {});
+    std::string unread;
+    std::getline(input, unread, '\0');
     EXPECT_EQ(unread, c.unread);
   }
 }

@@ -146,7 +146,7 @@ TEST_P(EventListTest, WritesEntriesAndTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EventListTest, ::testing::ValuesIn(listCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EventList, AnAbsentLayerWritesNothing) {
   MemoryFolder folder;

@@ -3,56 +3,55 @@
 #include <gtest/gtest.h>
 
 #include "kit/map_builder.h"
+#include "kit/sample_expectations.h"
 
 namespace {
 
 using namespace testing_support;
 
+// The texts each pass prints for a code; the counts come from the kit's own
+// rule (expectedResources), written apart from the production table.
 struct CodeCase {
   int code;
-  int crystals;
   const char* crystalsText;
-  int ore;
   const char* oreText;
 };
 
 constexpr const char* kUnknown = "Oh no, couldn't find number of crystals! Defaulting to 0.";
 
-// Written out from the resource code table; 100 and 156 print with three digits.
+// 100 and 156 print with three digits.
 const CodeCase kCodeCases[] = {
-    {0, 0, "No crystals here", 0, "No ore here"},
-    {1, 1, "One EC", 0, "One EC, which we don't care about"},
-    {2, 0, "One Ore - we're doing crystals so we don't care about this", 1, "One Ore"},
-    {3, 1, "One EC", 0, "One EC, which we don't care about"},
-    {4, 0, "One Ore - we're doing crystals so we don't care about this", 1, "One Ore"},
-    {5, 3, "Three ECs", 0, "Three ECs, which we don't care about"},
-    {6, 0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"},
-    {7, 3, "Three ECs", 0, "Three ECs, which we don't care about"},
-    {8, 0, "Three Ore - we're doing crystals so we don't care about this", 3, "Three Ore"},
-    {9, 5, "Five ECs", 0, "Five ECs, which we don't care about"},
-    {10, 0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
-    {11, 5, "Five ECs", 0, "Five ECs, which we don't care about"},
-    {12, 0, "Five Ore - we're doing crystals so we don't care about this", 5, "Five Ore"},
-    {13, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
-    {14, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11,
-     "Ten (ORE 11)"},
-    {15, 11, "Ten (11?) ECs", 0, "Ten (11?) ECs, which we don't care about"},
-    {16, 0, "Ten (or 11) Ore - we're doing crystals so we don't care about this", 11,
-     "Ten (ORE 11)"},
-    {17, 11, "Twenty five ECs. Why does this even exist?", 0,
+    {0, "No crystals here", "No ore here"},
+    {1, "One EC", "One EC, which we don't care about"},
+    {2, "One Ore - we're doing crystals so we don't care about this", "One Ore"},
+    {3, "One EC", "One EC, which we don't care about"},
+    {4, "One Ore - we're doing crystals so we don't care about this", "One Ore"},
+    {5, "Three ECs", "Three ECs, which we don't care about"},
+    {6, "Three Ore - we're doing crystals so we don't care about this", "Three Ore"},
+    {7, "Three ECs", "Three ECs, which we don't care about"},
+    {8, "Three Ore - we're doing crystals so we don't care about this", "Three Ore"},
+    {9, "Five ECs", "Five ECs, which we don't care about"},
+    {10, "Five Ore - we're doing crystals so we don't care about this", "Five Ore"},
+    {11, "Five ECs", "Five ECs, which we don't care about"},
+    {12, "Five Ore - we're doing crystals so we don't care about this", "Five Ore"},
+    {13, "Ten (11?) ECs", "Ten (11?) ECs, which we don't care about"},
+    {14, "Ten (or 11) Ore - we're doing crystals so we don't care about this", "Ten (ORE 11)"},
+    {15, "Ten (11?) ECs", "Ten (11?) ECs, which we don't care about"},
+    {16, "Ten (or 11) Ore - we're doing crystals so we don't care about this", "Ten (ORE 11)"},
+    {17, "Twenty five ECs. Why does this even exist?",
      "Twenty five ECs. Why does this even exist?"},
-    {18, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
+    {18, "25 ore. This is even more stupid than 25 crystals.",
      "25 ore. This is even more stupid than 25 crystals."},
-    {19, 11, "Twenty five ECs. Why does this even exist?", 0,
+    {19, "Twenty five ECs. Why does this even exist?",
      "Twenty five ECs. Why does this even exist?"},
-    {20, 0, "25 ore. This is even more stupid than 25 crystals.", 25,
+    {20, "25 ore. This is even more stupid than 25 crystals.",
      "25 ore. This is even more stupid than 25 crystals."},
-    {21, 0, kUnknown, 0, kUnknown},
-    {100, 0, kUnknown, 0, kUnknown},
-    {127, 0, kUnknown, 0, kUnknown},
-    {128, 0, kUnknown, 0, kUnknown},
-    {156, 0, kUnknown, 0, kUnknown},
-    {255, 0, kUnknown, 0, kUnknown},
+    {21, kUnknown, kUnknown},
+    {100, kUnknown, kUnknown},
+    {127, kUnknown, kUnknown},
+    {128, kUnknown, kUnknown},
+    {156, kUnknown, kUnknown},
+    {255, kUnknown, kUnknown},
 };
 
 Captured resourcesOf(const MemoryFolder& folder) {
@@ -72,8 +71,9 @@ TEST(ResourcesSection, BothPassesCountAndTraceEveryCode) {
 
   std::string crystalsRow, oreRow, crystalsTrace, oreTrace;
   for (const CodeCase& c : kCodeCases) {
-    crystalsRow += std::to_string(c.crystals) + ",";
-    oreRow += std::to_string(c.ore) + ",";
+    const auto [crystals, ore] = expectedResources(c.code);
+    crystalsRow += std::to_string(crystals) + ",";
+    oreRow += std::to_string(ore) + ",";
     const std::string code = std::to_string(static_cast<std::int8_t>(c.code));
     crystalsTrace += code + "5    " + c.crystalsText + "\n";
     oreTrace += code + "5    " + c.oreText + "\n";

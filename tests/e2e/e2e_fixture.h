@@ -34,7 +34,7 @@ class EndToEnd : public ::testing::Test {
   void stage(const MemoryFolder& folder) const { writeFolder(scratch_.path, folder); }
   // Every run, whatever its end, prints nothing on standard error.
   FinishedRun run(std::string_view input = "x\n") const {
-    FinishedRun r = runProgram(scratch_.path, input, child_);
+    FinishedRun r = runProgram(scratch_.path, input, child_, limit_);
     EXPECT_EQ(r.errorOutput, "");
     return r;
   }
@@ -64,6 +64,9 @@ class EndToEnd : public ::testing::Test {
 
   ScratchFolder scratch_;
   ChildSettings child_;
+  // How long a run may take before it counts as hung: far more than any
+  // run takes, even on a loaded machine.
+  std::chrono::milliseconds limit_ = std::chrono::seconds(60);
 };
 
 // strace records a run's system calls. It must be here in CI.

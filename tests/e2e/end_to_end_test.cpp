@@ -44,8 +44,8 @@ TEST_P(WorkedExample, GivesItsLevelFileAndConsole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorkedExample, ::testing::ValuesIn(kWholeRuns),
-                         [](const ::testing::TestParamInfo<WholeRun>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<WholeRun>& param) {
+                           return param.param.name;
                          });
 
 // Hostile folders: layers that cannot be read, folders in place of files,
@@ -143,8 +143,8 @@ TEST_P(EndsEarly, KeepsTheOldLevelFileAndPromptsForNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EndsEarly, ::testing::ValuesIn(kEarlyEnds),
-                         [](const ::testing::TestParamInfo<EarlyEnd>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<EarlyEnd>& param) {
+                           return param.param.name;
                          });
 
 TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
@@ -174,6 +174,8 @@ TEST_F(HostileFolder, SurfBeyondFourGigabytesIsToldApartFromASmallDugg) {
   const std::uintmax_t size = (std::uintmax_t{1} << 32) + 28;
   if (!writeSparseFile(scratch_ / "Surf.map", size)) GTEST_SKIP() << "no sparse 4 GiB file here";
   writeFile(scratch_ / "Dugg.map", makeLayer(3, 2, {1, 2, 3, 4, 5, 6}));
+  // Surf.map is read whole, 4 GiB of it, before Dugg.map is measured.
+  limit_ = std::chrono::minutes(15);
   expectEndedEarly("Dugg.map does not match Surf.map size");
 }
 

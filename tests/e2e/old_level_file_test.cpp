@@ -362,6 +362,8 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AndThen, OldLevelFile, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Row>& param) {
+                           return param.param.name;
+                         });
 
 }  // namespace

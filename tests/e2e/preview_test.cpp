@@ -231,8 +231,8 @@ TEST_P(PreviewOfABadFile, FailsCleanlyAndKeepsTheOlderPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreviewOfABadFile, ::testing::ValuesIn(kBadFiles),
-                         [](const ::testing::TestParamInfo<BadFile>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<BadFile>& param) {
+                           return param.param.name;
                          });
 
 // Programs built with a sanitizer take memory of their own, so a bound on
@@ -399,8 +399,8 @@ TEST_P(PreviewLeaves, ItsInputAndWritesOnlyItsPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreviewLeaves, ::testing::ValuesIn(kLeaves),
-                         [](const ::testing::TestParamInfo<Leaves>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Leaves>& param) {
+                           return param.param.name;
                          });
 
 // Under Wine: the Windows build writes the very page the native build does.

@@ -265,13 +265,13 @@ void closeProgram(RunningProgram& program) {
 }
 
 FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input,
-                       const ChildSettings& settings) {
+                       const ChildSettings& settings, std::chrono::milliseconds limit) {
   RunningProgram program = startProgram(folder, settings);
   sendInput(program, input);
   // Our read end keeps whatever the program leaves unread in the pipe.
   closeInput(program);
   FinishedRun run;
-  run.exited = waitForExit(program);
+  run.exited = waitForExit(program, limit);
   run.unreadInput = unreadInput(program);
   run.errorOutput = errorOutput(program);
   run.console = program.console;

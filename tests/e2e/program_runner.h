@@ -107,8 +107,10 @@ struct FinishedRun {
   std::string errorOutput;
 };
 
-// Starts the program, writes `input`, closes its input and waits for the end.
+// Starts the program, writes `input`, closes its input and waits for the
+// end, at most `limit`.
 FinishedRun runProgram(const std::filesystem::path& folder, std::string_view input,
-                       const ChildSettings& settings = {});
+                       const ChildSettings& settings = {},
+                       std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 }  // namespace testing_support

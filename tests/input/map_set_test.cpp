@@ -146,7 +146,7 @@ TEST_P(LoadMapSetTest, OutcomeMessagesAndOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadMapSetTest, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The outcomes a disk can produce but a folder in memory cannot.
 TEST(LoadMapSet, ReportsLayersThatCannotBeHeldOrRead) {

@@ -1,5 +1,7 @@
 #include "kit/memory_run.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -21,6 +23,19 @@ LayerReader memoryLayerReader(const MemoryFolder& folder) {
     }
     return LayerOutcome::NotOpened;
   };
+}
+
+MemoryFolder readMapFolder(const std::filesystem::path& folder) {
+  MemoryFolder layers;
+  for (std::size_t i = 0; i < kLayerCount; ++i) {
+    std::ifstream in(folder / layerFileName(static_cast<LayerId>(i)), std::ios::binary);
+    if (!in) continue;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string read = std::move(bytes).str();
+    layers[i] = std::vector<std::uint8_t>(read.begin(), read.end());
+  }
+  return layers;
 }
 
 MapLayer layerFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {

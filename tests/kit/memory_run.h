@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@
 using MemoryFolder = std::array<std::optional<std::vector<std::uint8_t>>, kLayerCount>;
 
 LayerReader memoryLayerReader(const MemoryFolder& folder);
+
+// The layer files that lie in `folder` on disk.
+MemoryFolder readMapFolder(const std::filesystem::path& folder);
 
 // A present layer holding `bytes`.
 MapLayer layerFromBytes(const std::string& fileName, const std::vector<std::uint8_t>& bytes);

@@ -17,14 +17,7 @@ namespace testing_support {
 
 // The sample's layer files, as they lie in examples/sample.
 inline MemoryFolder sampleFolder() {
-  MemoryFolder folder;
-  for (std::size_t i = 0; i < kLayerCount; ++i) {
-    std::ifstream in(
-        std::string(MAP2LEVELDATA_SAMPLE_DIR) + "/" + layerFileName(static_cast<LayerId>(i)),
-        std::ios::binary);
-    if (in) folder[i] = Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return folder;
+  return readMapFolder(MAP2LEVELDATA_SAMPLE_DIR);
 }
 
 // The tile rules: terrain, cavern state and erosion to a code.
@@ -55,8 +48,8 @@ inline int expectedTile(int surf, int dugg, int erod) {
 inline std::pair<int, int> expectedResources(int code) {
   const int crystals[] = {0, 1, 0, 1, 0, 3, 0, 3, 0, 5, 0, 5, 0, 11, 0, 11, 0, 11, 0, 11, 0};
   const int ore[] = {0, 0, 1, 0, 1, 0, 3, 0, 3, 0, 5, 0, 5, 0, 11, 0, 11, 0, 25, 0, 25};
-  if (code > 20) return {0, 0};
-  return {crystals[code], ore[code]};
+  if (code < 0 || code > 20) return {0, 0};
+  return {crystals[static_cast<std::size_t>(code)], ore[static_cast<std::size_t>(code)]};
 }
 
 struct ExpectedLevel {
@@ -79,27 +72,28 @@ inline ExpectedLevel expectedSampleLevel() {
   e.height = surf[12];
   e.side = expectedSide(e.width, e.height);
   const int first = static_cast<std::int8_t>(cell(LayerId::High, 0) & 0xff);
-  e.tiles.assign(e.side, std::vector<int>(e.side, 38));
-  e.crystals.assign(e.side, std::vector<int>(e.side, 0));
-  e.ore.assign(e.side, std::vector<int>(e.side, 0));
-  e.heights.assign(e.side + 1, std::vector<int>(e.side + 1, 0));
+  const auto n = [](int v) { return static_cast<std::size_t>(v); };
+  e.tiles.assign(n(e.side), std::vector<int>(n(e.side), 38));
+  e.crystals.assign(n(e.side), std::vector<int>(n(e.side), 0));
+  e.ore.assign(n(e.side), std::vector<int>(n(e.side), 0));
+  e.heights.assign(n(e.side + 1), std::vector<int>(n(e.side + 1), 0));
   int last = 0;
   for (int y = 0; y < e.height; ++y) {
     for (int x = 0; x < e.width; ++x) {
       const int k = y * e.width + x;
-      e.tiles[y][x] = expectedTile(cell(LayerId::Surf, k), cell(LayerId::Dugg, k),
-                                   cell(LayerId::Erod, k) & 0xff);
+      e.tiles[n(y)][n(x)] = expectedTile(cell(LayerId::Surf, k), cell(LayerId::Dugg, k),
+                                         cell(LayerId::Erod, k) & 0xff);
       const auto [c, o] = expectedResources(cell(LayerId::Cror, k) & 0xff);
-      e.crystals[y][x] = c;
-      e.ore[y][x] = o;
+      e.crystals[n(y)][n(x)] = c;
+      e.ore[n(y)][n(x)] = o;
       e.crystalTotal += c;
       e.oreTotal += o;
       last = (static_cast<std::int8_t>(cell(LayerId::High, k) & 0xff) - first) * 40;
-      e.heights[y][x] = last;
+      e.heights[n(y)][n(x)] = last;
     }
-    for (int x = e.width; x <= e.side; ++x) e.heights[y][x] = last;  // the row's last height
+    for (int x = e.width; x <= e.side; ++x) e.heights[n(y)][n(x)] = last;  // the row's last height
   }
-  for (int y = e.height; y <= e.side; ++y) e.heights[y].assign(e.side + 1, last);
+  for (int y = e.height; y <= e.side; ++y) e.heights[n(y)].assign(n(e.side + 1), last);
   for (int k = 0; k < e.width * e.height; ++k) {
     const int x = k % e.width, y = k / e.width;
     if ((cell(LayerId::Fall, k) & 0xff) != 0) {

@@ -275,8 +275,8 @@ TEST_P(ReadLevelFile, GivesTheExactOutcome) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadLevelFile, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                           return param.param.name;
                          });
 
 TEST(ReadLevelFile, PassesOverOtherSectionsAndReadsEveryPart) {
@@ -299,7 +299,7 @@ TEST(ReadLevelFile, PassesOverOtherSectionsAndReadsEveryPart) {
 // A stream that can only be read forward, as a pipe is: it has no length to
 // size a long line by.
 struct ForwardOnly : std::streambuf {
-  explicit ForwardOnly(const std::string& text) : text(text) {}
+  explicit ForwardOnly(const std::string& all) : text(all) {}
   int_type underflow() override {
     if (at == text.size()) return traits_type::eof();
     // Hand out a few bytes at a time, so that reads come back short.

@@ -213,8 +213,8 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Arguments, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                           return param.param.name;
                          });
 
 }  // namespace

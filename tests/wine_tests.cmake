@@ -1,0 +1,51 @@
+# The cross-built Windows programs, run by the same end-to-end suites under
+# Wine, when the build is told where they are and Wine is installed; and the
+# Windows zip, unpacked and run on the sample.
+set(MAP2LEVELDATA_WINDOWS_EXE "" CACHE FILEPATH "A cross-built map2leveldata.exe to test under Wine")
+set(MAP2LEVELDATA_WINDOWS_PACKAGE "" CACHE FILEPATH "The Windows zip to check under Wine")
+set(MAP2LEVELDATA_WINDOWS_PREVIEW "" CACHE FILEPATH "A cross-built leveldata-preview.exe to test under Wine")
+if(MAP2LEVELDATA_WINDOWS_EXE)
+  find_program(WINE64_PROGRAM wine64 PATHS /usr/lib/wine)
+  find_program(WINESERVER_PROGRAM NAMES wineserver wineserver64 PATHS /usr/lib/wine)
+  find_program(MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+  if(NOT EXISTS "${MAP2LEVELDATA_WINDOWS_EXE}" OR NOT WINE64_PROGRAM OR NOT WINESERVER_PROGRAM OR NOT MINGW_OBJDUMP)
+    message(STATUS "Wine tests left out: they need ${MAP2LEVELDATA_WINDOWS_EXE}, wine64, wineserver "
+                   "and x86_64-w64-mingw32-objdump")
+  else()
+    set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+    set(wine_server_args -DWINESERVER=${WINESERVER_PROGRAM} -DWINE64=${WINE64_PROGRAM} -DPREFIX=${wine_prefix})
+    add_test(NAME WineStart COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=start
+             -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
+    add_test(NAME WineStop COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=stop
+             -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
+    add_test(NAME WindowsExeNeedsOnlySystemDlls
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DEXE=${MAP2LEVELDATA_WINDOWS_EXE}
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_imports.cmake)
+    set_tests_properties(WineStart PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
+    set_tests_properties(WineStop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+    set_tests_properties(WindowsExeNeedsOnlySystemDlls PROPERTIES LABELS wine)
+    if(MAP2LEVELDATA_WINDOWS_PACKAGE)
+      add_test(NAME WindowsPackageConvertsTheSample
+               COMMAND ${CMAKE_COMMAND} -DZIP=${MAP2LEVELDATA_WINDOWS_PACKAGE} -DWINE64=${WINE64_PROGRAM}
+                       -DPREFIX=${wine_prefix} -DSAMPLE_DIR=${PROJECT_SOURCE_DIR}/examples/sample
+                       -DLINUX_PROGRAM=$<TARGET_FILE:map2leveldata>
+                       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package-check
+                       -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_package.cmake)
+      set_tests_properties(WindowsPackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
+    endif()
+    set(wine_args --program=${MAP2LEVELDATA_WINDOWS_EXE} --launcher=${WINE64_PROGRAM} --crlf-console
+                  --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all)
+    gtest_discover_tests(e2e_tests TEST_PREFIX "Wine." TEST_FILTER "-${slow_e2e}" EXTRA_ARGS ${wine_args}
+      PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
+    # One label only: a list value here would be split into further properties.
+    gtest_discover_tests(e2e_tests TEST_PREFIX "Wine." TEST_FILTER "${slow_e2e}" EXTRA_ARGS ${wine_args}
+      PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
+    if(MAP2LEVELDATA_WINDOWS_PREVIEW)
+      gtest_discover_tests(preview_e2e_tests TEST_PREFIX "Wine."
+        EXTRA_ARGS --program=${MAP2LEVELDATA_WINDOWS_PREVIEW} --launcher=${WINE64_PROGRAM}
+                   --crlf-console --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all
+                   --reference=$<TARGET_FILE:leveldata-preview>
+        PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
+    endif()
+  endif()
+endif()

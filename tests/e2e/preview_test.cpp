@@ -91,6 +91,23 @@ TEST_F(Preview, WithNoArgumentItDrawsLeveldataTxtAndWaitsLikeTheConverter) {
   closeProgram(program);
 }
 
+// A double-click in a folder without leveldata.txt: the error, then the
+// prompt, and the window stays until a word comes.
+TEST_F(Preview, WithNoArgumentAFailureAlsoWaits) {
+  RunningProgram program = startProgram(scratch_.path, child_);
+  ASSERT_TRUE(readConsoleUntil(program, onConsole(kPrompt)));
+  EXPECT_TRUE(stillRunningAfter(program, std::chrono::milliseconds(300)));
+  sendInput(program, "q\n");
+  ASSERT_TRUE(waitForExit(program));
+  EXPECT_EQ(program.exitStatus, 1);
+  EXPECT_EQ(errorOutput(program),
+            onConsole("Couldn't read leveldata.txt: there is no such file, or it cannot be "
+                      "opened.\n"));
+  EXPECT_EQ(program.console, onConsole(kPrompt));
+  closeProgram(program);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
 TEST_F(Preview, HelpAndVersion) {
   const std::string usage =
       "Usage: leveldata-preview [LEVELFILE] [-o PAGE]\n"

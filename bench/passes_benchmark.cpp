@@ -28,7 +28,8 @@ const MapSet& largeSet() {
   static const MapSet set = [] {
     MapSet s;
     ConsoleTrace dropped = makeConsoleTrace(nullptr);
-    loadMapSet(memoryLayerReader(folder), dropped, s);
+    std::string failure;
+    loadMapSet(memoryLayerReader(folder), dropped, s, failure);
     return s;
   }();
   return set;

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream input("x\n");
   const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), kLevelFileName, &console,
                  &input};
-  run.end = runConversion(io);
+  run.end = runConversion(io).end;
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);
   if (!violation.empty()) {

@@ -112,22 +112,25 @@ std::string levelFileMessage(const FileOutcome& outcome) {
   return {};
 }
 
-RunEnd runConversion(const RunIo& io) {
+RunReport runConversion(const RunIo& io) {
+  RunReport report;
   ConsoleTrace trace = makeConsoleTrace(io.console);
   MapSet set;
-  if (!loadMapSet(io.readLayer, trace, set)) {
+  if (!loadMapSet(io.readLayer, trace, set, report.message)) {
     flushText(trace);
-    return RunEnd::LoadFailed;
+    return report;
   }
 
-  GridGeometry geometry;
   const MapLayer& surf = layerOf(set, LayerId::Surf);
-  const GeometryCheck check = gridGeometryFromSurf(surf, geometry);
+  const GeometryCheck check = gridGeometryFromSurf(surf, report.geometry);
   if (check != GeometryCheck::Usable) {
-    putText(trace, refusalMessage(check, surf.size, geometry));
+    report.end = RunEnd::MapRefused;
+    report.message = refusalMessage(check, surf.size, report.geometry);
+    putText(trace, report.message);
     flushText(trace);
-    return RunEnd::MapRefused;
+    return report;
   }
+  const GridGeometry& geometry = report.geometry;
 
   LevelDataWriter writer;
   createLevelFile(writer, io.openLevelFile, io.levelPath);
@@ -137,11 +140,18 @@ RunEnd runConversion(const RunIo& io) {
     // Only a complete file may take the place of the old one.
     discardLevelFile(writer);
     flushText(trace);
-    return RunEnd::ListStopped;
+    report.end = RunEnd::ListStopped;
+    report.message = kWidthFailure;
+    return report;
   }
 
-  putText(trace, levelFileMessage(closeLevelFile(writer)));
+  const FileOutcome outcome = closeLevelFile(writer);
+  report.end = RunEnd::Completed;
+  report.levelFile = outcome.end;
+  report.message = levelFileMessage(outcome);
+  if (io.countTotals) report.totals = countConversion(set, geometry);
+  putText(trace, report.message);
   flushText(trace);
-  promptAndWait(*io.console, *io.input);
-  return RunEnd::Completed;
+  if (io.waitAtEnd && io.console != nullptr) promptAndWait(*io.console, *io.input);
+  return report;
 }

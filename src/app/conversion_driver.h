@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "convert/conversion_totals.h"
 #include "convert/grid_geometry.h"
 #include "files/new_file.h"
 #include "input/map_set.h"
@@ -25,12 +26,25 @@ struct RunIo {
   LayerReader readLayer;
   NewFileOpener openLevelFile;                      // makes the new leveldata.txt
   std::filesystem::path levelPath{kLevelFileName};  // the one it replaces
-  std::ostream* console = nullptr;
+  std::ostream* console = nullptr;                  // nullptr: the narration is not made
   std::istream* input = nullptr;
+  bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
+  bool countTotals = false;  // count the report's totals, in a pass of their own
+};
+
+// How a run went, for a campaign's line.
+struct RunReport {
+  RunEnd end = RunEnd::LoadFailed;
+  // The message that ended the run (without a line end), or the level file's
+  // line when it did not take its place (with one); empty when all went well.
+  std::string message;
+  GridGeometry geometry;                // unless loading failed
+  FileEnd levelFile = FileEnd::Failed;  // when completed
+  ConversionTotals totals;              // when completed and asked for
 };
 
 // The entry routine. Every path ends normally; the tool's exit status is 0.
-RunEnd runConversion(const RunIo& io);
+RunReport runConversion(const RunIo& io);
 
 // Why the Surf.map header of `surfSize` bytes makes no map: the message that
 // ends the run, without a line end.

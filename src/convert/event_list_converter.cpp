@@ -43,6 +43,14 @@ const EventRules& rulesOf(EventKind kind) {
 
 }  // namespace
 
+LayerId eventLayer(EventKind kind) {
+  return rulesOf(kind).layer;
+}
+
+std::int64_t entriesPerMark(EventKind kind) {
+  return static_cast<std::int64_t>(rulesOf(kind).entries.size());
+}
+
 ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, EventKind kind) {
   const EventRules& rules = rulesOf(kind);
@@ -82,7 +90,7 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
   WalkCell cell;
   while (nextCell(walk, cell)) {
     if (xpos > width) {
-      putText(trace, "What?? How'd we get to bigger than xsize??");
+      putText(trace, kWidthFailure);
       return ListEnd::Stopped;
     }
     if (xpos == width) {

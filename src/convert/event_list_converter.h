@@ -3,6 +3,9 @@
 // neighbours) or of Erod.map (the cells themselves).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
 #include "text/text_sink.h"
@@ -15,6 +18,13 @@ enum class EventKind { Landslide, LavaSpread };
 // it; the pass keeps the check so that it stays right for any geometry it is
 // given, and the driver keeps its answer to it: the old level file stays.
 enum class ListEnd { Completed, Stopped };
+
+constexpr std::string_view kWidthFailure = "What?? How'd we get to bigger than xsize??";
+
+// The layer of a kind, and how many entries one marked cell of it adds: a
+// landslide names the four cells beside it, lava spread the cell itself.
+LayerId eventLayer(EventKind kind);
+std::int64_t entriesPerMark(EventKind kind);
 
 // Writes the list without any line end. Writes nothing when the kind's layer
 // is absent.

@@ -112,6 +112,10 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
 
 }  // namespace
 
+ResourceCounts resourceCounts(std::uint8_t code) {
+  return {kTable[code].crystals, kTable[code].ore};
+}
+
 void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                            const GridGeometry& geometry) {
   if (!layerOf(set, LayerId::Cror).present) return;

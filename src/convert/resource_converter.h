@@ -2,9 +2,18 @@
 // ore grid, both looked up from each Cror.map cell's first byte in one table.
 #pragma once
 
+#include <cstdint>
+
 #include "convert/grid_geometry.h"
 #include "input/map_set.h"
 #include "text/text_sink.h"
+
+// The crystals and ore that one resource code counts.
+struct ResourceCounts {
+  std::int32_t crystals = 0;
+  std::int32_t ore = 0;
+};
+ResourceCounts resourceCounts(std::uint8_t code);
 
 // Writes nothing at all without Cror.map.
 void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,

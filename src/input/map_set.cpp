@@ -34,12 +34,27 @@ const std::array<LayerRules, kLayerCount>& layerRules() {
 
 }  // namespace
 
+LayerReader diskLayerReader(const std::filesystem::path& folder) {
+  return [folder](const std::string& fileName, std::optional<std::int64_t> expectedSize,
+                  MapLayer& layer) {
+    return loadLayer(folder.empty() ? std::filesystem::path(fileName) : folder / fileName,
+                     expectedSize, layer);
+  };
+}
+
 const std::string& layerFileName(LayerId id) {
   return layerRules()[static_cast<std::size_t>(id)].fileName;
 }
 
-bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set) {
+bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set,
+                std::string& failure) {
   set = MapSet{};
+  failure.clear();
+  const auto fail = [&](std::string message) {
+    putText(trace, message);
+    failure = std::move(message);
+    return false;
+  };
   std::optional<std::int64_t> expectedSize;  // none for Surf.map, which sets it
   for (std::size_t i = 0; i < kLayerCount; ++i) {
     const LayerRules& rules = layerRules()[i];
@@ -55,25 +70,17 @@ bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set) 
         break;
       case LayerOutcome::NotOpened:
         layer = MapLayer{rules.fileName, false, 0, nullptr};
-        if (rules.required) {
-          putText(trace, rules.notOpenedFailure);
-          return false;
-        }
+        if (rules.required) return fail(std::string(rules.notOpenedFailure));
         putText(trace, rules.absentMessage);
         putChar(trace, '\n');
         break;
-      case LayerOutcome::SizeDiffers: putText(trace, rules.sizeFailure); return false;
+      case LayerOutcome::SizeDiffers: return fail(std::string(rules.sizeFailure));
       case LayerOutcome::TooLarge:
-        putText(trace, "Couldn't load ");
-        putText(trace, rules.fileName);
-        putText(trace, ": it is too big to hold in memory. Check that it really is a map layer.");
-        return false;
+        return fail("Couldn't load " + rules.fileName +
+                    ": it is too big to hold in memory. Check that it really is a map layer.");
       case LayerOutcome::ReadShort:
-        putText(trace, "Couldn't read all of ");
-        putText(trace, rules.fileName);
-        putText(trace,
-                ": it gave fewer bytes than its size. Check that nothing else is changing it.");
-        return false;
+        return fail("Couldn't read all of " + rules.fileName +
+                    ": it gave fewer bytes than its size. Check that nothing else is changing it.");
     }
   }
   return true;

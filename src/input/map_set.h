@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "input/map_layer.h"
 #include "text/text_sink.h"
@@ -32,7 +34,11 @@ inline const MapLayer& layerOf(const MapSet& set, LayerId id) {
 using LayerReader = std::function<LayerOutcome(
     const std::string& fileName, std::optional<std::int64_t> expectedSize, MapLayer& layer)>;
 
+// Reads the layers from `folder` on disk (empty: the current folder).
+LayerReader diskLayerReader(const std::filesystem::path& folder = {});
+
 // Loads the six layers in order, one file at a time, printing each load message
 // on `trace`. Returns false on the first failure, whose message has no line
-// end; nothing after it is opened.
-bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set);
+// end and is also left in `failure`; nothing after it is opened.
+bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set,
+                std::string& failure);

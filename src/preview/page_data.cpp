@@ -71,10 +71,12 @@ void putLegend(std::string& out, const CodeIndex& codes) {
 
 }  // namespace
 
-std::string pageData(const LevelFile& level, const LevelSummary& s, std::string_view fileName) {
+std::string pageData(const LevelFile& level, const LevelSummary& s, std::string_view fileName,
+                     std::string_view pictureName) {
   std::string out;
   JsonObject data{out};
   data.text("file", fileName);
+  data.text("picture", pictureName);
   putCount(data, "rowcount", level.rowcount);
   putCount(data, "colcount", level.colcount);
   data.number("rows", static_cast<std::int64_t>(s.shape.rows));

@@ -11,6 +11,6 @@
 #include "level/level_file.h"
 #include "preview/level_summary.h"
 
-// `fileName` is UTF-8.
-std::string pageData(const LevelFile& level, const LevelSummary& summary,
-                     std::string_view fileName);
+// `fileName` and `pictureName` are UTF-8.
+std::string pageData(const LevelFile& level, const LevelSummary& summary, std::string_view fileName,
+                     std::string_view pictureName);

@@ -5,10 +5,10 @@
 #include "preview/page_template.h"
 #include "text/text_sink.h"
 
-PreviewPage preparePreviewPage(const LevelFile& level, std::string_view fileName) {
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names) {
   PreviewPage page;
   page.summary = summarizeLevel(level);
-  page.data = pageData(level, page.summary, fileName);
+  page.data = pageData(level, page.summary, names.file, names.picture);
   page.bytes = kPreviewPageTemplate.size() - kMetaMarker.size() - kCellsMarker.size() +
                page.data.size() + kEncodedCellSize * page.summary.shape.cells;
   return page;

@@ -20,8 +20,14 @@ struct PreviewPage {
   std::uintmax_t bytes = 0;  // what the whole page will take
 };
 
-// `fileName` is shown on the page, UTF-8.
-PreviewPage preparePreviewPage(const LevelFile& level, std::string_view fileName);
+// The page's names, UTF-8: the level file's, shown on the page, and the one
+// its "Save picture" button gives the picture.
+struct PageNames {
+  std::string file;
+  std::string picture;
+};
+
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names);
 
 // Returns false when the stream failed.
 bool writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream);

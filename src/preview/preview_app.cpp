@@ -53,43 +53,64 @@ std::string withoutPage(const std::string& why) {
 
 }  // namespace
 
+std::string pictureName(const fs::path& level) {
+  std::string name = utf8Text(level.stem());
+  if (level.filename() == kLevelFileName) {
+    // Every map's file has that name; its folder's tells the maps apart.
+    fs::path folder = fs::absolute(level).lexically_normal().parent_path();
+    if (!folder.filename().empty()) name = utf8Text(folder.filename());
+  }
+  return name + ".png";
+}
+
 fs::path defaultPagePath(const fs::path& level) {
   fs::path page = level;
   page.replace_extension(".html");
   return page;
 }
 
-PagePreview previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+bool readLevelForPreview(const fs::path& levelPath, LevelFile& level, std::string& message) {
   const std::string name = consoleText(levelPath);
-  PagePreview result;
   std::error_code error;
   std::ifstream in;
   if (!fs::is_directory(levelPath, error)) in.open(levelPath, std::ios::binary);
   if (!in.is_open()) {
-    result.message = "Couldn't read " + name + ": there is no such file, or it cannot be opened.\n";
-    return result;
+    message = "Couldn't read " + name + ": there is no such file, or it cannot be opened.\n";
+    return false;
   }
-  LevelFile level;
   LevelReadError readError;
   bool read = false;
   try {
     read = readLevelFile(in, level, readError);
   } catch (const std::bad_alloc&) {
-    result.message = withoutPage(name + " is too large to read into this computer's memory.");
-    return result;
+    message = withoutPage(name + " is too large to read into this computer's memory.");
+    return false;
   }
   if (!read) {
-    result.message = withoutPage(describeReadError(name, readError));
-    return result;
+    message = withoutPage(describeReadError(name, readError));
+    return false;
   }
-  in.close();
+  return true;
+}
+
+PagePreview previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+  LevelFile level;
+  PagePreview result;
+  if (!readLevelForPreview(levelPath, level, result.message)) return result;
+  return writePreviewFor(level, levelPath, pagePath);
+}
+
+PagePreview writePreviewFor(const LevelFile& level, const fs::path& levelPath,
+                            const fs::path& pagePath) {
+  const std::string name = consoleText(levelPath);
+  PagePreview result;
   if (sameFile(pagePath, levelPath)) {
     result.message = "The page would take the place of " + name + "; name another with -o.\n";
     return result;
   }
   PreviewPage prepared;
   try {
-    prepared = preparePreviewPage(level, utf8Text(levelPath.filename()));
+    prepared = preparePreviewPage(level, {utf8Text(levelPath.filename()), pictureName(levelPath)});
   } catch (const std::bad_alloc&) {
     result.message =
         withoutPage("The page of " + name + " is too large to make in this computer's memory.");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "level/level_file.h"
+
 constexpr int kPreviewWritten = 0;
 constexpr int kPreviewFailed = 1;
 
@@ -20,12 +22,24 @@ struct PagePreview {
   std::size_t warnings = 0;
 };
 
+// The name "Save picture" gives the picture of `level`: its folder's name
+// for a leveldata.txt ("Level1.png"), else its own ("mymap.png").
+std::string pictureName(const std::filesystem::path& level);
+
 // leveldata.txt gives leveldata.html beside it.
 std::filesystem::path defaultPagePath(const std::filesystem::path& level);
 
 // Reads `level` and puts its page in place of `page`, or leaves `page` as it
 // was and says why.
 PagePreview previewLevelFile(const std::filesystem::path& level, const std::filesystem::path& page);
+
+// The same in two steps, for a caller that wants the level too: reads the
+// level file (false, with the one-line `message`, when it is no level
+// file), then puts the page of what it read in place.
+bool readLevelForPreview(const std::filesystem::path& levelPath, LevelFile& level,
+                         std::string& message);
+PagePreview writePreviewFor(const LevelFile& level, const std::filesystem::path& levelPath,
+                            const std::filesystem::path& page);
 
 // `arguments` excludes the program name. Messages go to `out`, errors to
 // `errors`; with no argument at all (a double-click) it waits for a word on

@@ -167,7 +167,7 @@ TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait
     std::string level = "old";
     const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
                    &input};
-    EXPECT_EQ(runConversion(io), RunEnd::Completed) << c.name;
+    EXPECT_EQ(runConversion(io).end, RunEnd::Completed) << c.name;
     EXPECT_EQ(level, workedExampleLevel()) << c.name;
     if (c.room == 10) {
       EXPECT_EQ(buffer.taken, workedExampleConsole().substr(0, 10));
@@ -197,7 +197,7 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
     std::string level;
     const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
                    &input};
-    EXPECT_EQ(runConversion(io), RunEnd::Completed);
+    EXPECT_EQ(runConversion(io).end, RunEnd::Completed);
     std::string unread;
     std::getline(input, unread, '\0');
     EXPECT_EQ(unread, c.unread);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/program_runner.h"
 #include "kit/run_properties.h"
@@ -120,6 +121,42 @@ inline std::string flushBeforeRenameViolation(const std::string& log,
     }
   }
   return partial.empty() ? "no partial file made" : "never renamed";
+}
+
+// Runs the headless browser on `page` at `fragment` with `what` ("--dump-dom",
+// "--screenshot=..."), its profile in `profile`; returns its standard output.
+inline std::string browsePage(const fs::path& profile, const fs::path& page,
+                              const std::vector<std::string>& what,
+                              const std::string& fragment = "") {
+  ChildSettings browser;
+  browser.command = {programUnderTest().browser,
+                     "--headless",
+                     "--no-sandbox",
+                     "--disable-gpu",
+                     "--disable-quic",
+                     "--no-first-run",
+                     "--disable-background-networking",
+                     "--disable-component-update",
+                     "--disable-sync",
+                     "--user-data-dir=" + profile.string(),
+                     "--window-size=1200,1000",
+                     "--hide-scrollbars"};
+  browser.arguments = what;
+  browser.arguments.push_back("file://" + page.string() + fragment);
+  const FinishedRun r = runProgram(page.parent_path(), "", browser);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  return r.console;
+}
+
+// The text between `before` and the next `until` after it, from `from` on;
+// empty when `before` is not there.
+inline std::string between(const std::string& dom, const std::string& before, char until,
+                           std::size_t from = 0) {
+  const std::size_t start = dom.find(before, from);
+  if (start == std::string::npos) return "";
+  const std::size_t begin = start + before.size();
+  return dom.substr(begin, dom.find(until, begin) - begin);
 }
 
 inline void expectCrLfOnly(const std::string& text) {

@@ -6,12 +6,14 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/crafted_level.h"
 #include "kit/sample_expectations.h"
 #include "level/level_file.h"
 #include "preview/page_writer.h"
+#include "support/page_cells.h"
 #include "support/png_pixels.h"
 
 namespace {
@@ -42,7 +44,7 @@ class Preview : public EndToEnd {
       LevelReadError error;
       readLevelFile(in, level, error);
       std::ofstream out(folder / "sample.html", std::ios::binary);
-      writePreviewPage(level, preparePreviewPage(level, "sample.txt"), out);
+      writePreviewPage(level, preparePreviewPage(level, {"sample.txt", "sample.png"}), out);
       return folder / "sample.html";
     }();
     return made;
@@ -59,8 +61,13 @@ TEST_F(Preview, WritesThePageBesideTheLevelFile) {
   EXPECT_EQ(r.errorOutput, "");
   const std::string html = readFile(page());
   EXPECT_EQ(html.substr(0, 15), "<!DOCTYPE html>");
-  EXPECT_NE(html.find("{\"file\":\"leveldata.txt\",\"rowcount\":16,\"colcount\":16"),
-            std::string::npos);
+  DecodedPage decoded;
+  std::string error;
+  ASSERT_TRUE(decodePage(html, decoded, error)) << error;
+  EXPECT_EQ(decoded.data["file"].text, "leveldata.txt");
+  EXPECT_EQ(decoded.data["picture"].text, scratch_.path.filename().string() + ".png");
+  EXPECT_EQ(decoded.data["rowcount"].number, 16);
+  EXPECT_EQ(decoded.data["colcount"].number, 16);
   // Self-contained: nothing is fetched from anywhere.
   EXPECT_EQ(html.find("http"), std::string::npos);
   EXPECT_EQ(html.find(" src="), std::string::npos);
@@ -447,34 +454,7 @@ class InABrowser : public Preview {
   // Runs the browser on the page, at `fragment` ("#cell=1,2"); returns its
   // standard output.
   std::string browse(const std::vector<std::string>& what, const std::string& fragment = "") {
-    ChildSettings browser;
-    browser.command = {programUnderTest().browser,
-                       "--headless",
-                       "--no-sandbox",
-                       "--disable-gpu",
-                       "--disable-quic",
-                       "--no-first-run",
-                       "--disable-background-networking",
-                       "--disable-component-update",
-                       "--disable-sync",
-                       "--user-data-dir=" + (scratch_ / "profile").string(),
-                       "--window-size=1200,1000",
-                       "--hide-scrollbars"};
-    browser.arguments = what;
-    browser.arguments.push_back("file://" + page().string() + fragment);
-    const FinishedRun r = runProgram(scratch_.path, "", browser);
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
-    return r.console;
-  }
-  // The text between `before` and the next `until` after it, from `from` on;
-  // empty when `before` is not there.
-  static std::string between(const std::string& dom, const std::string& before, char until,
-                             std::size_t from = 0) {
-    const std::size_t start = dom.find(before, from);
-    if (start == std::string::npos) return "";
-    const std::size_t begin = start + before.size();
-    return dom.substr(begin, dom.find(until, begin) - begin);
+    return browsePage(scratch_ / "profile", page(), what, fragment);
   }
 };
 
@@ -677,6 +657,44 @@ TEST_F(CraftedInABrowser, NamesEveryKindAndLabelsEveryTotal) {
     const std::string label =
         between(dom, "<span>", '<', dom.rfind("<span>", dom.find("data-total=\"" + key + "\"")));
     EXPECT_EQ(label + between(dom, "data-total=\"" + key + "\">", '<'), shown) << key;
+  }
+}
+
+// The picture "Save picture" saves, shown by the page at "#picture": a PNG
+// of the whole grid, one block of pixels a cell, each cell in its kind's
+// colour, named after the level's folder.
+TEST_F(CraftedInABrowser, SavesThePictureOfTheWholeMap) {
+  const std::string dom = browse({"--dump-dom"}, "#picture");
+  const std::size_t img = dom.find("<img id=\"picture\"");
+  ASSERT_NE(img, std::string::npos);
+  const std::string tag = dom.substr(img, dom.find('>', img) - img);
+  EXPECT_EQ(between(tag, "data-name=\"", '"'), scratch_.path.filename().string() + ".png");
+  const int block = std::stoi(between(tag, "data-block=\"", '"'));
+  EXPECT_EQ(block, 16);  // 4,096 pixels over at most 4 cells, at most 16 a cell
+  EXPECT_EQ(between(tag, "data-step=\"", '"'), "1");
+  const std::string prefix = "src=\"data:image/png;base64,";
+  const std::vector<std::uint8_t> png = decodeBase64(between(tag, prefix, '"'));
+  writeFile(scratch_ / "picture.png", std::string(png.begin(), png.end()));
+  PngImage picture;
+  ASSERT_TRUE(readPng((scratch_ / "picture.png").string(), picture));
+  EXPECT_EQ(picture.width, 4u * 16);  // the longest row
+  EXPECT_EQ(picture.height, 3u * 16);
+  // Away from every corner, frame and hatch line: the kind's own colour.
+  const std::tuple<int, int, std::string, std::string> cells[] = {
+      {0, 0, "200,164,110", "ground"},
+      {1, 0, "200,164,110", "hidden ground"},
+      {2, 0, "142,68,173", "hidden slug hole"},
+      {3, 0, "255,59,0", "hidden lava"},
+      {0, 1, "255,59,0", "lava"},
+      {1, 1, "47,127,224", "hidden water"},
+      {1, 2, "43,43,43", "solid rock"},
+  };
+  for (const auto& [c, r, colour, kind] : cells) {
+    const auto p =
+        picture.rgb(static_cast<std::uint32_t>(c * 16 + 9), static_cast<std::uint32_t>(r * 16 + 8));
+    EXPECT_EQ(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]),
+              colour)
+        << kind << " at column " << c << ", row " << r;
   }
 }
 

@@ -125,8 +125,11 @@ TEST_P(LoadMapSetTest, OutcomeMessagesAndOrder) {
   };
   MapSet set;
   ConsoleCapture console;
-  EXPECT_EQ(loadMapSet(recording, console.trace, set), c.loaded);
+  std::string failure;
+  EXPECT_EQ(loadMapSet(recording, console.trace, set, failure), c.loaded);
   EXPECT_EQ(console.text(), c.console);
+  // The failure is the last message, the one without a line end.
+  EXPECT_EQ(failure, c.loaded ? "" : c.console.substr(c.console.rfind('\n') + 1));
   EXPECT_EQ(opened, c.opened);
   if (!c.loaded) return;
 
@@ -173,8 +176,10 @@ TEST(LoadMapSet, ReportsLayersThatCannotBeHeldOrRead) {
     };
     MapSet set;
     ConsoleCapture console;
-    EXPECT_FALSE(loadMapSet(reader, console.trace, set));
+    std::string failure;
+    EXPECT_FALSE(loadMapSet(reader, console.trace, set, failure));
     EXPECT_EQ(console.text(), c.message);
+    EXPECT_EQ(failure, c.message);
   }
 }
 

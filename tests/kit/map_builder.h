@@ -65,7 +65,8 @@ struct ConsoleCapture {
 inline MapSet loadedSet(const MemoryFolder& folder) {
   MapSet set;
   ConsoleCapture console;
-  if (!loadMapSet(memoryLayerReader(folder), console.trace, set)) std::abort();
+  std::string failure;
+  if (!loadMapSet(memoryLayerReader(folder), console.trace, set, failure)) std::abort();
   return set;
 }
 

@@ -97,7 +97,7 @@ void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& 
   std::istringstream in{std::string(input)};
   const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault), kLevelFileName,
                  &console, &in};
-  run.end = runConversion(io);
+  run.end = runConversion(io).end;
   run.console = std::move(console).str();
 }
 

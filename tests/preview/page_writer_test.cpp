@@ -20,7 +20,7 @@ std::string pageOf(const std::string& levelText, const std::string& name = "t.tx
   LevelReadError error;
   if (!readLevelFile(in, level, error)) return "unread: " + describeReadError(name, error);
   std::ostringstream page;
-  const PreviewPage prepared = preparePreviewPage(level, name);
+  const PreviewPage prepared = preparePreviewPage(level, {name, "t.png"});
   if (!writePreviewPage(level, prepared, page)) return "unwritten";
   EXPECT_EQ(page.str().size(), prepared.bytes) << "the page's size was foretold wrongly";
   return page.str();

@@ -1,0 +1,56 @@
+// map2leveldata with folder arguments: each map folder, and each map folder
+// of a campaign folder, converted by the same run as in a folder of its own,
+// with that folder's paths injected; one line per map, one summary, one
+// prompt. With --preview each converted map gets its page, and a campaign
+// its index page, levels.html.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/conversion_driver.h"
+#include "campaign/index_page.h"
+#include "preview/preview_app.h"
+
+constexpr int kCampaignConverted = 0;  // every map converted
+constexpr int kCampaignFailed = 1;     // a map, a page or a folder did not
+constexpr int kCampaignBadUsage = 2;
+
+struct CampaignOptions {
+  bool trace = false;    // each map's narration, as a run in its folder prints it
+  bool preview = false;  // each map's leveldata.html, and a campaign's levels.html
+  bool wait = true;      // the prompt and its word at the end
+};
+
+// One map of the run.
+struct MapRun {
+  std::filesystem::path folder;
+  std::string name;  // the folder as the console shows it
+  RunReport run;
+  bool converted = false;  // its leveldata.txt took its place
+  bool pageAsked = false;
+  PagePreview page;
+  std::optional<Thumbnail> thumbnail;  // from its level file, with its page
+};
+
+// Converts the map in `folder`, narrating on `console` when `options.trace`.
+MapRun runMap(const std::filesystem::path& folder, const CampaignOptions& options,
+              std::ostream& console);
+
+// The map's line: "Level1: converted, ..." or the message its run ended with.
+std::string mapLine(const MapRun& map);
+
+// "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
+std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
+
+// 1234567 as "1,234,567".
+std::string withSeparators(std::int64_t value);
+
+// The whole run; `arguments` excludes the program name. Returns the exit status.
+int runCampaign(const std::vector<std::filesystem::path>& arguments, std::ostream& console,
+                std::ostream& errors, std::istream& input);

@@ -1,0 +1,401 @@
+// map2leveldata given folders, as a map maker drops a campaign onto it: each
+// row stages the folders, runs the program once, and states what each folder
+// must hold afterwards. Every leveldata.txt is compared byte for byte with
+// what a run of the same program alone in a copy of that folder writes.
+#include <algorithm>
+#include <map>
+
+#include "e2e/e2e_fixture.h"
+#include "kit/negative_size_example.h"
+#include "kit/sample_expectations.h"
+#include "kit/solid_rock_map.h"
+
+namespace {
+
+using namespace testing_support;
+
+// What a map folder holds before the run, and what its leveldata.txt must be after.
+enum class After { NewFile, OldFile };
+
+struct StagedMap {
+  std::string folder;  // relative to the scratch folder
+  MemoryFolder (*layers)();
+  After after;
+  bool unwritable = false;  // mode 555, the run as user nobody
+};
+
+struct CampaignRow {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::vector<StagedMap> maps;
+  std::vector<std::string> noMapFolders;  // folders holding a note and no map
+  std::string console;                    // all of it but the prompt; partial names masked
+  int status;
+  bool waits = true;   // ends with the prompt and reads a word
+  bool onWine = true;  // Wine can stage it
+  bool pages = false;  // every converted map gets leveldata.html, each campaign levels.html
+};
+
+void PrintTo(const CampaignRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+MemoryFolder surplusLayers() {
+  MemoryFolder folder = workedExampleFolder();
+  for (auto& layer : folder) (*layer)[12] = 1;  // 3 x 1 in the header, 6 cells in the layers
+  return folder;
+}
+MemoryFolder missingDugg() {
+  MemoryFolder folder = workedExampleFolder();
+  slot(folder, LayerId::Dugg).reset();
+  return folder;
+}
+MemoryFolder refused() {
+  return negativeSizeFolder(253, 2, true);
+}
+
+const std::string kWorked =
+    "converted, 3 x 2 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+    "lava-spread entries";
+const std::string kSample =
+    "converted, 12 x 10 cells on a 16 x 16 grid, 352 crystals, 536 ore, 32 landslide entries, "
+    "108 lava-spread entries";
+const std::string kRequired =
+    "converted, 3 x 2 cells on a 8 x 8 grid, 0 crystals, 0 ore, 0 landslide entries, 0 "
+    "lava-spread entries";
+
+const CampaignRow kRows[] = {
+    {"ThreeGoodMaps",
+     {"--no-wait", "Campaign"},
+     {{"Campaign/Level1", workedExampleFolder, After::NewFile},
+      {"Campaign/Level2", sampleFolder, After::NewFile},
+      {"Campaign/Level3", workedExampleRequiredOnly, After::NewFile}},
+     {},
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kSample +
+         "\nCampaign/Level3: " + kRequired + "\n3 maps converted, 0 failed.\n",
+     0,
+     false},
+    {"AMapFolderGivenDirectly",
+     {"MyMap"},
+     {{"MyMap", sampleFolder, After::NewFile}},
+     {},
+     "MyMap: " + kSample + "\n1 map converted, 0 failed.\n",
+     0},
+    {"ARefusedMapAMissingDuggAndAnUnwritableFolder",
+     {"Campaign"},
+     {{"Campaign/Good", workedExampleFolder, After::NewFile},
+      {"Campaign/Locked", workedExampleFolder, After::OldFile, true},
+      {"Campaign/NoDugg", missingDugg, After::OldFile},
+      {"Campaign/Refused", refused, After::OldFile}},
+     {},
+     "Campaign/Good: " + kWorked +
+         "\nCampaign/Locked: Couldn't write leveldata.txt! Making "
+         "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed: Permission denied. Any older "
+         "leveldata.txt is kept as it was.\nCampaign/NoDugg: Couldn't open Dugg.map file!\n"
+         "Campaign/Refused: " +
+         negativeSizeRefusal("-3", "2") + "\n1 map converted, 3 failed.\n",
+     1,
+     true,
+     false},
+    {"NaturalOrder",
+     {"--no-wait", "C"},
+     {{"C/Level10", workedExampleFolder, After::NewFile},
+      {"C/level2", workedExampleFolder, After::NewFile},
+      {"C/Level1", workedExampleFolder, After::NewFile},
+      {"C/Level02b", workedExampleFolder, After::NewFile}},
+     {"C/Notes"},
+     "C/Level1: " + kWorked + "\nC/level2: " + kWorked + "\nC/Level02b: " + kWorked +
+         "\nC/Level10: " + kWorked + "\n4 maps converted, 0 failed.\n",
+     0,
+     false},
+    {"FoldersOfNeitherKind",
+     {"--no-wait", "Notes", "Nowhere", "Good"},
+     {{"Good", workedExampleFolder, After::NewFile}},
+     {"Notes"},
+     "Notes: no map here: it holds no Surf.map, and no folder in it does\nNowhere: there is no "
+     "such folder\nGood: " +
+         kWorked + "\n1 map converted, 0 failed; 2 folders hold no map.\n",
+     1,
+     false},
+    {"ALayerWithMoreCellsThanItsHeaderSays",
+     {"--no-wait", "Surplus"},
+     {{"Surplus", surplusLayers, After::NewFile}},
+     {},
+     "Surplus: converted, 3 x 1 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+     "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
+     "1 map converted, 0 failed.\n",
+     0,
+     false},
+    {"WithPagesAndAnIndex",
+     {"--no-wait", "--preview", "Campaign"},
+     {{"Campaign/Level1", workedExampleFolder, After::NewFile},
+      {"Campaign/Level2", sampleFolder, After::NewFile},
+      {"Campaign/NoDugg", missingDugg, After::OldFile}},
+     {},
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kSample +
+         "\nCampaign/NoDugg: Couldn't open Dugg.map file!\nWrote Campaign/levels.html (3 "
+         "maps).\n2 maps converted, 1 failed.\n",
+     1,
+     false,
+     true,
+     true},
+};
+
+const std::string kOld = "old level\r\n";
+
+// A console holding paths, as the program prints it: its folders joined by
+// the system's separator. The consoles here hold no other slash.
+std::string withPaths(std::string text) {
+  if (programUnderTest().launched) std::replace(text.begin(), text.end(), '/', '\\');
+  return onConsole(text);
+}
+
+class Campaign : public EndToEnd, public ::testing::WithParamInterface<CampaignRow> {
+ protected:
+  // What the same program writes and prints alone in a copy of `layers`.
+  FinishedRun aloneIn(const MemoryFolder& layers, std::string& level) const {
+    ScratchFolder copy;
+    writeFolder(copy.path, layers);
+    ChildSettings settings;
+    const FinishedRun r = runProgram(copy.path, "x\n", settings);
+    level = readFile(copy / "leveldata.txt");
+    return r;
+  }
+};
+
+TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
+  const CampaignRow& row = GetParam();
+  if (programUnderTest().launched && !row.onWine) GTEST_SKIP() << "not stageable under Wine";
+  bool asNobody = false;
+  for (const StagedMap& map : row.maps) {
+    fs::create_directories(scratch_ / map.folder);
+    writeFolder(scratch_ / map.folder, map.layers());
+    writeFile(scratch_ / map.folder / "leveldata.txt", kOld);
+    asNobody = asNobody || map.unwritable;
+  }
+  for (const std::string& folder : row.noMapFolders) {
+    fs::create_directories(scratch_ / folder);
+    writeFile(scratch_ / folder / "notes.txt", std::string("not a map"));
+  }
+  if (asNobody && !withoutRootRights()) GTEST_SKIP() << "cannot run as another user here";
+  for (const StagedMap& map : row.maps) {
+    if (asNobody) {
+      // The other user may write every folder but the locked one.
+      for (fs::path folder = map.folder; !folder.empty(); folder = folder.parent_path()) {
+        fs::permissions(scratch_ / folder, fs::perms::all, fs::perm_options::add);
+      }
+    }
+    if (map.unwritable) {
+      fs::permissions(scratch_ / map.folder,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+  }
+  child_.arguments = row.arguments;
+  const FinishedRun r = run("word\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, row.status);
+  EXPECT_EQ(maskPartialNames(r.console), withPaths(row.console + (row.waits ? kPrompt : "")));
+  EXPECT_EQ(r.unreadInput, row.waits ? "" : "word\n");
+
+  for (const StagedMap& map : row.maps) {
+    fs::permissions(scratch_ / map.folder, fs::perms::owner_all, fs::perm_options::add);
+    std::string alone;
+    aloneIn(map.layers(), alone);
+    const std::string level = readFile(scratch_ / map.folder / "leveldata.txt");
+    if (map.after == After::NewFile) {
+      EXPECT_EQ(level, alone) << map.folder << ": not what a run in the folder writes";
+    } else {
+      EXPECT_EQ(level, kOld) << map.folder;
+    }
+    // The layers, leveldata.txt and, with pages, leveldata.html: nothing else.
+    std::vector<std::string> names = {"leveldata.txt"};
+    if (row.pages && map.after == After::NewFile) names.push_back("leveldata.html");
+    for (std::size_t i = 0; i < kLayerCount; ++i) {
+      if (map.layers()[i]) names.push_back(layerFileName(static_cast<LayerId>(i)));
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> held;
+    for (const auto& entry : fs::directory_iterator(scratch_ / map.folder)) {
+      held.push_back(entry.path().filename().string());
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, names) << map.folder;
+    if (row.pages && map.after == After::NewFile) {
+      EXPECT_EQ(readFile(scratch_ / map.folder / "leveldata.html").substr(0, 15),
+                "<!DOCTYPE html>");
+    }
+  }
+  if (row.pages) {
+    EXPECT_EQ(readFile(scratch_ / "Campaign" / "levels.html").substr(0, 15), "<!DOCTYPE html>");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Campaign, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<CampaignRow>& param) {
+                           return param.param.name;
+                         });
+
+// --trace prints each map's narration as a run in its folder prints it, up
+// to its prompt, under a heading; the map's line, the summary and the one
+// prompt follow.
+TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
+  const MemoryFolder maps[] = {workedExampleFolder(), missingDugg()};
+  const char* folders[] = {"C/A", "C/B"};
+  std::string expected;
+  for (int i = 0; i < 2; ++i) {
+    fs::create_directories(scratch_ / folders[i]);
+    writeFolder(scratch_ / folders[i], maps[i]);
+    std::string level;
+    std::string alone = aloneIn(maps[i], level).console;
+    if (endsWith(alone, onConsole(kPrompt))) {
+      alone.resize(alone.size() - onConsole(kPrompt).size());
+    } else {
+      alone += onConsole("\n");  // a run-ending message has no line end of its own
+    }
+    expected += withPaths("==> " + std::string(folders[i]) + " <==\n") + alone;
+    expected += withPaths(std::string(folders[i]) + ": " +
+                          (i == 0 ? kWorked : "Couldn't open Dugg.map file!") + "\n");
+  }
+  expected += onConsole("1 map converted, 1 failed.\n" + kPrompt);
+  child_.arguments = {"--trace", "C"};
+  const FinishedRun r = run("word\n");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.console, expected);
+}
+
+TEST_F(Campaign, HelpVersionAndBadUsage) {
+  const std::string usage =
+      "Usage: map2leveldata [OPTIONS] [FOLDER...]\n"
+      "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER, into the\n"
+      "leveldata.txt beside its layers. With no argument at all it converts the map in this\n"
+      "folder and narrates every cell.\n"
+      "  --trace    narrate every cell of every map, as a run in its folder does\n"
+      "  --preview  draw each map's leveldata.html too, and a campaign's levels.html\n"
+      "  --no-wait  end without waiting for a letter and ENTER\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n"
+      "On Windows, drop map folders or a campaign folder onto map2leveldata.exe.\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string console, errors;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"--version"}, 0, "map2leveldata " MAP2LEVELDATA_VERSION "\n", ""},
+      {{"--colour", "C"}, 2, "", "map2leveldata: unknown option --colour\n" + usage},
+      {{"--no-wait"},
+       2,
+       "",
+       "map2leveldata: name the map folders to convert, or give no argument at all to convert "
+       "the map in this folder\n" +
+           usage},
+  };
+  for (const Case& c : cases) {
+    child_.arguments = c.arguments;
+    const FinishedRun r = runProgram(scratch_.path, "word\n", child_);
+    EXPECT_EQ(r.exitStatus, c.status);
+    EXPECT_EQ(r.console, onConsole(c.console));
+    EXPECT_EQ(r.errorOutput, onConsole(c.errors));
+    EXPECT_EQ(r.unreadInput, "word\n");
+  }
+  EXPECT_EQ(scratch_.names(), std::vector<std::string>{});
+}
+
+// A campaign dropped onto the program, as Explorer passes it: the whole path,
+// in any script. Its maps convert as a run in each folder would.
+TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
+  const std::string campaign = "Campagne_\xc3\xa9t\xc3\xa9";
+  const std::string maps[] = {"Niveau_\xc3\xbc", "Niveau_\xe6\x97\xa5\xe6\x9c\xac"};
+  for (const std::string& map : maps) {
+    fs::create_directories(scratch_ / campaign / map);
+    writeFolder(scratch_ / campaign / map, workedExampleFolder());
+  }
+  std::string dropped = (scratch_ / campaign).string();
+  std::string separator = "/";
+  if (programUnderTest().launched) {  // Wine's Z: drive is the root
+    std::replace(dropped.begin(), dropped.end(), '/', '\\');
+    dropped = "Z:" + dropped;
+    separator = "\\";
+  }
+  child_.arguments = {"--no-wait", dropped};
+  const FinishedRun r = run("");
+  EXPECT_EQ(r.exitStatus, 0);
+  // Sorted by their bytes: U+00FC comes before U+65E5.
+  EXPECT_EQ(r.console,
+            onConsole(dropped + separator + maps[0] + ": " + kWorked + "\n" + dropped + separator +
+                      maps[1] + ": " + kWorked + "\n2 maps converted, 0 failed.\n"));
+  std::string alone;
+  aloneIn(workedExampleFolder(), alone);
+  for (const std::string& map : maps) {
+    EXPECT_EQ(readFile(scratch_ / campaign / map / "leveldata.txt"), alone) << map;
+  }
+}
+
+// A relative link's path: percent escapes decoded.
+std::string decodedLink(const std::string& link) {
+  std::string path;
+  for (std::size_t i = 0; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size()) {
+      path += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      path += link[i];
+    }
+  }
+  return path;
+}
+
+// The index page in a real browser: every map with its status and counts,
+// every thumbnail drawn, every link to a page that is there.
+TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
+  if (programUnderTest().browser.empty()) GTEST_SKIP() << "no --browser given";
+  if (programUnderTest().launched) GTEST_SKIP() << "the pages are the native ones";
+  struct Map {
+    std::string folder;
+    MemoryFolder layers;
+    std::string status;
+    std::string counts;  // crystals, ore, landslide and lava-spread entries
+  };
+  const Map maps[] = {
+      {"Level1", workedExampleFolder(), "converted", "9 4 8 4"},
+      {"Level2", sampleFolder(), "converted", "352 536 32 108"},
+      {"Niveau \xc3\xa9t\xc3\xa9 #3", workedExampleRequiredOnly(), "converted", "0 0 0 0"},
+      {"Level4", missingDugg(), "failed", ""},
+  };
+  for (const Map& map : maps) {
+    fs::create_directories(scratch_ / "Campaign" / map.folder);
+    writeFolder(scratch_ / "Campaign" / map.folder, map.layers);
+  }
+  child_.arguments = {"--no-wait", "--preview", "Campaign"};
+  ASSERT_EQ(run("").exitStatus, 1);
+  const std::string dom =
+      browsePage(scratch_ / "profile", scratch_ / "Campaign" / "levels.html", {"--dump-dom"});
+  EXPECT_NE(dom.find("<body data-rendered=\"true\">"), std::string::npos);
+  for (const Map& map : maps) {
+    const std::size_t card = dom.find("<article class=\"map\" data-map=\"" + map.folder + "\"");
+    ASSERT_NE(card, std::string::npos) << map.folder;
+    const std::string html = dom.substr(card, dom.find("</article>", card) - card);
+    EXPECT_EQ(between(html, "data-status=\"", '"'), map.status) << map.folder;
+    if (map.status != "converted") {
+      EXPECT_NE(html.find("Couldn't open Dugg.map file!"), std::string::npos);
+      EXPECT_EQ(html.find("<canvas"), std::string::npos);
+      EXPECT_EQ(html.find("href="), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(between(html, "data-crystals=\"", '"') + " " + between(html, "data-ore=\"", '"') +
+                  " " + between(html, "data-landslides=\"", '"') + " " +
+                  between(html, "data-lavaspread=\"", '"'),
+              map.counts)
+        << map.folder;
+    EXPECT_NE(between(html, "<canvas class=\"thumb\"", '>').find("data-rendered=\"true\""),
+              std::string::npos)
+        << map.folder;
+    const std::string link = between(html, "href=\"", '"');
+    EXPECT_TRUE(fs::is_regular_file(scratch_ / "Campaign" / decodedLink(link)))
+        << map.folder << ": " << link;
+  }
+}
+
+}  // namespace

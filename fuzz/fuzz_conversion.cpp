@@ -12,8 +12,10 @@
 #include <streambuf>
 #include <string>
 
+#include "campaign/campaign_run.h"
 #include "fuzz/fuzz_input.h"
 #include "kit/run_properties.h"
+#include "kit/worked_example.h"
 
 namespace {
 
@@ -41,6 +43,32 @@ struct ConsoleTail : std::streambuf {
   }
 };
 
+struct MapResult {
+  std::string line;
+  std::string level;
+  bool operator==(const MapResult&) const = default;
+};
+
+// A map run as a campaign runs it, with no narration, after `before` if given.
+MapResult campaignRun(const MemoryFolder& folder, const MemoryFolder* before) {
+  std::ostringstream console;
+  const CampaignOptions options{false, false, false};
+  if (before != nullptr) {
+    std::string level;
+    runMap({"A", memoryLayerReader(*before), memoryFileOpener(level)}, options, console);
+  }
+  MapResult result;
+  const MapRun map =
+      runMap({"M", memoryLayerReader(folder), memoryFileOpener(result.level)}, options, console);
+  result.line = mapLine(map);
+  return result;
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "property violated: %s\n", what);
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,9 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.end = runConversion(io).end;
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);
-  if (!violation.empty()) {
-    std::fprintf(stderr, "property violated: %s\n", violation.c_str());
-    std::abort();
+  if (!violation.empty()) fail(violation.c_str());
+  // One map's fault never changes another's result, in either order.
+  static const MemoryFolder worked = testing_support::workedExampleFolder();
+  static const MapResult workedAlone = campaignRun(worked, nullptr);
+  if (!(campaignRun(worked, &folder) == workedAlone)) fail("a map changed the next one's result");
+  if (!(campaignRun(folder, &worked) == campaignRun(folder, nullptr))) {
+    fail("a map's result depends on the map before it");
   }
   return 0;
 }

@@ -54,7 +54,7 @@ struct Tally {
 // One map: its run, then with --preview its page and its index entry.
 IndexEntry runAndReport(const fs::path& folder, const CampaignOptions& options,
                         std::ostream& console, Tally& tally) {
-  MapRun map = runMap(folder, options, console);
+  MapRun map = runMap(diskMap(folder), options, console);
   console << mapLine(map) << "\n";
   console.flush();
   (map.converted ? tally.converted : tally.failed) += 1;
@@ -124,8 +124,13 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
          " = " + withSeparators(totals.headerCells);
 }
 
-MapRun runMap(const fs::path& folder, const CampaignOptions& options, std::ostream& console) {
+MapSource diskMap(const fs::path& folder) {
+  return {folder, diskLayerReader(folder), openNewFileOnDisk};
+}
+
+MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console) {
   MapRun map;
+  const fs::path& folder = source.folder;
   map.folder = folder;
   map.name = consoleText(folder);
   const fs::path level = folder / kLevelFileName;
@@ -133,13 +138,10 @@ MapRun runMap(const fs::path& folder, const CampaignOptions& options, std::ostre
     console << "==> " << map.name << " <==\n";
     console.flush();
   }
-  const RunIo io{diskLayerReader(folder),
-                 openNewFileOnDisk,
-                 level,
-                 options.trace ? &console : nullptr,
-                 nullptr,
-                 /*waitAtEnd=*/false,
-                 /*countTotals=*/true};
+  const RunIo io{
+      source.layers,       source.openFile, level, options.trace ? &console : nullptr, nullptr,
+      /*waitAtEnd=*/false,
+      /*countTotals=*/true};
   map.run = runConversion(io);
   // A run-ending message has no line end; the next line starts on its own.
   if (options.trace && map.run.end != RunEnd::Completed) console << "\n";

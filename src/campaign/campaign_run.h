@@ -38,9 +38,19 @@ struct MapRun {
   std::optional<Thumbnail> thumbnail;  // from its level file, with its page
 };
 
-// Converts the map in `folder`, narrating on `console` when `options.trace`.
-MapRun runMap(const std::filesystem::path& folder, const CampaignOptions& options,
-              std::ostream& console);
+// Where one map's layers come from and where its new files go: its folder
+// on disk, or memory in the tests.
+struct MapSource {
+  std::filesystem::path folder;  // its name on the console, and where its files go
+  LayerReader layers;
+  NewFileOpener openFile;
+};
+
+MapSource diskMap(const std::filesystem::path& folder);
+
+// Converts one map, narrating on `console` when `options.trace`; its page,
+// with `options.preview`, is read back from and written to disk.
+MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console);
 
 // The map's line: "Level1: converted, ..." or the message its run ended with.
 std::string mapLine(const MapRun& map);

@@ -15,8 +15,11 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char folded(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// ASCII letters without case; every byte as unsigned, so that UTF-8 sorts
+// by code point.
+unsigned char folded(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
 bool holdsSurf(const fs::path& folder) {
@@ -51,7 +54,7 @@ bool naturalLess(std::string_view a, std::string_view b) {
       j = ej;
       continue;
     }
-    const char x = folded(a[i]), y = folded(b[j]);
+    const unsigned char x = folded(a[i]), y = folded(b[j]);
     if (x != y) return x < y;
     ++i;
     ++j;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -61,14 +62,12 @@ struct LowByteLines {
   std::string_view gap;
   std::function<std::string(std::uint8_t)> textOf;
   std::array<const TraceLine*, 256> lineByLow{};  // nullptr: not made yet
-  std::vector<TraceLine> lines;                   // room for all 256: a line stays where it is
+  std::deque<TraceLine> lines;  // a line stays where it is while later ones are made
 };
 
 inline LowByteLines lowByteLines(std::string_view gap,
                                  std::function<std::string(std::uint8_t)> textOf) {
-  LowByteLines made{gap, std::move(textOf), {}, {}};
-  made.lines.reserve(256);
-  return made;
+  return LowByteLines{gap, std::move(textOf), {}, {}};
 }
 
 // Makes the line of `low`, the first time a cell needs it.

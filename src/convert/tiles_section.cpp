@@ -1,6 +1,7 @@
 #include "convert/tiles_section.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,13 +25,11 @@ constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
 constexpr std::size_t kCellKeys = kSurfKeys * kDuggKeys * kErodKeys;
 
 // The lines made so far, and for each key its line (none yet: nullptr). A
-// map uses a few dozen of the 2,048 keys, so only those lines are made and
-// only their memory is touched; the room reserved for all of them keeps a
-// line where it is while later lines are made.
+// map uses a few dozen of the 2,048 keys, so only those lines are made; a
+// deque keeps each where it is while later ones are made.
 struct TileLines {
   std::vector<const TileLine*> lineByKey = std::vector<const TileLine*>(kCellKeys, nullptr);
-  std::vector<TileLine> lines;
-  TileLines() { lines.reserve(kCellKeys); }
+  std::deque<TileLine> lines;
 };
 
 bool cacheable(CellBytes s, CellBytes d, CellBytes e) {

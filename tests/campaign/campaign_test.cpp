@@ -1,0 +1,178 @@
+#include "campaign/campaign_run.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "campaign/index_page.h"
+#include "campaign/map_folders.h"
+#include "kit/map_builder.h"
+#include "kit/memory_run.h"
+#include "kit/negative_size_example.h"
+#include "kit/sample_expectations.h"
+#include "kit/worked_example.h"
+#include "preview/preview_app.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+TEST(NaturalOrder, ReadsDigitRunsAsNumbersAndIgnoresCase) {
+  // Each name comes before the next.
+  const std::vector<std::string> ordered = {"",
+                                            "1",
+                                            "2",
+                                            "10",
+                                            "Level",
+                                            "level1",
+                                            "Level01a",
+                                            "Level1b",
+                                            "Level2",
+                                            "level02x",
+                                            "Level10",
+                                            "Level10a",
+                                            "Level99999999999999999999",
+                                            "Levels",
+                                            "Map",
+                                            "z",
+                                            "\xc3\xa9t\xc3\xa9"};
+  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+    EXPECT_TRUE(naturalLess(ordered[i], ordered[i + 1])) << ordered[i] << " < " << ordered[i + 1];
+    EXPECT_FALSE(naturalLess(ordered[i + 1], ordered[i])) << ordered[i + 1] << " < " << ordered[i];
+  }
+  // Names that read alike still have one order, by their bytes.
+  EXPECT_TRUE(naturalLess("Level01", "Level1"));
+  EXPECT_FALSE(naturalLess("Level1", "Level01"));
+  EXPECT_FALSE(naturalLess("Level1", "Level1"));
+}
+
+TEST(CampaignText, NumbersWarningsAndNames) {
+  EXPECT_EQ(withSeparators(0), "0");
+  EXPECT_EQ(withSeparators(999), "999");
+  EXPECT_EQ(withSeparators(1000), "1,000");
+  EXPECT_EQ(withSeparators(-1234567), "-1,234,567");
+  GridGeometry geometry = computeGridGeometry(40, 40);
+  ConversionTotals totals;
+  totals.cells = 2500;
+  totals.headerCells = 1600;
+  EXPECT_EQ(cellCountWarning(totals, geometry),
+            "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600");
+  totals.cells = 1600;
+  EXPECT_EQ(cellCountWarning(totals, geometry), "");
+  EXPECT_EQ(pictureName("maps/Level 1/leveldata.txt"), "Level 1.png");
+  EXPECT_EQ(pictureName("maps/mymap.txt"), "mymap.png");
+  EXPECT_EQ(pageLink("C/Niveau \xc3\xa9 #1", "leveldata.html"),
+            "Niveau%20%C3%A9%20%231/leveldata.html");
+  EXPECT_EQ(pageLink("C/A-b_c.d~e", "leveldata.html"), "A-b_c.d~e/leveldata.html");
+  EXPECT_EQ(folderName("C/Level1/"), "Level1");
+}
+
+// A map in memory, with its leveldata.txt in `level`.
+MapSource memoryMap(const std::string& name, const MemoryFolder& folder, std::string& level) {
+  return {name, memoryLayerReader(folder), memoryFileOpener(level)};
+}
+
+struct Outcome {
+  std::string line;
+  std::string console;
+  std::string level;
+};
+
+Outcome runAlone(const MemoryFolder& folder, const CampaignOptions& options) {
+  Outcome o;
+  std::ostringstream console;
+  const MapRun map = runMap(memoryMap("M", folder, o.level), options, console);
+  o.line = mapLine(map);
+  o.console = console.str();
+  return o;
+}
+
+// One map's fault never changes another's result: after any other map, and
+// after itself, a map's line, narration and level file are what they are
+// when it runs alone.
+TEST(Campaign, EachMapIsAsIfItRanAlone) {
+  MemoryFolder oddSize = workedExampleFolder();
+  for (auto& layer : oddSize) layer->push_back(7);
+  MemoryFolder headerOnly;
+  for (auto& layer : headerOnly) layer = makeLayer(3, 2, {});
+  MemoryFolder noDugg = workedExampleFolder();
+  slot(noDugg, LayerId::Dugg).reset();
+  MemoryFolder mismatch = workedExampleFolder();
+  slot(mismatch, LayerId::High)->push_back(0);
+  const MemoryFolder folders[] = {workedExampleFolder(),
+                                  sampleFolder(),
+                                  workedExampleRequiredOnly(),
+                                  negativeSizeFolder(253, 2, true),
+                                  oddSize,
+                                  headerOnly,
+                                  noDugg,
+                                  mismatch};
+  for (const bool trace : {false, true}) {
+    CampaignOptions options;
+    options.trace = trace;
+    options.wait = false;
+    std::vector<Outcome> alone;
+    for (const MemoryFolder& folder : folders) alone.push_back(runAlone(folder, options));
+    for (std::size_t first = 0; first < std::size(folders); ++first) {
+      for (std::size_t second = 0; second < std::size(folders); ++second) {
+        std::string firstLevel, secondLevel;
+        std::ostringstream console;
+        runMap(memoryMap("M", folders[first], firstLevel), options, console);
+        console.str("");
+        const MapRun map = runMap(memoryMap("M", folders[second], secondLevel), options, console);
+        EXPECT_EQ(mapLine(map), alone[second].line) << first << " then " << second;
+        EXPECT_EQ(console.str(), alone[second].console) << first << " then " << second;
+        EXPECT_EQ(secondLevel, alone[second].level) << first << " then " << second;
+      }
+    }
+  }
+}
+
+// The map's line from its run's report, written out by hand.
+TEST(Campaign, TheLineOfEachEnding) {
+  MemoryFolder noDugg = workedExampleFolder();
+  slot(noDugg, LayerId::Dugg).reset();
+  MemoryFolder surplus = workedExampleFolder();
+  for (auto& layer : surplus) (*layer)[12] = 1;
+  struct Case {
+    MemoryFolder folder;
+    FileFault fault;
+    std::string line;
+  };
+  const Case cases[] = {
+      {workedExampleFolder(),
+       {},
+       "M: converted, 3 x 2 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+       "lava-spread entries"},
+      {workedExampleRequiredOnly(),
+       {},
+       "M: converted, 3 x 2 cells on a 8 x 8 grid, 0 crystals, 0 ore, 0 landslide entries, 0 "
+       "lava-spread entries"},
+      {surplus,
+       {},
+       "M: converted, 3 x 1 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+       "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3"},
+      {noDugg, {}, "M: Couldn't open Dugg.map file!"},
+      {negativeSizeFolder(253, 2, true), {}, "M: " + negativeSizeRefusal("-3", "2")},
+      {workedExampleFolder(),
+       {FileFault::At::Rename},
+       "M: Couldn't write leveldata.txt! Putting M/leveldata.txt.memory.partial in place of "
+       "M/leveldata.txt failed: Is a directory. Any older leveldata.txt is kept as it was."},
+      {workedExampleFolder(),
+       {FileFault::At::ReadOnly},
+       "M: leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
+       "written. To replace it, make it writable (on Windows, untick Read-only in its "
+       "Properties; elsewhere, chmod u+w leveldata.txt), then run again."},
+  };
+  for (const Case& c : cases) {
+    std::string level = "old";
+    std::ostringstream console;
+    const MapRun map = runMap({"M", memoryLayerReader(c.folder), memoryFileOpener(level, c.fault)},
+                              CampaignOptions{}, console);
+    EXPECT_EQ(mapLine(map), c.line);
+    EXPECT_EQ(console.str(), "") << "no narration without --trace";
+  }
+}
+
+}  // namespace

@@ -5,7 +5,8 @@
 # same hyperfine run it times leveldata-preview on the level file that the
 # conversion wrote, and reports the page's size and the preview's peak memory
 # against their bounds; then it does the same on three crafted level files
-# of 4 MB shaped to outgrow their input, against the bounds for any input.
+# of 4 MB shaped to outgrow their input, against the bounds for any input;
+# and it runs campaigns of 30 maps against 30 separate runs.
 #
 # The conversion runs as a map maker's terminal would see it: console through
 # a pipe to a reader that discards it, level file written to disk. The copy
@@ -96,7 +97,34 @@ for name in lists rows unknown; do
     "$(stat -c %s "$crafted/$name.html")" "$(( 8 * input + itself + 65536 ))" >>"$work/crafted.txt"
 done
 
-cat "$work/table.txt" "$work/preview.txt" "$work/crafted.txt"
+# Campaigns of 30 maps, 40 x 40 and 127 x 127: one run of the campaign,
+# with and without the narration, against 30 separate runs of the program,
+# one in each map folder; peak memory of the campaign beside one map's.
+printf '\n%-9s %12s %12s %12s %7s %12s %12s\n' campaign "30 runs" "one run" "--trace" ratio "peak RSS" "one map's" >"$work/campaigns.txt"
+for set_line in "c40 40 40 1600" "c127 127 127 16129"; do
+  read -r name width height cells <<<"$set_line"
+  campaign=$work/$name
+  mkdir -p "$campaign"
+  for i in $(seq -w 1 30); do
+    mkdir -p "$campaign/Level$i"
+    build/bench/bench/make_bench_maps "$campaign/Level$i" "$width" "$height" "$cells"
+  done
+  hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$campaign/times.csv" \
+    -n separate "for d in '$campaign'/*/; do (cd \"\$d\" && '$program' </dev/null | cat >/dev/null); done" \
+    -n campaign "'$program' --no-wait '$campaign' | cat >/dev/null" \
+    -n traced "'$program' --no-wait --trace '$campaign' | cat >/dev/null" \
+    >"$campaign/hyperfine.txt"
+  /usr/bin/time -f %M -o "$campaign/rss-kib" "$program" --no-wait --trace "$campaign" >/dev/null
+  (cd "$campaign/Level01" && /usr/bin/time -f %M -o "$campaign/one-rss-kib" "$program" </dev/null >/dev/null)
+  separate=$(awk -F, '$1=="separate" {print $2}' "$campaign/times.csv")
+  together=$(awk -F, '$1=="campaign" {print $2}' "$campaign/times.csv")
+  traced=$(awk -F, '$1=="traced" {print $2}' "$campaign/times.csv")
+  printf '%-9s %10.4f s %10.4f s %10.4f s %7.2f %8d KiB %8d KiB\n' "$name" "$separate" "$together" \
+    "$traced" "$(awk -v a="$traced" -v b="$separate" 'BEGIN {print a / b}')" \
+    "$(cat "$campaign/rss-kib")" "$(cat "$campaign/one-rss-kib")" >>"$work/campaigns.txt"
+done
+
+cat "$work/table.txt" "$work/preview.txt" "$work/crafted.txt" "$work/campaigns.txt"
 echo
 echo "Per-pass micro-benchmarks (1,048,576 cells in memory, output dropped):"
 build/bench/bench/passes_benchmark --benchmark_min_time=0.5

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes docs/preview.png, the README's picture of the sample map's preview
-# page: converts a copy of the sample, draws it with leveldata-preview and
-# photographs the page in headless Chromium.
+# Makes the docs' pictures: docs/preview.png, the sample map's preview page,
+# and docs/levels.png, the index page of a small campaign made from the
+# sample (the sample, the sample without Erod.map, and one without Dugg.map,
+# which fails). Converts copies, draws them and photographs the pages in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v chromium >/dev/null || { echo "make_screenshot: needs chromium" >&2; exit 1; }
@@ -10,11 +12,25 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target map2leveldata leveldata-preview
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp examples/sample/*.map "$work"
-(cd "$work" && "$OLDPWD/build/default/map2leveldata" </dev/null >/dev/null &&
-  "$OLDPWD/build/default/leveldata-preview" leveldata.txt)
-chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-  --disable-background-networking --disable-component-update --disable-sync \
-  --user-data-dir="$work/profile" --hide-scrollbars --window-size=1000,760 \
-  --screenshot="$PWD/docs/preview.png" "file://$work/leveldata.html" 2>/dev/null
-echo "make_screenshot: wrote docs/preview.png"
+shoot() {  # page, picture, window size
+  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$work/profile" --hide-scrollbars --window-size="$3" \
+    --screenshot="$PWD/$2" "file://$1" 2>/dev/null
+}
+
+mkdir "$work/sample"
+cp examples/sample/*.map "$work/sample"
+(cd "$work/sample" && "$OLDPWD/build/default/map2leveldata" </dev/null >/dev/null &&
+  "$OLDPWD/build/default/leveldata-preview" leveldata.txt >/dev/null)
+shoot "$work/sample/leveldata.html" docs/preview.png 1000,760
+
+campaign="$work/Sample campaign"
+for level in Level1 Level2 Level3; do
+  mkdir -p "$campaign/$level"
+  cp examples/sample/*.map "$campaign/$level"
+done
+rm "$campaign/Level2/Erod.map" "$campaign/Level3/Dugg.map"
+build/default/map2leveldata --no-wait --preview "$campaign" >/dev/null || true
+shoot "$campaign/levels.html" docs/levels.png 760,420
+echo "make_screenshot: wrote docs/preview.png and docs/levels.png"

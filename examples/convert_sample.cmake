@@ -1,6 +1,6 @@
 # Converts a copy of the sample map in a scratch folder, so the sample itself
-# stays clean. Called by the convert-sample target with PROGRAM, SAMPLE_DIR
-# and RUN_DIR set.
+# stays clean, and draws its preview page. Called by the convert-sample
+# target with PROGRAM, PREVIEW, SAMPLE_DIR and RUN_DIR set.
 file(REMOVE_RECURSE "${RUN_DIR}")
 file(MAKE_DIRECTORY "${RUN_DIR}")
 file(GLOB layers "${SAMPLE_DIR}/*.map")
@@ -17,6 +17,15 @@ file(REMOVE "${RUN_DIR}/no-input.txt")
 if(NOT status EQUAL 0 OR NOT EXISTS "${RUN_DIR}/leveldata.txt")
   message(FATAL_ERROR "map2leveldata failed on the sample (status ${status})")
 endif()
+execute_process(
+  COMMAND "${PREVIEW}" leveldata.txt
+  WORKING_DIRECTORY "${RUN_DIR}"
+  OUTPUT_QUIET
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS "${RUN_DIR}/leveldata.html")
+  message(FATAL_ERROR "leveldata-preview failed on the sample's level file (status ${status})")
+endif()
 message(STATUS "Converted the sample map in ${RUN_DIR}")
-message(STATUS "  level file: ${RUN_DIR}/leveldata.txt")
-message(STATUS "  console:    ${RUN_DIR}/console.txt")
+message(STATUS "  level file:   ${RUN_DIR}/leveldata.txt")
+message(STATUS "  console:      ${RUN_DIR}/console.txt")
+message(STATUS "  preview page: ${RUN_DIR}/leveldata.html")

@@ -8,10 +8,6 @@
 #include "platform/platform.h"
 #include "text/exit_word.h"
 
-#ifndef MAP2LEVELDATA_VERSION
-#define MAP2LEVELDATA_VERSION "unknown"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -188,7 +184,7 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
     return kCampaignConverted;
   }
   if (hasOption(line, "--version")) {
-    console << "map2leveldata " << MAP2LEVELDATA_VERSION << "\n";
+    console << "map2leveldata " << programVersion() << "\n";
     return kCampaignConverted;
   }
   if (line.operands.empty()) {

@@ -50,6 +50,14 @@ std::optional<std::filesystem::path> optionValue(const CommandLine& line, std::s
   return value;
 }
 
+#ifndef MAP2LEVELDATA_VERSION
+#define MAP2LEVELDATA_VERSION "unknown"  // a build outside the project's CMake
+#endif
+
+std::string_view programVersion() {
+  return MAP2LEVELDATA_VERSION;
+}
+
 std::string utf8Text(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());

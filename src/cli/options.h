@@ -36,5 +36,8 @@ bool parseCommandLine(const std::vector<std::filesystem::path>& arguments,
 bool hasOption(const CommandLine& line, std::string_view name);
 std::optional<std::filesystem::path> optionValue(const CommandLine& line, std::string_view name);
 
+// The version both programs print for --version.
+std::string_view programVersion();
+
 // A path as UTF-8 text, for messages and pages.
 std::string utf8Text(const std::filesystem::path& path);

@@ -13,10 +13,6 @@
 #include "preview/page_writer.h"
 #include "text/exit_word.h"
 
-#ifndef MAP2LEVELDATA_VERSION
-#define MAP2LEVELDATA_VERSION "unknown"
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -167,7 +163,7 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
   } else if (hasOption(line, "--help")) {
     out << kUsage;
   } else if (hasOption(line, "--version")) {
-    out << "leveldata-preview " << MAP2LEVELDATA_VERSION << "\n";
+    out << "leveldata-preview " << programVersion() << "\n";
   } else if (line.operands.size() > 1) {
     errors << "leveldata-preview: one level file at a time, not " << consoleText(line.operands[1])
            << " as well\n"

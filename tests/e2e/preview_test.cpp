@@ -15,6 +15,7 @@
 #include "preview/page_writer.h"
 #include "support/page_cells.h"
 #include "support/png_pixels.h"
+#include "support/program_texts.h"
 
 namespace {
 
@@ -116,23 +117,16 @@ TEST_F(Preview, WithNoArgumentAFailureAlsoWaits) {
 }
 
 TEST_F(Preview, HelpAndVersion) {
-  const std::string usage =
-      "Usage: leveldata-preview [LEVELFILE] [-o PAGE]\n"
-      "Draws a level file as a web page that opens offline in any browser.\n"
-      "  LEVELFILE  the level file to draw (default: leveldata.txt in this folder)\n"
-      "  -o PAGE    where to write the page (default: LEVELFILE with .html in place of .txt)\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n"
-      "On Windows, drop a level file onto leveldata-preview.exe to draw it.\n";
   FinishedRun r = preview({"--help"});
   EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.console, onConsole(usage));
+  EXPECT_EQ(r.console, onConsole(kPreviewUsage));
   r = preview({"--version"});
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.console, onConsole("leveldata-preview " MAP2LEVELDATA_VERSION "\n"));
   r = preview({"--colour"});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.errorOutput, onConsole("leveldata-preview: unknown option --colour\n" + usage));
+  EXPECT_EQ(r.errorOutput,
+            onConsole("leveldata-preview: unknown option --colour\n" + kPreviewUsage));
 }
 
 // Dropping a file onto the program passes its whole path: the page goes

@@ -5,21 +5,13 @@
 #include <sstream>
 
 #include "support/partial_names.h"
+#include "support/program_texts.h"
 #include "support/scratch_folder.h"
 
 namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-const std::string kUsage =
-    "Usage: leveldata-preview [LEVELFILE] [-o PAGE]\n"
-    "Draws a level file as a web page that opens offline in any browser.\n"
-    "  LEVELFILE  the level file to draw (default: leveldata.txt in this folder)\n"
-    "  -o PAGE    where to write the page (default: LEVELFILE with .html in place of .txt)\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "On Windows, drop a level file onto leveldata-preview.exe to draw it.\n";
 
 const std::string kLevel = "tiles{\n1,\n}\n";
 
@@ -41,8 +33,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 const Case kCases[] = {
-    {"Help", {"--help"}, Setup::LevelOnly, 0, kUsage, "", ""},
-    {"HelpShort", {"-h"}, Setup::LevelOnly, 0, kUsage, "", ""},
+    {"Help", {"--help"}, Setup::LevelOnly, 0, kPreviewUsage, "", ""},
+    {"HelpShort", {"-h"}, Setup::LevelOnly, 0, kPreviewUsage, "", ""},
     {"Version",
      {"--version"},
      Setup::LevelOnly,
@@ -55,28 +47,28 @@ const Case kCases[] = {
      Setup::LevelOnly,
      1,
      "",
-     "leveldata-preview: unknown option --colour\n" + kUsage,
+     "leveldata-preview: unknown option --colour\n" + kPreviewUsage,
      ""},
     {"UnknownOneLetterOption",
      {"-x"},
      Setup::LevelOnly,
      1,
      "",
-     "leveldata-preview: unknown option -x\n" + kUsage,
+     "leveldata-preview: unknown option -x\n" + kPreviewUsage,
      ""},
     {"DashOWithoutAPage",
      {"{dir}/level.txt", "-o"},
      Setup::LevelOnly,
      1,
      "",
-     "leveldata-preview: -o needs the name of the page to write\n" + kUsage,
+     "leveldata-preview: -o needs the name of the page to write\n" + kPreviewUsage,
      ""},
     {"TwoLevelFiles",
      {"{dir}/level.txt", "{dir}/other.txt"},
      Setup::LevelOnly,
      1,
      "",
-     "leveldata-preview: one level file at a time, not {dir}/other.txt as well\n" + kUsage,
+     "leveldata-preview: one level file at a time, not {dir}/other.txt as well\n" + kPreviewUsage,
      ""},
     {"AFileNamedLikeAnOption",
      {"--", "{dir}/-level.txt"},

@@ -12,7 +12,7 @@
 #include <streambuf>
 #include <string>
 
-#include "campaign/campaign_run.h"
+#include "app/campaign_run.h"
 #include "fuzz/fuzz_input.h"
 #include "kit/run_properties.h"
 #include "kit/worked_example.h"

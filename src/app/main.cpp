@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/conversion_driver.h"
-#include "campaign/campaign_run.h"
+#include "app/campaign_run.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {

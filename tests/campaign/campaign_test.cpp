@@ -1,4 +1,4 @@
-#include "campaign/campaign_run.h"
+#include "app/campaign_run.h"
 
 #include <gtest/gtest.h>
 

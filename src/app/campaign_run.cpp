@@ -1,4 +1,4 @@
-#include "campaign/campaign_run.h"
+#include "app/campaign_run.h"
 
 #include "campaign/index_page.h"
 #include "campaign/map_folders.h"

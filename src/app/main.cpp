@@ -3,8 +3,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/conversion_driver.h"
 #include "app/campaign_run.h"
+#include "app/conversion_driver.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {

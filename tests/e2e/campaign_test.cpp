@@ -227,7 +227,11 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
     }
   }
   if (row.pages) {
-    EXPECT_EQ(readFile(scratch_ / "Campaign" / "levels.html").substr(0, 15), "<!DOCTYPE html>");
+    const std::string index = readFile(scratch_ / "Campaign" / "levels.html");
+    EXPECT_EQ(index.substr(0, 15), "<!DOCTYPE html>");
+    // Self-contained: nothing is fetched from anywhere.
+    EXPECT_EQ(index.find("http"), std::string::npos);
+    EXPECT_EQ(index.find(" src="), std::string::npos);
   }
 }
 

@@ -421,6 +421,38 @@ INSTANTIATE_TEST_SUITE_P(Table, PreviewLeaves, ::testing::ValuesIn(kLeaves),
                            return param.param.name;
                          });
 
+// A file too large for the memory there is: one message that says what was
+// too large, status 1, and no page, never an abort.
+TEST_F(Preview, AFileTooLargeForMemoryIsAMessageNotAnAbort) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
+  if (programUnderTest().launched) GTEST_SKIP() << "Wine needs more address space than the limit";
+  // 100 MB of one-digit tokens: 50 million cells, far past 96 MiB of memory.
+  std::string row;
+  for (int i = 0; i < 50000; ++i) row += "1,";
+  row += "\n";
+  std::string text = "tiles{\n";
+  text.reserve(1000 * row.size() + 16);
+  for (int i = 0; i < 1000; ++i) text += row;
+  writeFile(level(), text + "}\n");
+  writeFile(page(), kOldPage);
+  child_.arguments = {"leveldata.txt"};
+  child_.addressSpaceLimit = std::uint64_t{96} << 20;
+  const FinishedRun r = runProgram(scratch_.path, "", child_);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 1);
+  // Where the limit is met, reading or drawing, depends on how much the
+  // system itself takes; either way the message says what was too large.
+  EXPECT_TRUE(r.errorOutput ==
+                  "leveldata.txt is too large to read into this computer's memory. No page was "
+                  "written.\n" ||
+              r.errorOutput ==
+                  "The page of leveldata.txt is too large to make in this computer's memory. No "
+                  "page was written.\n")
+      << r.errorOutput;
+  EXPECT_EQ(readFile(page()), kOldPage);
+  EXPECT_EQ(names(), (std::vector<std::string>{"leveldata.html", "leveldata.txt"}));
+}
+
 // Under Wine: the Windows build writes the very page the native build does.
 TEST_F(Preview, ThePageIsByteForByteTheNativeBuildsOne) {
   if (programUnderTest().reference.empty()) GTEST_SKIP() << "no --reference build given";

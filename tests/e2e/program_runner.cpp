@@ -142,6 +142,10 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
       const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
     }
+    if (settings.addressSpaceLimit != 0) {
+      const rlimit limit{settings.addressSpaceLimit, settings.addressSpaceLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+    }
     const uid_t asUser = settings.asUser;
     if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0))
       _exit(125);

@@ -42,6 +42,9 @@ struct ChildSettings {
   // When not 0, no file the program writes may grow past this many bytes (a
   // full disk); SIGXFSZ is ignored, so such a write just fails.
   std::uint64_t fileSizeLimit = 0;
+  // When not 0, the most address space the program may take (a computer
+  // with little memory): an allocation past it fails.
+  std::uint64_t addressSpaceLimit = 0;
   // Starts it with standard output closed, as `>&-` does.
   bool closedOutput = false;
   // Arguments after the program's name.

@@ -22,6 +22,20 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
+// Programs built with a sanitizer take memory of their own, so a bound on
+// peak memory says nothing of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The line a run prints when its leveldata.txt could not take its place.
 inline std::string unwritableLine(const std::string& what) {
   return "Couldn't write leveldata.txt! " + what + ". Any older leveldata.txt is kept as it was.\n";
@@ -80,10 +94,16 @@ inline bool straceIsHere() {
 // `child` run under strace, which writes the calls that make, flush and
 // rename files to `log`.
 inline ChildSettings tracedBy(const fs::path& log, ChildSettings child) {
-  child.command = {"/usr/bin/env", "strace",
-                   "-f",           "-qq",
-                   "-o",           log.string(),
-                   "-e",           "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
+  // LeakSanitizer does not run under ptrace; these runs check system calls.
+  child.command = {"/usr/bin/env",
+                   "ASAN_OPTIONS=detect_leaks=0",
+                   "strace",
+                   "-f",
+                   "-qq",
+                   "-o",
+                   log.string(),
+                   "-e",
+                   "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
   child.command.insert(child.command.end(), programUnderTest().command.begin(),
                        programUnderTest().command.end());
   return child;

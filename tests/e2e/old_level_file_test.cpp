@@ -310,7 +310,9 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       r.exitStatus = program.exitStatus;
       r.console = program.console;
       // The layers and buffers take a few MiB; a stored word would take 300.
-      EXPECT_LT(program.peakMemoryKiB, 32 * 1024);
+      if (!kSanitized) {
+        EXPECT_LT(program.peakMemoryKiB, 32 * 1024);
+      }
       closeProgram(program);
       break;
     }

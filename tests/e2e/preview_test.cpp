@@ -253,20 +253,6 @@ INSTANTIATE_TEST_SUITE_P(Files, PreviewOfABadFile, ::testing::ValuesIn(kBadFiles
                            return param.param.name;
                          });
 
-// Programs built with a sanitizer take memory of their own, so a bound on
-// peak memory says nothing of them.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // Files that the preview must read and leave as they were, and what it
 // leaves besides, whatever they are named or hold.
 struct Leaves {

@@ -202,8 +202,9 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   for (const fs::path& folder : line.operands) runFolder(folder, options, console, tally);
   console << plural(tally.converted, "map", "maps") << " converted, "
           << withSeparators(tally.failed) << " failed";
-  if (tally.noMap > 0)
+  if (tally.noMap > 0) {
     console << "; " << plural(tally.noMap, "folder holds", "folders hold") << " no map";
+  }
   console << ".\n";
   console.flush();
   if (options.wait) promptAndWait(console, input);

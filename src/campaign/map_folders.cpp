@@ -30,7 +30,10 @@ bool holdsSurf(const fs::path& folder) {
 }  // namespace
 
 std::string folderName(const fs::path& folder) {
-  fs::path path = fs::absolute(folder).lexically_normal();
+  std::error_code error;
+  fs::path path = fs::absolute(folder, error);
+  if (error) path = folder;  // the current folder is gone: the name as given
+  path = path.lexically_normal();
   if (path.filename().empty()) path = path.parent_path();
   return utf8Text(path.filename());
 }
@@ -67,6 +70,11 @@ FolderContents folderContents(const fs::path& folder) {
   FolderContents contents;
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
+  if (status.type() == fs::file_type::none) {  // it is there, but cannot be looked at
+    contents.kind = FolderKind::Unreadable;
+    contents.reason = reasonText(error);
+    return contents;
+  }
   if (!fs::exists(status)) return contents;
   if (!fs::is_directory(status)) {
     contents.kind = FolderKind::NotAFolder;
@@ -77,17 +85,18 @@ FolderContents folderContents(const fs::path& folder) {
     return contents;
   }
   fs::directory_iterator entries(folder, error);
+  std::vector<std::pair<std::string, fs::path>> maps;
+  // Stepped by hand: the range loop's step throws when a listing fails midway.
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    std::error_code entryError;
+    if (entries->is_directory(entryError) && holdsSurf(entries->path())) {
+      maps.emplace_back(utf8Text(entries->path().filename()), entries->path());
+    }
+  }
   if (error) {
     contents.kind = FolderKind::Unreadable;
     contents.reason = reasonText(error);
     return contents;
-  }
-  std::vector<std::pair<std::string, fs::path>> maps;
-  for (const fs::directory_entry& entry : entries) {
-    std::error_code entryError;
-    if (entry.is_directory(entryError) && holdsSurf(entry.path())) {
-      maps.emplace_back(utf8Text(entry.path().filename()), entry.path());
-    }
   }
   std::sort(maps.begin(), maps.end(),
             [](const auto& x, const auto& y) { return naturalLess(x.first, y.first); });

@@ -15,7 +15,7 @@ enum class FolderKind {
   NoMap,       // a folder with neither
   Missing,     // nothing has that name
   NotAFolder,  // a file has it
-  Unreadable,  // its entries cannot be listed (see `reason`)
+  Unreadable,  // it, or its entries, cannot be looked at (see `reason`)
 };
 
 struct FolderContents {

@@ -53,7 +53,9 @@ std::string pictureName(const fs::path& level) {
   std::string name = utf8Text(level.stem());
   if (level.filename() == kLevelFileName) {
     // Every map's file has that name; its folder's tells the maps apart.
-    fs::path folder = fs::absolute(level).lexically_normal().parent_path();
+    std::error_code error;
+    const fs::path absolute = fs::absolute(level, error);
+    const fs::path folder = (error ? level : absolute).lexically_normal().parent_path();
     if (!folder.filename().empty()) name = utf8Text(folder.filename());
   }
   return name + ".png";

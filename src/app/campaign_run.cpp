@@ -44,7 +44,7 @@ struct Tally {
   std::int64_t converted = 0;
   std::int64_t failed = 0;
   std::int64_t noMap = 0;
-  bool pageFailed = false;
+  std::int64_t pagesFailed = 0;  // map pages and index pages not written
 };
 
 // One map: its run, then with --preview its page and its index entry.
@@ -54,7 +54,7 @@ IndexEntry runAndReport(const fs::path& folder, const CampaignOptions& options,
   console << mapLine(map) << "\n";
   console.flush();
   (map.converted ? tally.converted : tally.failed) += 1;
-  if (map.pageAsked && !map.page.written) tally.pageFailed = true;
+  if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
   IndexEntry entry;
   entry.name = folderName(folder);
   entry.converted = map.converted;
@@ -82,7 +82,7 @@ void runFolder(const fs::path& folder, const CampaignOptions& options, std::ostr
       }
       if (options.preview) {
         std::string message;
-        if (!writeIndexPage(folder, entries, message)) tally.pageFailed = true;
+        if (!writeIndexPage(folder, entries, message)) ++tally.pagesFailed;
         console << message << "\n";
       }
       return;
@@ -93,7 +93,7 @@ void runFolder(const fs::path& folder, const CampaignOptions& options, std::ostr
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
     case FolderKind::NotAFolder: console << name << ": this is a file, not a map folder\n"; break;
     case FolderKind::Unreadable:
-      console << name << ": its folders cannot be listed: " << contents.reason << "\n";
+      console << name << ": it cannot be read: " << contents.reason << "\n";
       break;
   }
   ++tally.noMap;
@@ -159,8 +159,8 @@ std::string mapLine(const MapRun& map) {
   const GridGeometry& g = run.geometry;
   const ConversionTotals& t = run.totals;
   std::string line = map.name + ": converted, " + std::to_string(g.sourceWidth) + " x " +
-                     std::to_string(g.sourceHeight) + " cells on a " + std::to_string(g.side) +
-                     " x " + std::to_string(g.side) + " grid, " +
+                     std::to_string(g.sourceHeight) + " cells on a grid of " +
+                     std::to_string(g.side) + " x " + std::to_string(g.side) + ", " +
                      plural(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) +
                      " ore, " + plural(t.landslideEntries, "landslide entry", "landslide entries") +
                      ", " + plural(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
@@ -205,9 +205,12 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   if (tally.noMap > 0) {
     console << "; " << plural(tally.noMap, "folder holds", "folders hold") << " no map";
   }
+  if (tally.pagesFailed > 0) {
+    console << "; " << plural(tally.pagesFailed, "page was", "pages were") << " not written";
+  }
   console << ".\n";
   console.flush();
   if (options.wait) promptAndWait(console, input);
-  const bool allDone = tally.failed == 0 && tally.noMap == 0 && !tally.pageFailed;
+  const bool allDone = tally.failed == 0 && tally.noMap == 0 && tally.pagesFailed == 0;
   return allDone ? kCampaignConverted : kCampaignFailed;
 }

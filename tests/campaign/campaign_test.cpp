@@ -143,15 +143,15 @@ TEST(Campaign, TheLineOfEachEnding) {
   const Case cases[] = {
       {workedExampleFolder(),
        {},
-       "M: converted, 3 x 2 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+       "M: converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
        "lava-spread entries"},
       {workedExampleRequiredOnly(),
        {},
-       "M: converted, 3 x 2 cells on a 8 x 8 grid, 0 crystals, 0 ore, 0 landslide entries, 0 "
+       "M: converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
        "lava-spread entries"},
       {surplus,
        {},
-       "M: converted, 3 x 1 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+       "M: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
        "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3"},
       {noDugg, {}, "M: Couldn't open Dugg.map file!"},
       {negativeSizeFolder(253, 2, true), {}, "M: " + negativeSizeRefusal("-3", "2")},

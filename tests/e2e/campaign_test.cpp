@@ -34,6 +34,7 @@ struct CampaignRow {
   bool waits = true;   // ends with the prompt and reads a word
   bool onWine = true;  // Wine can stage it
   bool pages = false;  // every converted map gets leveldata.html, each campaign levels.html
+  std::vector<std::string> lockedFolders{};  // mode 000, holding a map; the run as user nobody
 };
 
 void PrintTo(const CampaignRow& row, std::ostream* out) {
@@ -55,13 +56,13 @@ MemoryFolder refused() {
 }
 
 const std::string kWorked =
-    "converted, 3 x 2 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+    "converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
     "lava-spread entries";
 const std::string kSample =
-    "converted, 12 x 10 cells on a 16 x 16 grid, 352 crystals, 536 ore, 32 landslide entries, "
+    "converted, 12 x 10 cells on a grid of 16 x 16, 352 crystals, 536 ore, 32 landslide entries, "
     "108 lava-spread entries";
 const std::string kRequired =
-    "converted, 3 x 2 cells on a 8 x 8 grid, 0 crystals, 0 ore, 0 landslide entries, 0 "
+    "converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
     "lava-spread entries";
 
 const CampaignRow kRows[] = {
@@ -121,7 +122,8 @@ const CampaignRow kRows[] = {
      {"--no-wait", "Surplus"},
      {{"Surplus", surplusLayers, After::NewFile}},
      {},
-     "Surplus: converted, 3 x 1 cells on a 8 x 8 grid, 9 crystals, 4 ore, 8 landslide entries, 4 "
+     "Surplus: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, "
+     "4 "
      "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
      "1 map converted, 0 failed.\n",
      0,
@@ -139,6 +141,18 @@ const CampaignRow kRows[] = {
      false,
      true,
      true},
+    {"AFolderItMayNotLookInto",
+     {"--no-wait", "Locked", "Locked/Inside", "Good"},
+     {{"Good", workedExampleFolder, After::NewFile}},
+     {},
+     "Locked: it cannot be read: Permission denied\nLocked/Inside: it cannot be read: Permission "
+     "denied\nGood: " +
+         kWorked + "\n1 map converted, 0 failed; 2 folders hold no map.\n",
+     1,
+     false,
+     false,
+     false,
+     {"Locked"}},
 };
 
 const std::string kOld = "old level\r\n";
@@ -177,7 +191,15 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
     fs::create_directories(scratch_ / folder);
     writeFile(scratch_ / folder / "notes.txt", std::string("not a map"));
   }
+  for (const std::string& folder : row.lockedFolders) {
+    fs::create_directories(scratch_ / folder);
+    writeFolder(scratch_ / folder, workedExampleFolder());
+    asNobody = true;
+  }
   if (asNobody && !withoutRootRights()) GTEST_SKIP() << "cannot run as another user here";
+  for (const std::string& folder : row.lockedFolders) {
+    fs::permissions(scratch_ / folder, fs::perms::none);
+  }
   for (const StagedMap& map : row.maps) {
     if (asNobody) {
       // The other user may write every folder but the locked one.
@@ -197,6 +219,10 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
   EXPECT_EQ(r.exitStatus, row.status);
   EXPECT_EQ(maskPartialNames(r.console), withPaths(row.console + (row.waits ? kPrompt : "")));
   EXPECT_EQ(r.unreadInput, row.waits ? "" : "word\n");
+  for (const std::string& folder : row.lockedFolders) {
+    fs::permissions(scratch_ / folder, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(scratch_ / folder / "leveldata.txt")) << folder;
+  }
 
   for (const StagedMap& map : row.maps) {
     fs::permissions(scratch_ / map.folder, fs::perms::owner_all, fs::perm_options::add);
@@ -266,6 +292,28 @@ TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
   const FinishedRun r = run("word\n");
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.console, expected);
+}
+
+// A page that cannot take its place fails the run, though the map converted;
+// the map's line says why and the summary counts it.
+TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
+  if (programUnderTest().launched) GTEST_SKIP() << "Wine gives another reason";
+  fs::create_directories(scratch_ / "Map" / "leveldata.html");
+  writeFile(scratch_ / "Map" / "leveldata.html" / "keep.txt", std::string("mine"));
+  writeFolder(scratch_ / "Map", workedExampleFolder());
+  child_.arguments = {"--no-wait", "--preview", "Map"};
+  const FinishedRun r = run("");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(maskPartialNames(r.console),
+            onConsole("Map: " + kWorked +
+                      "; no page: Couldn't write Map/leveldata.html: Putting "
+                      "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html "
+                      "failed: Is a directory.\n1 map converted, 0 failed; 1 page was not "
+                      "written.\n"));
+  std::string alone;
+  aloneIn(workedExampleFolder(), alone);
+  EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.txt"), alone);
+  EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html" / "keep.txt"), "mine");
 }
 
 TEST_F(Campaign, HelpVersionAndBadUsage) {
@@ -361,12 +409,24 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
     MemoryFolder layers;
     std::string status;
     std::string counts;  // crystals, ore, landslide and lava-spread entries
+    std::string facts;   // the line that says them
   };
+  MemoryFolder single = folderWith(LayerId::Cror, 1, 1, {1});  // one crystal
+  slot(single, LayerId::Erod) = makeLayer(1, 1, {1});          // one lava-spread entry
   const Map maps[] = {
-      {"Level1", workedExampleFolder(), "converted", "9 4 8 4"},
-      {"Level2", sampleFolder(), "converted", "352 536 32 108"},
-      {"Niveau \xc3\xa9t\xc3\xa9 #3", workedExampleRequiredOnly(), "converted", "0 0 0 0"},
-      {"Level4", missingDugg(), "failed", ""},
+      {"Level1", workedExampleFolder(), "converted", "9 4 8 4",
+       "3 x 2 cells on a grid of 8 x 8; 9 crystals, 4 ore, 8 landslide entries, 4 lava-spread "
+       "entries"},
+      {"Level2", sampleFolder(), "converted", "352 536 32 108",
+       "12 x 10 cells on a grid of 16 x 16; 352 crystals, 536 ore, 32 landslide entries, 108 "
+       "lava-spread entries"},
+      {"Niveau \xc3\xa9t\xc3\xa9 #3", workedExampleRequiredOnly(), "converted", "0 0 0 0",
+       "3 x 2 cells on a grid of 8 x 8; 0 crystals, 0 ore, 0 landslide entries, 0 lava-spread "
+       "entries"},
+      {"Level4", missingDugg(), "failed", "", ""},
+      {"Level5", single, "converted", "1 0 0 1",
+       "1 x 1 cells on a grid of 8 x 8; 1 crystal, 0 ore, 0 landslide entries, 1 lava-spread "
+       "entry"},
   };
   for (const Map& map : maps) {
     fs::create_directories(scratch_ / "Campaign" / map.folder);
@@ -392,6 +452,8 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
                   " " + between(html, "data-landslides=\"", '"') + " " +
                   between(html, "data-lavaspread=\"", '"'),
               map.counts)
+        << map.folder;
+    EXPECT_EQ(between(between(html, "<p class=\"facts\"", '<'), ">", '\0'), map.facts)
         << map.folder;
     EXPECT_NE(between(html, "<canvas class=\"thumb\"", '>').find("data-rendered=\"true\""),
               std::string::npos)

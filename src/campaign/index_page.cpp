@@ -5,6 +5,7 @@
 #include "files/new_file.h"
 #include "level/tile_kinds.h"
 #include "platform/platform.h"
+#include "preview/base64.h"
 #include "preview/code_index.h"
 #include "preview/json_text.h"
 #include "text/text_sink.h"
@@ -15,23 +16,6 @@ namespace {
 
 constexpr std::string_view kDataMarker = "<!--CAMPAIGN-DATA-->";
 constexpr std::uint8_t kNoCell = 255;
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t v =
-        static_cast<std::uint32_t>(bytes[i]) << 16 |
-        (i + 1 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0) |
-        (i + 2 < bytes.size() ? bytes[i + 2] : 0u);
-    out += kAlphabet[v >> 18 & 63];
-    out += kAlphabet[v >> 12 & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[v >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
-  }
-  return out;
-}
 
 void number(std::string& out, std::string_view key, std::int64_t value) {
   appendJsonString(out, key);
@@ -101,7 +85,7 @@ Thumbnail makeThumbnail(const LevelFile& level) {
   }
   t.cols = cols;
   t.rows = rows;
-  t.cells = base64(cells);
+  t.cells = base64Text(cells);
   return t;
 }
 

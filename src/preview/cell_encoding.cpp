@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "preview/base64.h"
+
 namespace {
 
 // Marks every tiles cell that `list` names; entries off the grid name none.
@@ -36,16 +38,10 @@ std::uint8_t resourceByte(std::int32_t value) {
   return static_cast<std::uint8_t>(std::clamp(value, 0, kMostDrawnResources));
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 void putCell(PageText& page, const std::array<std::uint8_t, 6>& bytes) {
-  std::array<char, 8> text{};
-  for (std::size_t half = 0; half < 2; ++half) {
-    const std::uint32_t v = static_cast<std::uint32_t>(bytes[3 * half]) << 16 |
-                            static_cast<std::uint32_t>(bytes[3 * half + 1]) << 8 |
-                            bytes[3 * half + 2];
-    for (std::size_t i = 0; i < 4; ++i) text[4 * half + i] = kBase64[(v >> (18 - 6 * i)) & 63];
-  }
+  std::array<char, kEncodedCellSize> text{};
+  base64Group(bytes[0], bytes[1], bytes[2], text.data());
+  base64Group(bytes[3], bytes[4], bytes[5], text.data() + 4);
   putText(page, std::string_view(text.data(), text.size()));
 }
 

@@ -453,8 +453,12 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
                   between(html, "data-lavaspread=\"", '"'),
               map.counts)
         << map.folder;
-    EXPECT_EQ(between(between(html, "<p class=\"facts\"", '<'), ">", '\0'), map.facts)
-        << map.folder;
+    // Its sizes are held together by no-break spaces.
+    std::string facts = between(between(html, "<p class=\"facts\"", '<'), ">", '\0');
+    for (std::size_t at; (at = facts.find("&nbsp;")) != std::string::npos;) {
+      facts.replace(at, 6, " ");
+    }
+    EXPECT_EQ(facts, map.facts) << map.folder;
     EXPECT_NE(between(html, "<canvas class=\"thumb\"", '>').find("data-rendered=\"true\""),
               std::string::npos)
         << map.folder;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "app/campaign_run.h"
 #include "fuzz/fuzz_input.h"
@@ -49,19 +50,19 @@ struct MapResult {
   bool operator==(const MapResult&) const = default;
 };
 
-// A map run as a campaign runs it, with no narration, after `before` if given.
-MapResult campaignRun(const MemoryFolder& folder, const MemoryFolder* before) {
+// Two maps run one after the other as a campaign runs them, with no
+// narration: each one's line and level file.
+std::pair<MapResult, MapResult> campaignRun(const MemoryFolder& first, const MemoryFolder& second) {
   std::ostringstream console;
   const CampaignOptions options{false, false, false};
-  if (before != nullptr) {
-    std::string level;
-    runMap({"A", memoryLayerReader(*before), memoryFileOpener(level)}, options, console);
-  }
-  MapResult result;
-  const MapRun map =
-      runMap({"M", memoryLayerReader(folder), memoryFileOpener(result.level)}, options, console);
-  result.line = mapLine(map);
-  return result;
+  std::pair<MapResult, MapResult> results;
+  const MapRun a = runMap({"M", memoryLayerReader(first), memoryFileOpener(results.first.level)},
+                          options, console);
+  results.first.line = mapLine(a);
+  const MapRun b = runMap({"M", memoryLayerReader(second), memoryFileOpener(results.second.level)},
+                          options, console);
+  results.second.line = mapLine(b);
+  return results;
 }
 
 void fail(const char* what) {
@@ -84,11 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);
   if (!violation.empty()) fail(violation.c_str());
-  // One map's fault never changes another's result, in either order.
+  // One map's fault never changes another's result, in either order: the
+  // input's map first, then after the worked example, which runs alone once.
   static const MemoryFolder worked = testing_support::workedExampleFolder();
-  static const MapResult workedAlone = campaignRun(worked, nullptr);
-  if (!(campaignRun(worked, &folder) == workedAlone)) fail("a map changed the next one's result");
-  if (!(campaignRun(folder, &worked) == campaignRun(folder, nullptr))) {
+  static const MapResult workedAlone = campaignRun(worked, worked).first;
+  const auto [folderFirst, workedAfter] = campaignRun(folder, worked);
+  if (!(workedAfter == workedAlone)) fail("a map changed the next one's result");
+  if (!(campaignRun(worked, folder).second == folderFirst)) {
     fail("a map's result depends on the map before it");
   }
   return 0;

@@ -19,17 +19,26 @@ inline bool endsWith(std::string_view text, std::string_view tail) {
 }
 
 // Names the first LF without a CR before it, or CR without an LF after it, in
-// level text; empty when every line end is CR LF.
+// level text; empty when every line end is CR LF. It jumps from one CR, and
+// from one LF, to the next: the fuzzer checks millions of bytes.
 inline std::string lineEndViolation(std::string_view level) {
-  for (std::size_t i = 0; i < level.size(); ++i) {
-    if (level[i] == '\n' && (i == 0 || level[i - 1] != '\r')) {
-      return "bare LF in the level file at byte " + std::to_string(i);
-    }
-    if (level[i] == '\r' && (i + 1 == level.size() || level[i + 1] != '\n')) {
-      return "bare CR in the level file at byte " + std::to_string(i);
+  std::size_t bareLf = std::string_view::npos;
+  for (std::size_t i = level.find('\n'); i != std::string_view::npos; i = level.find('\n', i + 1)) {
+    if (i == 0 || level[i - 1] != '\r') {
+      bareLf = i;
+      break;
     }
   }
-  return {};
+  std::size_t bareCr = std::string_view::npos;
+  for (std::size_t i = level.find('\r'); i != std::string_view::npos; i = level.find('\r', i + 1)) {
+    if (i + 1 == level.size() || level[i + 1] != '\n') {
+      bareCr = i;
+      break;
+    }
+  }
+  if (bareLf == std::string_view::npos && bareCr == std::string_view::npos) return {};
+  if (bareLf < bareCr) return "bare LF in the level file at byte " + std::to_string(bareLf);
+  return "bare CR in the level file at byte " + std::to_string(bareCr);
 }
 
 // An old level file that every run which does not complete must leave as it is.

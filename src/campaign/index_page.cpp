@@ -8,6 +8,7 @@
 #include "preview/base64.h"
 #include "preview/code_index.h"
 #include "preview/json_text.h"
+#include "preview/preview_app.h"
 #include "text/text_sink.h"
 
 extern const std::string_view kIndexPageTemplate;
@@ -34,6 +35,7 @@ void putThumbnail(std::string& out, const Thumbnail& t) {
   number(out, "cols", static_cast<std::int64_t>(t.cols));
   number(out, "rows", static_cast<std::int64_t>(t.rows));
   number(out, "step", static_cast<std::int64_t>(t.step));
+  number(out, "none", kNoCell);
   appendJsonString(out, "colours");
   out += ":[";
   for (std::size_t i = 0; i < t.colours.size(); ++i) {
@@ -147,7 +149,7 @@ bool writeIndexPage(const std::filesystem::path& campaign, const std::vector<Ind
   const std::string data = indexData(folderName(campaign), entries);
   NewFile file = openNewFileOnDisk(path);
   if (file.stream == nullptr) {
-    message = "Couldn't write " + consoleText(path) + ": " + describeFailure(file.failure) + ".";
+    message = pageNotWritten(path, {FileEnd::Failed, file.failure});
     return false;
   }
   const std::string_view html = kIndexPageTemplate;
@@ -158,11 +160,7 @@ bool writeIndexPage(const std::filesystem::path& campaign, const std::vector<Ind
   putText(out, html.substr(at + kDataMarker.size()));
   const FileOutcome outcome = file.finish(closeText(out));
   if (outcome.end != FileEnd::InPlace) {
-    message = "Couldn't write " + consoleText(path) + ": " +
-              (outcome.end == FileEnd::KeptReadOnly
-                   ? std::string("it is marked read-only, so it was kept as it was")
-                   : describeFailure(outcome.failure)) +
-              ".";
+    message = pageNotWritten(path, outcome);
     return false;
   }
   message = "Wrote " + consoleText(path) + " (" + std::to_string(entries.size()) +

@@ -123,8 +123,7 @@ PagePreview writePreviewFor(const LevelFile& level, const fs::path& levelPath,
   }
   NewFile file = openNewFileOnDisk(pagePath);
   if (file.stream == nullptr) {
-    result.message =
-        "Couldn't write " + consoleText(pagePath) + ": " + describeFailure(file.failure) + ".\n";
+    result.message = pageNotWritten(pagePath, {FileEnd::Failed, file.failure}) + "\n";
     return result;
   }
   bool written = false;
@@ -138,11 +137,7 @@ PagePreview writePreviewFor(const LevelFile& level, const fs::path& levelPath,
   }
   const FileOutcome outcome = file.finish(written);
   if (outcome.end != FileEnd::InPlace) {
-    result.message = "Couldn't write " + consoleText(pagePath) + ": " +
-                     (outcome.end == FileEnd::KeptReadOnly
-                          ? std::string("it is marked read-only, so it was kept as it was")
-                          : describeFailure(outcome.failure)) +
-                     ".\n";
+    result.message = pageNotWritten(pagePath, outcome) + "\n";
     return result;
   }
   result.written = true;
@@ -152,6 +147,14 @@ PagePreview writePreviewFor(const LevelFile& level, const fs::path& levelPath,
                    " rows of tiles, " + std::to_string(result.warnings) +
                    (result.warnings == 1 ? " warning" : " warnings") + ").\n";
   return result;
+}
+
+std::string pageNotWritten(const fs::path& page, const FileOutcome& outcome) {
+  return "Couldn't write " + consoleText(page) + ": " +
+         (outcome.end == FileEnd::KeptReadOnly
+              ? std::string("it is marked read-only, so it was kept as it was")
+              : describeFailure(outcome.failure)) +
+         ".";
 }
 
 int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,

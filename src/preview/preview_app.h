@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/new_file.h"
 #include "level/level_file.h"
 
 constexpr int kPreviewWritten = 0;
@@ -40,6 +41,10 @@ bool readLevelForPreview(const std::filesystem::path& levelPath, LevelFile& leve
                          std::string& message);
 PagePreview writePreviewFor(const LevelFile& level, const std::filesystem::path& levelPath,
                             const std::filesystem::path& page);
+
+// Why a page did not take the place of `page`, as one line without its end:
+// "Couldn't write view.html: Putting ... failed: Is a directory."
+std::string pageNotWritten(const std::filesystem::path& page, const FileOutcome& outcome);
 
 // `arguments` excludes the program name. Messages go to `out`, errors to
 // `errors`; with no argument at all (a double-click) it waits for a word on

@@ -16,7 +16,14 @@ namespace fs = std::filesystem;
 const std::string kLevel = "tiles{\n1,\n}\n";
 
 // How the scratch folder is set up before the run.
-enum class Setup { LevelOnly, LevelAndFolder, SymlinkToLevel, HardLinkToLevel, PartialNamedLevel };
+enum class Setup {
+  LevelOnly,
+  LevelAndFolder,
+  SymlinkToLevel,
+  HardLinkToLevel,
+  PartialNamedLevel,
+  ReadOnlyPage,  // an older page.html, chmod 444
+};
 
 struct Case {
   const char* name;
@@ -142,6 +149,13 @@ const Case kCases[] = {
      "Couldn't write {dir}/none/page.html: Making {dir}/none/page.html.XXXXXXXX.partial failed: No "
      "such file or directory.\n",
      ""},
+    {"APageMarkedReadOnly",
+     {"{dir}/level.txt", "-o", "{dir}/page.html"},
+     Setup::ReadOnlyPage,
+     1,
+     "",
+     "Couldn't write {dir}/page.html: it is marked read-only, so it was kept as it was.\n",
+     ""},
     // A page's partial file is a name of its own, never its input.
     {"TheInputIsNamedLikeThePagesPartialFile",
      {"{dir}/mymap.partial", "-o", "{dir}/mymap"},
@@ -177,6 +191,10 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
       fs::create_hard_link(scratch_ / "level.txt", scratch_ / "hard.html");
       break;
     case Setup::PartialNamedLevel: writeFile(scratch_ / "mymap.partial", kLevel); break;
+    case Setup::ReadOnlyPage:
+      writeFile(scratch_ / "page.html", std::string("older page"));
+      fs::permissions(scratch_ / "page.html", fs::perms::owner_read | fs::perms::group_read);
+      break;
   }
   const std::vector<std::string> before = scratch_.names();
   std::vector<fs::path> arguments;
@@ -198,6 +216,11 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   }
   if (c.setup == Setup::PartialNamedLevel) {
     EXPECT_EQ(readFile(scratch_ / "mymap.partial"), kLevel);
+  }
+  if (c.setup == Setup::ReadOnlyPage) {
+    EXPECT_EQ(readFile(scratch_ / "page.html"), "older page");
+    EXPECT_EQ(fs::status(scratch_ / "page.html").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
   }
   if (!c.written.empty()) {
     EXPECT_EQ(readFile(scratch_ / c.written).substr(0, 15), "<!DOCTYPE html>");

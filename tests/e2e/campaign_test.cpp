@@ -297,7 +297,6 @@ TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
 // A page that cannot take its place fails the run, though the map converted;
 // the map's line says why and the summary counts it.
 TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
-  if (programUnderTest().launched) GTEST_SKIP() << "Wine gives another reason";
   fs::create_directories(scratch_ / "Map" / "leveldata.html");
   writeFile(scratch_ / "Map" / "leveldata.html" / "keep.txt", std::string("mine"));
   writeFolder(scratch_ / "Map", workedExampleFolder());
@@ -305,7 +304,7 @@ TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
   const FinishedRun r = run("");
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(maskPartialNames(r.console),
-            onConsole("Map: " + kWorked +
+            withPaths("Map: " + kWorked +
                       "; no page: Couldn't write Map/leveldata.html: Putting "
                       "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html "
                       "failed: Is a directory.\n1 map converted, 0 failed; 1 page was not "

@@ -14,18 +14,18 @@ bool parseCommandLine(const std::vector<std::filesystem::path>& arguments,
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     for (const OptionSpec& s : specs) {
-      if (text == s.name || (!s.alias.empty() && text == s.alias)) spec = &s;
+      if (text == s.name || (!s.alias.empty() && text == s.alias)) known = &s;
     }
-    if (spec == nullptr) {
+    if (known == nullptr) {
       error = "unknown option " + text;
       return false;
     }
-    ParsedOption option{spec->name, std::nullopt};
-    if (!spec->valueMissing.empty()) {
+    ParsedOption option{known->name, std::nullopt};
+    if (!known->valueMissing.empty()) {
       if (i + 1 == arguments.size()) {
-        error = std::string(spec->valueMissing);
+        error = std::string(known->valueMissing);
         return false;
       }
       option.value = arguments[++i];

@@ -18,7 +18,7 @@ struct OptionSpec {
 };
 
 struct ParsedOption {
-  std::string_view name;  // the spec's name, whichever spelling was given
+  std::string_view name;  // the option's own name, whichever spelling was given
   std::optional<std::filesystem::path> value;
 };
 

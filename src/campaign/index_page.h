@@ -16,7 +16,8 @@
 #include "level/level_file.h"
 
 // A map's tiles, one cell in `step` each way (at most 128 cells across), as
-// one byte a cell: its index into `colours`, or 255 where a row has no cell.
+// one byte a cell: its index into `colours`, or 255 (written into the data as
+// "none") where a row has no cell or the code is past the legend.
 struct Thumbnail {
   std::size_t cols = 0;
   std::size_t rows = 0;

@@ -13,8 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "app/campaign_run.h"
+#include "campaign/campaign_run.h"
 #include "fuzz/fuzz_input.h"
+#include "kit/memory_map.h"
 #include "kit/run_properties.h"
 #include "kit/worked_example.h"
 
@@ -56,11 +57,9 @@ std::pair<MapResult, MapResult> campaignRun(const MemoryFolder& first, const Mem
   std::ostringstream console;
   const CampaignOptions options{false, false, false};
   std::pair<MapResult, MapResult> results;
-  const MapRun a = runMap({"M", memoryLayerReader(first), memoryFileOpener(results.first.level)},
-                          options, console);
+  const MapRun a = runMap(memoryMap("M", first, results.first.level), options, console);
   results.first.line = mapLine(a);
-  const MapRun b = runMap({"M", memoryLayerReader(second), memoryFileOpener(results.second.level)},
-                          options, console);
+  const MapRun b = runMap(memoryMap("M", second, results.second.level), options, console);
   results.second.line = mapLine(b);
   return results;
 }
@@ -79,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConsoleTail tail;
   std::ostream console(&tail);
   std::istringstream input("x\n");
-  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), kLevelFileName, &console,
-                 &input};
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), &console, &input};
   run.end = runConversion(io).end;
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);

@@ -7,6 +7,7 @@
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
+#include "level/level_format.h"
 #include "text/exit_word.h"
 #include "text/text_sink.h"
 
@@ -100,14 +101,15 @@ std::string levelFileMessage(const FileOutcome& outcome) {
   const std::string name(kLevelFileName);
   switch (outcome.end) {
     case FileEnd::InPlace:
+    case FileEnd::KeptNotAPage:  // a level file replaces any file
     case FileEnd::Dropped: return {};
     case FileEnd::KeptReadOnly:
       return name + " is marked read-only, so it was kept as it was and the new level was not " +
              "written. To replace it, make it writable (on Windows, untick Read-only in its " +
              "Properties; elsewhere, chmod u+w " + name + "), then run again.\n";
     case FileEnd::Failed:
-      return "Couldn't write " + name + "! " + describeFailure(outcome.failure) + ". Any older " +
-             name + " is kept as it was.\n";
+      return "Couldn't write " + name + "! " + outcome.failure + ". Any older " + name +
+             " is kept as it was.\n";
   }
   return {};
 }
@@ -133,7 +135,7 @@ RunReport runConversion(const RunIo& io) {
   const GridGeometry& geometry = report.geometry;
 
   LevelDataWriter writer;
-  createLevelFile(writer, io.openLevelFile, io.levelPath);
+  createLevelFile(writer, io.openLevelFile);
   putGeometryLines(trace, geometry);
 
   if (writeLevelData(writer, trace, set, geometry) == ListEnd::Stopped) {

@@ -4,16 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <string>
 
 #include "convert/conversion_totals.h"
 #include "convert/grid_geometry.h"
-#include "files/new_file.h"
 #include "input/map_set.h"
-#include "level/level_format.h"
+#include "text/output_file.h"
 
 enum class RunEnd {
   LoadFailed,   // a required layer missing or a size mismatch; leveldata.txt untouched
@@ -24,9 +22,8 @@ enum class RunEnd {
 
 struct RunIo {
   LayerReader readLayer;
-  NewFileOpener openLevelFile;                      // makes the new leveldata.txt
-  std::filesystem::path levelPath{kLevelFileName};  // the one it replaces
-  std::ostream* console = nullptr;                  // nullptr: the narration is not made
+  NewFileOpener openLevelFile;      // makes the new leveldata.txt
+  std::ostream* console = nullptr;  // nullptr: the narration is not made
   std::istream* input = nullptr;
   bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
   bool countTotals = false;  // count the report's totals, in a pass of their own

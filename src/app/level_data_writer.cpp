@@ -1,8 +1,7 @@
 #include "app/level_data_writer.h"
 
-bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open,
-                     const std::filesystem::path& destination) {
-  writer.file = open(destination);
+bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open) {
+  writer.file = open();
   writer.sink = makeLevelText(writer.file.stream);
   return writer.file.stream != nullptr;
 }

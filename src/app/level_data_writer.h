@@ -6,11 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 
-#include "files/new_file.h"
 #include "level/level_format.h"
+#include "text/output_file.h"
 #include "text/text_sink.h"
 
 struct LevelDataWriter {
@@ -18,11 +17,10 @@ struct LevelDataWriter {
   LevelText sink;
 };
 
-// Starts a new, empty level file for `destination`, which stays as it is
-// for now. Returns false when the file cannot be made (`writer.file.failure`
+// Starts a new, empty level file; the one it replaces stays as it is for
+// now. Returns false when the file cannot be made (`writer.file.failure`
 // says why); the run goes on regardless and the text is dropped.
-bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open,
-                     const std::filesystem::path& destination);
+bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open);
 
 void writeInfoBlock(LevelDataWriter& writer, std::int32_t side);
 void beginSection(LevelDataWriter& writer, SectionId section);

@@ -3,19 +3,32 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/campaign_run.h"
 #include "app/conversion_driver.h"
+#include "campaign/campaign_run.h"
+#include "files/console_output.h"
+#include "files/layer_files.h"
+#include "files/new_file.h"
+#include "level/level_format.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  ensureStandardStreams();
+  const StandardStreams closed = ensureStandardStreams();
 #ifdef SIGPIPE
   // A console that goes away (a pager quit early) is a failed write, which
   // the run survives; the level file is still finished and put in place.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  ConsoleOutput console(standardOutputFile(), kConsoleNewline);
+  ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
   const auto arguments = programArguments(argc, argv);
-  if (!arguments.empty()) return runCampaign(arguments, std::cout, std::cerr, std::cin);
-  runConversion({diskLayerReader(), openNewFileOnDisk, kLevelFileName, &std::cout, &std::cin});
+  if (!arguments.empty()) {
+    return runCampaign(arguments, console.stream, errors.stream, std::cin, closed.outputWasClosed);
+  }
+  const Folder here = currentFolder();
+  RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
+           &console.stream, &std::cin};
+  // A console closed from the start shows no prompt, so nobody would answer it.
+  io.waitAtEnd = !closed.outputWasClosed;
+  runConversion(io);
   return 0;
 }

@@ -1,15 +1,12 @@
 #include "campaign/index_page.h"
 
-#include "campaign/map_folders.h"
-#include "cli/options.h"
-#include "files/new_file.h"
 #include "level/tile_kinds.h"
-#include "platform/platform.h"
 #include "preview/base64.h"
 #include "preview/code_index.h"
 #include "preview/json_text.h"
-#include "preview/preview_app.h"
+#include "preview/level_page.h"
 #include "text/text_sink.h"
+#include "text/utf8.h"
 
 extern const std::string_view kIndexPageTemplate;
 
@@ -28,6 +25,15 @@ void text(std::string& out, std::string_view key, std::string_view value) {
   out += ':';
   appendJsonString(out, value);
   out += ',';
+}
+
+std::string_view statusText(IndexStatus status) {
+  switch (status) {
+    case IndexStatus::Converted: return "converted";
+    case IndexStatus::PassedOver: return "passed over";
+    case IndexStatus::Failed: break;
+  }
+  return "failed";
 }
 
 void putThumbnail(std::string& out, const Thumbnail& t) {
@@ -91,19 +97,19 @@ Thumbnail makeThumbnail(const LevelFile& level) {
   return t;
 }
 
-std::string pageLink(const std::filesystem::path& mapFolder, std::string_view page) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+std::string pageLink(std::string_view relative, std::string_view page) {
   std::string link;
-  for (const char ch : utf8Text(mapFolder.filename())) {
+  for (const char ch : relative) {
     const auto c = static_cast<unsigned char>(ch);
     const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                            c == '~' || c == '/';
     if (unreserved) {
       link += static_cast<char>(c);
     } else {
       link += '%';
-      link += kDigits[c >> 4];
-      link += kDigits[c & 15];
+      link += hexDigit(c >> 4u, true);
+      link += hexDigit(c, true);
     }
   }
   return link + "/" + std::string(page);
@@ -119,7 +125,7 @@ std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& 
     if (i > 0) out += ',';
     out += '{';
     text(out, "name", e.name);
-    text(out, "status", e.converted ? "converted" : "failed");
+    text(out, "status", statusText(e.status));
     text(out, "message", e.message);
     text(out, "warning", e.warning);
     number(out, "width", e.geometry.sourceWidth);
@@ -143,15 +149,12 @@ std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& 
   return out;
 }
 
-bool writeIndexPage(const std::filesystem::path& campaign, const std::vector<IndexEntry>& entries,
-                    std::string& message) {
-  const std::filesystem::path path = campaign / kIndexPageName;
-  const std::string data = indexData(folderName(campaign), entries);
-  NewFile file = openNewFileOnDisk(path);
-  if (file.stream == nullptr) {
-    message = pageNotWritten(path, {FileEnd::Failed, file.failure});
-    return false;
-  }
+IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<IndexEntry>& entries,
+                              const std::string& shown, const NewFileOpener& open) {
+  const std::string data = indexData(campaign, entries);
+  NewFile file = open();
+  if (file.stream == nullptr)
+    return {false, pageNotWritten(shown, {FileEnd::Failed, file.failure})};
   const std::string_view html = kIndexPageTemplate;
   const std::size_t at = html.find(kDataMarker);
   PageText out = makePageText(file.stream);
@@ -159,11 +162,7 @@ bool writeIndexPage(const std::filesystem::path& campaign, const std::vector<Ind
   putText(out, data);
   putText(out, html.substr(at + kDataMarker.size()));
   const FileOutcome outcome = file.finish(closeText(out));
-  if (outcome.end != FileEnd::InPlace) {
-    message = pageNotWritten(path, outcome);
-    return false;
-  }
-  message = "Wrote " + consoleText(path) + " (" + std::to_string(entries.size()) +
-            (entries.size() == 1 ? " map)." : " maps).");
-  return true;
+  if (outcome.end != FileEnd::InPlace) return {false, pageNotWritten(shown, outcome)};
+  return {true, "Wrote " + shown + " (" + std::to_string(entries.size()) +
+                    (entries.size() == 1 ? " map)." : " maps).")};
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "convert/conversion_totals.h"
 #include "convert/grid_geometry.h"
 #include "level/level_file.h"
+#include "text/output_file.h"
 
 // A map's tiles, one cell in `step` each way (at most 128 cells across), as
 // one byte a cell: its index into `colours`, or 255 (written into the data as
@@ -31,9 +31,11 @@ constexpr std::size_t kThumbnailCells = 128;
 
 Thumbnail makeThumbnail(const LevelFile& level);
 
+enum class IndexStatus { Converted, Failed, PassedOver };
+
 struct IndexEntry {
-  std::string name;  // the map folder's own name, UTF-8
-  bool converted = false;
+  std::string name;  // the map folder's name in the campaign, UTF-8
+  IndexStatus status = IndexStatus::Failed;
   std::string message;  // why not, one line
   std::string warning;  // a warning of the run's, or empty
   GridGeometry geometry;
@@ -42,16 +44,22 @@ struct IndexEntry {
   std::optional<Thumbnail> thumbnail;
 };
 
-// "Niveau été/leveldata.html" as a relative URL: every byte outside the
-// unreserved ones percent-encoded.
-std::string pageLink(const std::filesystem::path& mapFolder, std::string_view page);
+// "Niveau%20%C3%A9t%C3%A9/leveldata.html": the page of the map folder at
+// `relative` in the campaign (UTF-8, its names joined by "/") as a relative
+// URL, every byte of a name outside the unreserved ones percent-encoded.
+std::string pageLink(std::string_view relative, std::string_view page);
 
 // The page's data, for `campaign` (UTF-8).
 std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& entries);
 
-// Puts levels.html in place in `campaign`; false, with `message` (one line),
-// when it cannot.
-bool writeIndexPage(const std::filesystem::path& campaign, const std::vector<IndexEntry>& entries,
-                    std::string& message);
+struct IndexPageWrite {
+  bool written = false;
+  std::string message;  // one line: "Wrote ...", or why not
+};
+
+// Puts the index page of the campaign named `campaign` in place through
+// `open`; `shown` is the page as the console shows it.
+IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<IndexEntry>& entries,
+                              const std::string& shown, const NewFileOpener& open);
 
 constexpr std::string_view kIndexPageName = "levels.html";

@@ -1,30 +1,147 @@
 #include "campaign/map_folders.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <system_error>
 
-#include "cli/options.h"
 #include "files/new_file.h"
 #include "input/map_set.h"
+#include "text/natural_order.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
+const fs::path& surfName() {
+  static const fs::path name = layerFileName(LayerId::Surf);
+  return name;
 }
 
-// ASCII letters without case; every byte as unsigned, so that UTF-8 sorts
-// by code point.
-unsigned char folded(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+std::string lowerAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
 }
 
-bool holdsSurf(const fs::path& folder) {
+std::string cannotRead(const std::error_code& error) {
+  return "it cannot be read: " + reasonText(error);
+}
+
+// Why a folder without Surf.map may have been meant as a map: it holds
+// Surf.map under another case, or other layers. Empty when it holds none.
+std::string missingSurfReason(const std::vector<fs::path>& names) {
+  std::string otherLayer;
+  for (const fs::path& name : names) {
+    const std::string text = utf8Text(name);
+    if (lowerAscii(text) == lowerAscii(surfName().string())) {
+      return "no Surf.map here (it holds " + consoleText(name) + ": the name must be Surf.map)";
+    }
+    for (std::size_t i = 1; i < kLayerCount && otherLayer.empty(); ++i) {
+      if (lowerAscii(text) == lowerAscii(layerFileName(static_cast<LayerId>(i)))) {
+        otherLayer = consoleText(name);
+      }
+    }
+  }
+  if (otherLayer.empty()) return {};
+  return "no Surf.map here (it holds " + otherLayer + ", but a map needs Surf.map too)";
+}
+
+// The folder at `relative` in the campaign, as the run will report it; none
+// when it is no map and does not look like one.
+std::optional<CampaignEntry> lookAtFolder(const Folder& campaign, const fs::path& relative) {
+  CampaignEntry entry{relative, utf8Text(relative), EntryKind::Unreadable, {}};
   std::error_code error;
-  return fs::exists(folder / layerFileName(LayerId::Surf), error);
+  const Folder folder = openFolderBeneath(campaign, relative, error);
+  EntryStatus surf;
+  if (!folder || !entryStatus(*folder, surfName(), false, surf, error)) {
+    entry.reason = cannotRead(error);
+    return entry;
+  }
+  if (surf.type == EntryType::Link) {
+    EntryStatus target;
+    if (entryStatus(*folder, surfName(), true, target, error) && target.type == EntryType::None) {
+      entry.kind = EntryKind::SurfToNothing;
+      entry.reason = "Surf.map is a link to nothing";
+      return entry;
+    }
+  }
+  if (surf.type != EntryType::None) {
+    entry.kind = EntryKind::Map;
+    return entry;
+  }
+  std::vector<fs::path> names;
+  if (!listFolder(*folder, names, error)) {
+    entry.reason = cannotRead(error);
+    return entry;
+  }
+  entry.reason = missingSurfReason(names);
+  if (entry.reason.empty()) return std::nullopt;
+  entry.kind = EntryKind::NoSurf;
+  return entry;
+}
+
+// Whether the folder at `real`, outside the campaign, holds a map: looking
+// changes nothing there.
+bool holdsMapOutside(const fs::path& real) {
+  std::error_code error;
+  const Folder folder = openFolder(real, error);
+  EntryStatus surf;
+  return folder && entryStatus(*folder, surfName(), false, surf, error) &&
+         surf.type != EntryType::None;
+}
+
+// A link in the campaign to a folder: passed over when the folder lies
+// outside, taken under its real name when it lies deeper inside, left out
+// when it is a folder of the campaign itself, which is taken anyway.
+std::optional<CampaignEntry> lookAtLink(const Folder& campaign, const fs::path& campaignReal,
+                                        const fs::path& name) {
+  EntryStatus target;
+  fs::path real;
+  std::error_code error;
+  if (!entryStatus(*campaign, name, true, target, error) || target.type != EntryType::Directory ||
+      !realPathOf(*campaign, name, real, error)) {
+    return std::nullopt;
+  }
+  const fs::path relative = real.lexically_relative(campaignReal);
+  const bool inside = !relative.empty() && relative != "." && *relative.begin() != "..";
+  if (inside) {
+    if (std::distance(relative.begin(), relative.end()) == 1) return std::nullopt;
+    return lookAtFolder(campaign, relative);
+  }
+  if (!holdsMapOutside(real)) return std::nullopt;
+  return CampaignEntry{name, utf8Text(name), EntryKind::LinkOutside,
+                       "it is a link to " + consoleText(real) +
+                           ", outside the campaign, so it was passed over; to convert that "
+                           "folder, name it as an argument"};
+}
+
+void listCampaign(const Folder& campaign, FolderContents& contents) {
+  std::vector<fs::path> names;
+  std::error_code error;
+  if (!listFolder(*campaign, names, error)) {
+    contents.kind = FolderKind::Unreadable;
+    contents.reason = reasonText(error);
+    return;
+  }
+  fs::path campaignReal;
+  realPathOf(*campaign, {}, campaignReal, error);
+  std::set<fs::path> taken;
+  for (const fs::path& name : names) {
+    EntryStatus status;
+    std::optional<CampaignEntry> entry;
+    if (!entryStatus(*campaign, name, false, status, error)) {
+      entry = CampaignEntry{name, utf8Text(name), EntryKind::Unreadable, cannotRead(error)};
+    } else if (status.type == EntryType::Directory) {
+      entry = lookAtFolder(campaign, name);
+    } else if (status.type == EntryType::Link) {
+      entry = lookAtLink(campaign, campaignReal, name);
+    }
+    if (entry && taken.insert(entry->relative).second) contents.entries.push_back(*entry);
+  }
+  std::sort(
+      contents.entries.begin(), contents.entries.end(),
+      [](const CampaignEntry& x, const CampaignEntry& y) { return naturalLess(x.name, y.name); });
+  contents.kind = contents.entries.empty() ? FolderKind::NoMap : FolderKind::Campaign;
 }
 
 }  // namespace
@@ -38,38 +155,11 @@ std::string folderName(const fs::path& folder) {
   return utf8Text(path.filename());
 }
 
-bool naturalLess(std::string_view a, std::string_view b) {
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (isDigit(a[i]) && isDigit(b[j])) {
-      // Compare the runs' values: without leading zeros, the longer run is
-      // the larger, and runs of one length compare digit by digit.
-      std::size_t ei = i, ej = j;
-      while (ei < a.size() && isDigit(a[ei])) ++ei;
-      while (ej < b.size() && isDigit(b[ej])) ++ej;
-      std::size_t si = i, sj = j;
-      while (si + 1 < ei && a[si] == '0') ++si;
-      while (sj + 1 < ej && b[sj] == '0') ++sj;
-      if (ei - si != ej - sj) return ei - si < ej - sj;
-      const int order = a.substr(si, ei - si).compare(b.substr(sj, ej - sj));
-      if (order != 0) return order < 0;
-      i = ei;
-      j = ej;
-      continue;
-    }
-    const unsigned char x = folded(a[i]), y = folded(b[j]);
-    if (x != y) return x < y;
-    ++i;
-    ++j;
-  }
-  if (i < a.size() || j < b.size()) return j < b.size();
-  return a < b;
-}
-
-FolderContents folderContents(const fs::path& folder) {
+FolderContents folderContents(const fs::path& path) {
   FolderContents contents;
+  if (path.empty()) return contents;  // no name names no folder, not the current one
   std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
+  const fs::file_status status = fs::status(path, error);
   if (status.type() == fs::file_type::none) {  // it is there, but cannot be looked at
     contents.kind = FolderKind::Unreadable;
     contents.reason = reasonText(error);
@@ -80,27 +170,31 @@ FolderContents folderContents(const fs::path& folder) {
     contents.kind = FolderKind::NotAFolder;
     return contents;
   }
-  if (holdsSurf(folder)) {
-    contents.kind = FolderKind::Map;
-    return contents;
-  }
-  fs::directory_iterator entries(folder, error);
-  std::vector<std::pair<std::string, fs::path>> maps;
-  // Stepped by hand: the range loop's step throws when a listing fails midway.
-  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-    std::error_code entryError;
-    if (entries->is_directory(entryError) && holdsSurf(entries->path())) {
-      maps.emplace_back(utf8Text(entries->path().filename()), entries->path());
-    }
-  }
-  if (error) {
+  contents.folder = openFolder(path, error);
+  EntryStatus surf;
+  if (!contents.folder || !entryStatus(*contents.folder, surfName(), false, surf, error)) {
     contents.kind = FolderKind::Unreadable;
     contents.reason = reasonText(error);
     return contents;
   }
-  std::sort(maps.begin(), maps.end(),
-            [](const auto& x, const auto& y) { return naturalLess(x.first, y.first); });
-  for (auto& [name, path] : maps) contents.maps.push_back(std::move(path));
-  contents.kind = contents.maps.empty() ? FolderKind::NoMap : FolderKind::Campaign;
+  if (surf.type != EntryType::None) {
+    contents.kind = FolderKind::Map;
+    return contents;
+  }
+  listCampaign(contents.folder, contents);
   return contents;
+}
+
+Folder openMapFolder(const Folder& campaign, const CampaignEntry& entry, std::string& reason) {
+  std::error_code error;
+  Folder folder = openFolderBeneath(campaign, entry.relative, error);
+  if (folder) return folder;
+  if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::not_a_directory) {
+    reason =
+        "it is no longer the folder that was listed (it became a link or a file), so it "
+        "was passed over";
+  } else {
+    reason = cannotRead(error);
+  }
+  return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "platform/platform.h"
+
 bool parseCommandLine(const std::vector<std::filesystem::path>& arguments,
                       std::span<const OptionSpec> specs, CommandLine& line, std::string& error) {
   line = CommandLine{};
@@ -19,7 +21,7 @@ bool parseCommandLine(const std::vector<std::filesystem::path>& arguments,
       if (text == s.name || (!s.alias.empty() && text == s.alias)) known = &s;
     }
     if (known == nullptr) {
-      error = "unknown option " + text;
+      error = "unknown option " + consoleText(arguments[i]);
       return false;
     }
     ParsedOption option{known->name, std::nullopt};
@@ -56,9 +58,4 @@ std::optional<std::filesystem::path> optionValue(const CommandLine& line, std::s
 
 std::string_view programVersion() {
   return MAP2LEVELDATA_VERSION;
-}
-
-std::string utf8Text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }

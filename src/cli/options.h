@@ -38,6 +38,3 @@ std::optional<std::filesystem::path> optionValue(const CommandLine& line, std::s
 
 // The version both programs print for --version.
 std::string_view programVersion();
-
-// A path as UTF-8 text, for messages and pages.
-std::string utf8Text(const std::filesystem::path& path);

@@ -1,12 +1,12 @@
 #include "files/new_file.h"
 
+#include <array>
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <random>
 #include <streambuf>
 
-#include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +37,15 @@ struct FileWriter : std::streambuf {
   }
 };
 
+enum class FileStep { Create, Write, Flush, Close, Rename };
+
 struct PartialFile {
   FileWriter writer;
   std::ostream stream{&writer};
-  fs::path path;
-  fs::path destination;
+  Folder folder;
+  fs::path name;         // in the folder
+  fs::path destination;  // in the folder
+  ReplaceRule rule = ReplaceRule::AnyFile;
   bool finished = false;
 
   PartialFile() = default;
@@ -54,12 +58,12 @@ struct PartialFile {
   void throwAway() {
     std::error_code ignored;
     if (isOpen(writer.file)) closeFile(writer.file, ignored);
-    fs::remove(path, ignored);
+    removeInFolder(*folder, name, ignored);
     finished = true;
   }
 };
 
-std::uint64_t uniqueNumber() {
+std::uint64_t randomNumber() {
   static std::mt19937_64 generator = [] {
     std::random_device device;
     const auto now = static_cast<std::uint64_t>(
@@ -71,77 +75,121 @@ std::uint64_t uniqueNumber() {
   return generator();
 }
 
-fs::path partialPathFor(const fs::path& destination) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const std::uint64_t number = uniqueNumber();
+fs::path partialNameFor(const fs::path& destination, std::uint64_t number) {
   std::string name = ".";
-  for (int shift = 28; shift >= 0; shift -= 4) name += kDigits[(number >> shift) & 15];
+  for (int shift = 28; shift >= 0; shift -= 4)
+    name += hexDigit(static_cast<std::uint32_t>(number >> shift));
   name += kPartialSuffix;
   fs::path partial = destination;
   partial += name;
   return partial;
 }
 
-// A file its owner has marked read-only: chmod a-w, or the Read-only box on Windows.
-bool markedReadOnly(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(path, error);
-  return !error && fs::is_regular_file(status) &&
-         (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+// "Writing leveldata.txt.3fa9c2d1.partial failed: No space left on device".
+std::string describeFailure(FileStep step, const PartialFile& file, const std::error_code& error) {
+  const std::string path = consoleText(pathIn(*file.folder, file.name));
+  std::string what;
+  switch (step) {
+    case FileStep::Create: what = "Making " + path; break;
+    case FileStep::Write: what = "Writing " + path; break;
+    case FileStep::Flush: what = "Flushing " + path + " to the disk"; break;
+    case FileStep::Close: what = "Closing " + path; break;
+    case FileStep::Rename:
+      what =
+          "Putting " + path + " in place of " + consoleText(pathIn(*file.folder, file.destination));
+      break;
+  }
+  return what + " failed: " + reasonText(error);
 }
 
 FileOutcome failed(PartialFile& file, FileStep step, std::error_code error) {
-  FileOutcome outcome{FileEnd::Failed, {step, file.path, file.destination, error}};
+  FileOutcome outcome{FileEnd::Failed, describeFailure(step, file, error)};
   file.throwAway();
   return outcome;
 }
 
+// Whether the file at the destination may not be replaced: one marked
+// read-only, or, for a page, a file that is no page. Nothing blocks here: a
+// FIFO in the way is no regular file and never opened.
+FileEnd keptDestination(const PartialFile& file) {
+  EntryStatus status;
+  std::error_code error;
+  if (!entryStatus(*file.folder, file.destination, false, status, error)) return FileEnd::InPlace;
+  if (status.readOnly) return FileEnd::KeptReadOnly;
+  if (file.rule != ReplaceRule::OnlyAPage || status.type == EntryType::None ||
+      status.type == EntryType::Directory) {
+    return FileEnd::InPlace;  // a folder in the way fails the rename, and says so
+  }
+  NativeFile old;
+  std::int64_t size = 0;
+  if (!openRegularFile(*file.folder, file.destination, old, size, error))
+    return FileEnd::KeptNotAPage;
+  std::array<char, kPageStart.size()> start{};
+  std::size_t got = 0, total = 0;
+  while (total < start.size() &&
+         readFromFile(old, start.data() + total, start.size() - total, got, error) && got > 0) {
+    total += got;
+  }
+  closeFile(old, error);
+  const bool page = std::string_view(start.data(), total) == kPageStart;
+  return page ? FileEnd::InPlace : FileEnd::KeptNotAPage;
+}
+
 FileOutcome finishPartial(PartialFile& file, bool complete) {
-  if (file.finished) return {FileEnd::Failed, {FileStep::Write, file.path, file.destination, {}}};
+  if (file.finished) return {FileEnd::Failed, "Finishing a file twice failed"};
   file.stream.flush();
   if (file.writer.error) return failed(file, FileStep::Write, file.writer.error);
   if (!complete) {
     file.throwAway();
     return {FileEnd::Dropped, {}};
   }
+  if (const FileEnd kept = keptDestination(file); kept != FileEnd::InPlace) {
+    file.throwAway();
+    return {kept, {}};
+  }
+  carryAccessOf(*file.folder, file.destination, file.writer.file);
   std::error_code error;
   if (!flushToDevice(file.writer.file, error)) return failed(file, FileStep::Flush, error);
   if (!closeFile(file.writer.file, error)) return failed(file, FileStep::Close, error);
-  if (markedReadOnly(file.destination)) {
-    file.throwAway();
-    return {FileEnd::KeptReadOnly, {}};
+  if (!renameInFolder(*file.folder, file.name, file.destination, error)) {
+    return failed(file, FileStep::Rename, error);
   }
-  // Replaces a file at the destination on Windows too, where C's rename
-  // refuses to; a symlink there is replaced, not followed.
-  fs::rename(file.path, file.destination, error);
-  if (error) return failed(file, FileStep::Rename, error);
   file.finished = true;
   return {FileEnd::InPlace, {}};
 }
 
 }  // namespace
 
-NewFile openNewFileOnDisk(const fs::path& destination) {
+NewFile openNewFileIn(const Folder& folder, const fs::path& name, ReplaceRule rule,
+                      const PartialNumbers& numbers) {
   auto file = std::make_shared<PartialFile>();
-  file->destination = destination;
-  NewFile made;
+  file->folder = folder;
+  file->destination = name;
+  file->rule = rule;
   std::error_code error;
-  // A name taken by anything, even a dangling link, is passed over for another.
   for (int attempt = 0; attempt < 16; ++attempt) {
-    file->path = partialPathFor(destination);
-    if (createNewFile(file->path, file->writer.file, error)) break;
+    file->name = partialNameFor(name, numbers ? numbers() : randomNumber());
+    if (createNewFile(*folder, file->name, file->writer.file, error)) break;
     if (error != std::errc::file_exists) break;
   }
   if (!isOpen(file->writer.file)) {
     file->finished = true;  // nothing was made, so nothing is removed
-    made.failure = {FileStep::Create, file->path, destination, error};
-    const FileFailure failure = made.failure;
-    made.finish = [failure](bool) { return FileOutcome{FileEnd::Failed, failure}; };
-    return made;
+    return unmadeFile(describeFailure(FileStep::Create, *file, error));
   }
+  NewFile made;
   made.stream = &file->stream;
   made.finish = [file](bool complete) { return finishPartial(*file, complete); };
   return made;
+}
+
+NewFile openNewFileOnDisk(const fs::path& destination, ReplaceRule rule) {
+  std::error_code error;
+  const Folder folder = openFolder(destination.parent_path(), error);
+  if (!folder) {
+    const fs::path partial = partialNameFor(destination, randomNumber());
+    return unmadeFile("Making " + consoleText(partial) + " failed: " + reasonText(error));
+  }
+  return openNewFileIn(folder, destination.filename(), rule);
 }
 
 std::string reasonText(const std::error_code& error) {
@@ -152,19 +200,4 @@ std::string reasonText(const std::error_code& error) {
     text.pop_back();
   }
   return text.empty() ? "error " + std::to_string(error.value()) : text;
-}
-
-std::string describeFailure(const FileFailure& failure) {
-  const std::string path = consoleText(failure.path);
-  std::string what;
-  switch (failure.step) {
-    case FileStep::Create: what = "Making " + path; break;
-    case FileStep::Write: what = "Writing " + path; break;
-    case FileStep::Flush: what = "Flushing " + path + " to the disk"; break;
-    case FileStep::Close: what = "Closing " + path; break;
-    case FileStep::Rename:
-      what = "Putting " + path + " in place of " + consoleText(failure.destination);
-      break;
-  }
-  return what + " failed: " + reasonText(failure.error);
 }

@@ -1,4 +1,4 @@
-// One legacy layer file held whole in memory, and the reading of it from disk.
+// One legacy layer file held whole in memory; the front-ends read it in.
 // Every other module reads cells through the accessors here, which never look
 // outside the buffer.
 //
@@ -14,9 +14,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 constexpr std::int64_t kLayerHeaderSize = 16;
@@ -66,9 +64,3 @@ enum class LayerOutcome {
   ReadShort,    // it delivered fewer bytes than it measured
   Loaded,
 };
-
-// Opens the layer file at `path` (a bare name is in the current folder),
-// measures it and, when `expectedSize` is empty or matches, reads it whole
-// into `layer`. The file is closed on return.
-LayerOutcome loadLayer(const std::filesystem::path& path, std::optional<std::int64_t> expectedSize,
-                       MapLayer& layer);

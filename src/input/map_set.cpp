@@ -34,14 +34,6 @@ const std::array<LayerRules, kLayerCount>& layerRules() {
 
 }  // namespace
 
-LayerReader diskLayerReader(const std::filesystem::path& folder) {
-  return [folder](const std::string& fileName, std::optional<std::int64_t> expectedSize,
-                  MapLayer& layer) {
-    return loadLayer(folder.empty() ? std::filesystem::path(fileName) : folder / fileName,
-                     expectedSize, layer);
-  };
-}
-
 const std::string& layerFileName(LayerId id) {
   return layerRules()[static_cast<std::size_t>(id)].fileName;
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,12 +29,10 @@ inline const MapLayer& layerOf(const MapSet& set, LayerId id) {
   return set.layers[static_cast<std::size_t>(id)];
 }
 
-// Reads one layer; same contract as loadLayer.
+// Reads one layer: opens the file of that name, measures it and, when
+// `expectedSize` is empty or matches, reads it whole into `layer`.
 using LayerReader = std::function<LayerOutcome(
     const std::string& fileName, std::optional<std::int64_t> expectedSize, MapLayer& layer)>;
-
-// Reads the layers from `folder` on disk (empty: the current folder).
-LayerReader diskLayerReader(const std::filesystem::path& folder = {});
 
 // Loads the six layers in order, one file at a time, printing each load message
 // on `trace`. Returns false on the first failure, whose message has no line

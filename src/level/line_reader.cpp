@@ -2,11 +2,15 @@
 
 #include <cstring>
 
+#include "text/utf8.h"
+
 namespace {
 
 std::string hexByte(unsigned char byte) {
-  const char* digits = "0123456789abcdef";
-  return std::string("byte 0x") + digits[byte >> 4] + digits[byte & 15];
+  std::string text = "byte 0x";
+  text += hexDigit(byte >> 4u);
+  text += hexDigit(byte);
+  return text;
 }
 
 // Fails on a byte that no level file holds: controls but the tab, DEL, and

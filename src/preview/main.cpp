@@ -1,10 +1,14 @@
 // leveldata-preview: draws a level file as a self-contained web page.
 #include <iostream>
 
+#include "files/console_output.h"
 #include "platform/platform.h"
 #include "preview/preview_app.h"
 
 int main(int argc, char** argv) {
-  ensureStandardStreams();
-  return runPreview(programArguments(argc, argv), std::cout, std::cerr, std::cin);
+  const StandardStreams closed = ensureStandardStreams();
+  ConsoleOutput out(standardOutputFile(), kConsoleNewline);
+  ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
+  return runPreview(programArguments(argc, argv), out.stream, errors.stream, std::cin,
+                    closed.outputWasClosed);
 }

@@ -1,16 +1,13 @@
 #include "preview/preview_app.h"
 
-#include <fstream>
-#include <new>
+#include <memory>
 #include <system_error>
 
 #include "cli/options.h"
+#include "files/file_input.h"
 #include "files/new_file.h"
-#include "level/level_file.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
-#include "preview/page_template.h"
-#include "preview/page_writer.h"
 #include "text/exit_word.h"
 
 namespace fs = std::filesystem;
@@ -38,13 +35,12 @@ bool sameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, error);
 }
 
-// The page may be at most 8 bytes for every byte of the level file, plus the
-// page's own HTML, CSS and script and this much for its labels, legend and
-// warnings.
-constexpr std::uintmax_t kPageAllowance = std::uintmax_t{64} << 10;
-
-std::string withoutPage(const std::string& why) {
-  return why + " No page was written.\n";
+// The level file the user named, opened in its folder.
+std::shared_ptr<std::istream> openLevelFile(const fs::path& level) {
+  std::error_code error;
+  const Folder folder = openFolder(level.parent_path(), error);
+  if (!folder || level.filename().empty()) return nullptr;
+  return openFileInput(*folder, level.filename(), InputKinds::AnyButAFolder, error);
 }
 
 }  // namespace
@@ -67,98 +63,32 @@ fs::path defaultPagePath(const fs::path& level) {
   return page;
 }
 
-bool readLevelForPreview(const fs::path& levelPath, LevelFile& level, std::string& message) {
-  const std::string name = consoleText(levelPath);
-  std::error_code error;
-  std::ifstream in;
-  if (!fs::is_directory(levelPath, error)) in.open(levelPath, std::ios::binary);
-  if (!in.is_open()) {
-    message = "Couldn't read " + name + ": there is no such file, or it cannot be opened.\n";
-    return false;
-  }
-  LevelReadError readError;
-  bool read = false;
-  try {
-    read = readLevelFile(in, level, readError);
-  } catch (const std::bad_alloc&) {
-    message = withoutPage(name + " is too large to read into this computer's memory.");
-    return false;
-  }
-  if (!read) {
-    message = withoutPage(describeReadError(name, readError));
-    return false;
-  }
-  return true;
+PageNames pageNamesFor(const fs::path& level) {
+  return {utf8Text(level.filename()), pictureName(level)};
 }
 
-PagePreview previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+  const PageShown shown{consoleText(levelPath), consoleText(pagePath)};
+  PageReport report;
+  const std::shared_ptr<std::istream> in = openLevelFile(levelPath);
+  if (!in) {
+    report.message =
+        "Couldn't read " + shown.level + ": there is no such file, or it cannot be opened.\n";
+    return report;
+  }
   LevelFile level;
-  PagePreview result;
-  if (!readLevelForPreview(levelPath, level, result.message)) return result;
-  return writePreviewFor(level, levelPath, pagePath);
-}
-
-PagePreview writePreviewFor(const LevelFile& level, const fs::path& levelPath,
-                            const fs::path& pagePath) {
-  const std::string name = consoleText(levelPath);
-  PagePreview result;
+  if (!readLevelForPage(*in, shown.level, level, report.message)) return report;
   if (sameFile(pagePath, levelPath)) {
-    result.message = "The page would take the place of " + name + "; name another with -o.\n";
-    return result;
+    report.message =
+        "The page would take the place of " + shown.level + "; name another with -o.\n";
+    return report;
   }
-  PreviewPage prepared;
-  try {
-    prepared = preparePreviewPage(level, {utf8Text(levelPath.filename()), pictureName(levelPath)});
-  } catch (const std::bad_alloc&) {
-    result.message =
-        withoutPage("The page of " + name + " is too large to make in this computer's memory.");
-    return result;
-  }
-  const std::uintmax_t bound = 8 * level.bytesRead + kPreviewPageTemplate.size() + kPageAllowance;
-  if (prepared.bytes > bound) {
-    result.message = withoutPage("The page of " + name + " would take " +
-                                 std::to_string(prepared.bytes) + " bytes, more than the " +
-                                 std::to_string(bound) + " that a file of its size may give.");
-    return result;
-  }
-  NewFile file = openNewFileOnDisk(pagePath);
-  if (file.stream == nullptr) {
-    result.message = pageNotWritten(pagePath, {FileEnd::Failed, file.failure}) + "\n";
-    return result;
-  }
-  bool written = false;
-  try {
-    written = writePreviewPage(level, prepared, *file.stream);
-  } catch (const std::bad_alloc&) {
-    file.finish(false);
-    result.message =
-        withoutPage("The page of " + name + " is too large to make in this computer's memory.");
-    return result;
-  }
-  const FileOutcome outcome = file.finish(written);
-  if (outcome.end != FileEnd::InPlace) {
-    result.message = pageNotWritten(pagePath, outcome) + "\n";
-    return result;
-  }
-  result.written = true;
-  result.rows = rowCount(level.tiles);
-  result.warnings = prepared.summary.warnings.size();
-  result.message = "Wrote " + consoleText(pagePath) + " (" + std::to_string(result.rows) +
-                   " rows of tiles, " + std::to_string(result.warnings) +
-                   (result.warnings == 1 ? " warning" : " warnings") + ").\n";
-  return result;
-}
-
-std::string pageNotWritten(const fs::path& page, const FileOutcome& outcome) {
-  return "Couldn't write " + consoleText(page) + ": " +
-         (outcome.end == FileEnd::KeptReadOnly
-              ? std::string("it is marked read-only, so it was kept as it was")
-              : describeFailure(outcome.failure)) +
-         ".";
+  return writeLevelPage(level, pageNamesFor(levelPath), shown,
+                        [&] { return openNewFileOnDisk(pagePath, ReplaceRule::OnlyAPage); });
 }
 
 int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,
-               std::istream& input) {
+               std::istream& input, bool consoleGone) {
   CommandLine line;
   std::string error;
   int status = kPreviewWritten;
@@ -177,10 +107,10 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
   } else {
     const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
     const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));
-    const PagePreview preview = previewLevelFile(level, page);
+    const PageReport preview = previewLevelFile(level, page);
     (preview.written ? out : errors) << preview.message;
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
-  if (arguments.empty()) promptAndWait(out, input);
+  if (arguments.empty() && !consoleGone) promptAndWait(out, input);
   return status;
 }

@@ -165,8 +165,7 @@ TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait
     std::ostream console(&buffer);
     std::istringstream input("word\n");
     std::string level = "old";
-    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
-                   &input};
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), &console, &input};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed) << c.name;
     EXPECT_EQ(level, workedExampleLevel()) << c.name;
     if (c.room == 10) {
@@ -195,8 +194,7 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
     std::ostringstream console;
     std::istringstream input(c.input);
     std::string level;
-    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), kLevelFileName, &console,
-                   &input};
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), &console, &input};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed);
     std::string unread;
     std::getline(input, unread, '\0');

@@ -12,7 +12,7 @@ using namespace testing_support;
 TEST(LevelDataWriter, WritesTheOuterLayoutWithCrLf) {
   std::string file;
   LevelDataWriter writer;
-  ASSERT_TRUE(createLevelFile(writer, memoryFileOpener(file), kLevelFileName));
+  ASSERT_TRUE(createLevelFile(writer, memoryFileOpener(file)));
   writeInfoBlock(writer, 128);
   beginSection(writer, SectionId::LandslideFrequency);
   putText(writer.sink, "20:");
@@ -31,25 +31,25 @@ TEST(LevelDataWriter, AFileThatFailsAnywhereLeavesTheOldOne) {
   struct Case {
     FileFault fault;
     FileEnd end;
-    FileStep step;
+    std::string step;  // how the failure starts
   };
   const Case cases[] = {
-      {{FileFault::At::Create}, FileEnd::Failed, FileStep::Create},
-      {{FileFault::At::Write, 100}, FileEnd::Failed, FileStep::Write},
-      {{FileFault::At::Flush}, FileEnd::Failed, FileStep::Write},
-      {{FileFault::At::Rename}, FileEnd::Failed, FileStep::Rename},
-      {{FileFault::At::ReadOnly}, FileEnd::KeptReadOnly, FileStep::Create},
+      {{FileFault::At::Create}, FileEnd::Failed, "Making "},
+      {{FileFault::At::Write, 100}, FileEnd::Failed, "Writing "},
+      {{FileFault::At::Flush}, FileEnd::Failed, "Writing "},
+      {{FileFault::At::Rename}, FileEnd::Failed, "Putting "},
+      {{FileFault::At::ReadOnly}, FileEnd::KeptReadOnly, ""},
   };
   for (const Case& c : cases) {
     std::string file = "old";
     LevelDataWriter writer;
-    createLevelFile(writer, memoryFileOpener(file, c.fault), kLevelFileName);
+    createLevelFile(writer, memoryFileOpener(file, c.fault));
     // More than the buffer holds, so text reaches the stream before the close.
     for (int i = 0; i < 20000; ++i) writeEmptySection(writer, SectionId::Miners);
     const FileOutcome outcome = closeLevelFile(writer);
     EXPECT_EQ(outcome.end, c.end);
     if (c.end == FileEnd::Failed) {
-      EXPECT_EQ(outcome.failure.step, c.step);
+      EXPECT_EQ(outcome.failure.substr(0, c.step.size()), c.step);
     }
     EXPECT_EQ(file, "old");
   }
@@ -58,7 +58,7 @@ TEST(LevelDataWriter, AFileThatFailsAnywhereLeavesTheOldOne) {
 TEST(LevelDataWriter, ADiscardedFileLeavesTheOldOne) {
   std::string file = "old";
   LevelDataWriter writer;
-  createLevelFile(writer, memoryFileOpener(file), kLevelFileName);
+  createLevelFile(writer, memoryFileOpener(file));
   writeEmptySection(writer, SectionId::Miners);
   discardLevelFile(writer);
   EXPECT_EQ(file, "old");

@@ -1,4 +1,4 @@
-#include "app/campaign_run.h"
+#include "campaign/campaign_run.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "campaign/index_page.h"
 #include "campaign/map_folders.h"
 #include "kit/map_builder.h"
+#include "kit/memory_map.h"
 #include "kit/memory_run.h"
 #include "kit/negative_size_example.h"
 #include "kit/sample_expectations.h"
@@ -17,35 +18,6 @@ namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-TEST(NaturalOrder, ReadsDigitRunsAsNumbersAndIgnoresCase) {
-  // Each name comes before the next.
-  const std::vector<std::string> ordered = {"",
-                                            "1",
-                                            "2",
-                                            "10",
-                                            "Level",
-                                            "level1",
-                                            "Level01a",
-                                            "Level1b",
-                                            "Level2",
-                                            "level02x",
-                                            "Level10",
-                                            "Level10a",
-                                            "Level99999999999999999999",
-                                            "Levels",
-                                            "Map",
-                                            "z",
-                                            "\xc3\xa9t\xc3\xa9"};
-  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
-    EXPECT_TRUE(naturalLess(ordered[i], ordered[i + 1])) << ordered[i] << " < " << ordered[i + 1];
-    EXPECT_FALSE(naturalLess(ordered[i + 1], ordered[i])) << ordered[i + 1] << " < " << ordered[i];
-  }
-  // Names that read alike still have one order, by their bytes.
-  EXPECT_TRUE(naturalLess("Level01", "Level1"));
-  EXPECT_FALSE(naturalLess("Level1", "Level01"));
-  EXPECT_FALSE(naturalLess("Level1", "Level1"));
-}
 
 TEST(CampaignText, NumbersWarningsAndNames) {
   EXPECT_EQ(withSeparators(0), "0");
@@ -62,9 +34,10 @@ TEST(CampaignText, NumbersWarningsAndNames) {
   EXPECT_EQ(cellCountWarning(totals, geometry), "");
   EXPECT_EQ(pictureName("maps/Level 1/leveldata.txt"), "Level 1.png");
   EXPECT_EQ(pictureName("maps/mymap.txt"), "mymap.png");
-  EXPECT_EQ(pageLink("C/Niveau \xc3\xa9 #1", "leveldata.html"),
+  EXPECT_EQ(pageLink("Niveau \xc3\xa9 #1", "leveldata.html"),
             "Niveau%20%C3%A9%20%231/leveldata.html");
-  EXPECT_EQ(pageLink("C/A-b_c.d~e", "leveldata.html"), "A-b_c.d~e/leveldata.html");
+  EXPECT_EQ(pageLink("A-b_c.d~e", "leveldata.html"), "A-b_c.d~e/leveldata.html");
+  EXPECT_EQ(pageLink("Act 2/Level?1", "leveldata.html"), "Act%202/Level%3F1/leveldata.html");
   EXPECT_EQ(folderName("C/Level1/"), "Level1");
 }
 
@@ -98,11 +71,6 @@ TEST(Thumbnail, HoldsEachCellsLegendIndexAndSkipsWideGrids) {
   std::string hundredOnes;
   for (int i = 0; i < 33; ++i) hundredOnes += "AQEB";
   EXPECT_EQ(skipped.cells, hundredOnes + "AQ==");
-}
-
-// A map in memory, with its leveldata.txt in `level`.
-MapSource memoryMap(const std::string& name, const MemoryFolder& folder, std::string& level) {
-  return {name, memoryLayerReader(folder), memoryFileOpener(level)};
 }
 
 struct Outcome {
@@ -200,8 +168,7 @@ TEST(Campaign, TheLineOfEachEnding) {
   for (const Case& c : cases) {
     std::string level = "old";
     std::ostringstream console;
-    const MapRun map = runMap({"M", memoryLayerReader(c.folder), memoryFileOpener(level, c.fault)},
-                              CampaignOptions{}, console);
+    const MapRun map = runMap(memoryMap("M", c.folder, level, c.fault), CampaignOptions{}, console);
     EXPECT_EQ(mapLine(map), c.line);
     EXPECT_EQ(console.str(), "") << "no narration without --trace";
   }

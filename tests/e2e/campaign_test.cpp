@@ -2,6 +2,8 @@
 // row stages the folders, runs the program once, and states what each folder
 // must hold afterwards. Every leveldata.txt is compared byte for byte with
 // what a run of the same program alone in a copy of that folder writes.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <map>
 
@@ -35,6 +37,10 @@ struct CampaignRow {
   bool onWine = true;  // Wine can stage it
   bool pages = false;  // every converted map gets leveldata.html, each campaign levels.html
   std::vector<std::string> lockedFolders{};  // mode 000, holding a map; the run as user nobody
+  // Stages what the fields above cannot: links, FIFOs, odd layer names.
+  void (*setup)(const fs::path& scratch) = nullptr;
+  // Folders whose every file must be as it was, byte for byte.
+  std::vector<std::string> untouched{};
 };
 
 void PrintTo(const CampaignRow& row, std::ostream* out) {
@@ -53,6 +59,44 @@ MemoryFolder missingDugg() {
 }
 MemoryFolder refused() {
   return negativeSizeFolder(253, 2, true);
+}
+
+// A folder holding the worked example's layers, and `kOld` as its leveldata.txt.
+void stageMap(const fs::path& folder) {
+  fs::create_directories(folder);
+  writeFolder(folder, workedExampleFolder());
+  writeFile(folder / "leveldata.txt", std::string("old level\r\n"));
+}
+
+void linkOutside(const fs::path& scratch) {
+  fs::create_directory_symlink(scratch / "elsewhere" / "BobsMap", scratch / "Campaign" / "Level2");
+}
+
+void linksInside(const fs::path& scratch) {
+  fs::create_directory_symlink("Level1", scratch / "Campaign" / "Again");
+  fs::create_directory_symlink(fs::path("Deep") / "Map", scratch / "Campaign" / "Shortcut");
+  fs::create_directory_symlink("Deep/Map", scratch / "Campaign" / "Shortcut2");
+}
+
+// Folders that hold a map but cannot be read or lack a true Surf.map.
+void unreadableMaps(const fs::path& scratch) {
+  const fs::path c = scratch / "Campaign";
+  stageMap(c / "L3");
+  fs::permissions(c / "L3", fs::perms::owner_all);  // root's own, closed to nobody
+  stageMap(c / "L4");
+  fs::remove(c / "L4" / "Surf.map");
+  fs::create_symlink(c / "L4" / "gone.map", c / "L4" / "Surf.map");
+  stageMap(c / "L5");
+  fs::rename(c / "L5" / "Surf.map", c / "L5" / "surf.map");
+  fs::create_directories(c / "L6");
+  writeFile(c / "L6" / "Dugg.map", makeLayer(3, 2, {1, 1, 1, 1, 1, 1}));
+  for (const char* folder : {"L4", "L5", "L6"}) fs::permissions(c / folder, fs::perms::all);
+}
+
+void fifoAsSurf(const fs::path& scratch) {
+  stageMap(scratch / "Campaign" / "A");
+  fs::remove(scratch / "Campaign" / "A" / "Surf.map");
+  ASSERT_EQ(mkfifo((scratch / "Campaign" / "A" / "Surf.map").c_str(), 0644), 0);
 }
 
 const std::string kWorked =
@@ -153,6 +197,93 @@ const CampaignRow kRows[] = {
      false,
      false,
      {"Locked"}},
+    {"ALinkToAMapOutsideIsPassedOver",
+     {"--no-wait", "--preview", "Campaign"},
+     {{"Campaign/Level1", workedExampleFolder, After::NewFile},
+      {"elsewhere/BobsMap", workedExampleFolder, After::OldFile}},
+     {},
+     "Campaign/Level1: " + kWorked +
+         "\nCampaign/Level2: it is a link to {dir}/elsewhere/BobsMap, outside the campaign, so it "
+         "was passed over; to convert that folder, name it as an argument\nWrote "
+         "Campaign/levels.html (2 maps).\n1 map converted, 0 failed; 1 folder was passed over.\n",
+     1,
+     false,
+     true,
+     true,
+     {},
+     linkOutside,
+     {"elsewhere/BobsMap"}},
+    {"ALinkInsideIsConvertedOnceUnderItsRealName",
+     {"--no-wait", "Campaign"},
+     {{"Campaign/Level1", workedExampleFolder, After::NewFile},
+      {"Campaign/Deep/Map", workedExampleFolder, After::NewFile}},
+     {},
+     "Campaign/Deep/Map: " + kWorked + "\nCampaign/Level1: " + kWorked +
+         "\n2 maps converted, 0 failed.\n",
+     0,
+     false,
+     true,
+     false,
+     {},
+     linksInside},
+    {"MapFoldersThatCannotBeReadOrLackSurf",
+     {"--no-wait", "Campaign"},
+     {{"Campaign/L1", workedExampleFolder, After::NewFile}},
+     {"Campaign/Notes"},
+     "Campaign/L1: " + kWorked +
+         "\nCampaign/L2: it cannot be read: Permission denied\nCampaign/L3: it cannot be read: "
+         "Permission denied\nCampaign/L4: Surf.map is a link to nothing\nCampaign/L5: no Surf.map "
+         "here (it holds surf.map: the name must be Surf.map)\nCampaign/L6: no Surf.map here (it "
+         "holds Dugg.map, but a map needs Surf.map too)\n1 map converted, 5 failed.\n",
+     1,
+     false,
+     false,
+     false,
+     {"Campaign/L2"},
+     unreadableMaps,
+     {"Campaign/L4", "Campaign/L5", "Campaign/L6"}},
+    {"AFifoAsSurfDoesNotStopTheCampaign",
+     {"Campaign"},
+     {{"Campaign/B", workedExampleFolder, After::NewFile}},
+     {},
+     "Campaign/A: Couldn't open Surf.map file!!\nCampaign/B: " + kWorked +
+         "\n1 map converted, 1 failed.\n",
+     1,
+     true,
+     true,
+     false,
+     {},
+     fifoAsSurf,
+     {"Campaign/A"}},
+    {"ControlCharactersInNamesAreShownNotObeyed",
+     {"--no-wait", "Campaign"},
+     {{"Campaign/A\x1b]0;owned\x07", workedExampleFolder, After::NewFile},
+      {"Campaign/B\nC: Couldn't open Dugg.map file!\r", workedExampleFolder, After::NewFile}},
+     {},
+     "Campaign/A\\x1b]0;owned\\x07: " + kWorked +
+         "\nCampaign/B\\nC: Couldn't open Dugg.map file!\\r: " + kWorked +
+         "\n2 maps converted, 0 failed.\n",
+     0,
+     false,
+     false},
+    {"AnEmptyName",
+     {"--no-wait", "", "Good"},
+     {{"Good", workedExampleFolder, After::NewFile}},
+     {},
+     "\"\" (an empty name): there is no such folder\nGood: " + kWorked +
+         "\n1 map converted, 0 failed; 1 folder holds no map.\n",
+     1,
+     false},
+    {"AccentedNamesInReadingOrder",
+     {"--no-wait", "Campaign"},
+     {{"Campaign/Zone3", workedExampleFolder, After::NewFile},
+      {"Campaign/\xc3\x89tape2", workedExampleFolder, After::NewFile},
+      {"Campaign/\xc3\xa9tape1", workedExampleFolder, After::NewFile}},
+     {},
+     "Campaign/\xc3\xa9tape1: " + kWorked + "\nCampaign/\xc3\x89tape2: " + kWorked +
+         "\nCampaign/Zone3: " + kWorked + "\n3 maps converted, 0 failed.\n",
+     0,
+     false},
 };
 
 const std::string kOld = "old level\r\n";
@@ -162,6 +293,28 @@ const std::string kOld = "old level\r\n";
 std::string withPaths(std::string text) {
   if (programUnderTest().launched) std::replace(text.begin(), text.end(), '/', '\\');
   return onConsole(text);
+}
+
+// What a folder holds, all the way down: each name with its kind and, for a
+// regular file, its bytes. FIFOs and links are named, never opened.
+using FolderSnapshot = std::map<std::string, std::string>;
+
+FolderSnapshot snapshot(const fs::path& folder) {
+  FolderSnapshot held;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const fs::file_status status = it->symlink_status();
+    const std::string name = fs::relative(it->path(), folder).string();
+    if (fs::is_regular_file(status)) {
+      held[name] = "file " + readFile(it->path());
+    } else if (fs::is_symlink(status)) {
+      held[name] = "link " + fs::read_symlink(it->path()).string();
+    } else {
+      held[name] = fs::is_directory(status) ? "folder" : "other";
+    }
+  }
+  return held;
 }
 
 class Campaign : public EndToEnd, public ::testing::WithParamInterface<CampaignRow> {
@@ -196,6 +349,9 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
     writeFolder(scratch_ / folder, workedExampleFolder());
     asNobody = true;
   }
+  if (row.setup != nullptr) row.setup(scratch_.path);
+  std::vector<FolderSnapshot> untouched;
+  for (const std::string& folder : row.untouched) untouched.push_back(snapshot(scratch_ / folder));
   if (asNobody && !withoutRootRights()) GTEST_SKIP() << "cannot run as another user here";
   for (const std::string& folder : row.lockedFolders) {
     fs::permissions(scratch_ / folder, fs::perms::none);
@@ -217,7 +373,17 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
   const FinishedRun r = run("word\n");
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exitStatus, row.status);
-  EXPECT_EQ(maskPartialNames(r.console), withPaths(row.console + (row.waits ? kPrompt : "")));
+  std::string console = row.console;
+  // Wine shows the root as its drive Z:.
+  const std::string dir =
+      (programUnderTest().launched ? "Z:" : "") + fs::canonical(scratch_.path).string();
+  for (std::size_t at; (at = console.find("{dir}")) != std::string::npos;) {
+    console.replace(at, 5, dir);
+  }
+  EXPECT_EQ(maskPartialNames(r.console), withPaths(console + (row.waits ? kPrompt : "")));
+  for (std::size_t i = 0; i < untouched.size(); ++i) {
+    EXPECT_EQ(snapshot(scratch_ / row.untouched[i]), untouched[i]) << row.untouched[i];
+  }
   EXPECT_EQ(r.unreadInput, row.waits ? "" : "word\n");
   for (const std::string& folder : row.lockedFolders) {
     fs::permissions(scratch_ / folder, fs::perms::owner_all);
@@ -315,6 +481,45 @@ TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html" / "keep.txt"), "mine");
 }
 
+// A page replaces only a page: a file of the user's in its place is kept,
+// and the map's line says so.
+TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
+  fs::create_directories(scratch_ / "Map");
+  writeFolder(scratch_ / "Map", workedExampleFolder());
+  writeFile(scratch_ / "Map" / "leveldata.html", std::string("my notes"));
+  child_.arguments = {"--no-wait", "--preview", "Map"};
+  const FinishedRun r = run("");
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.console,
+            withPaths("Map: " + kWorked +
+                      "; no page: Couldn't write Map/leveldata.html: it is no page of this "
+                      "tool's (it does not begin with <!DOCTYPE html>), so it was kept as it "
+                      "was.\n1 map converted, 0 failed; 1 page was not written.\n"));
+  EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
+}
+
+// Windows makes `"Z:\My Maps\" "Z:\Other"` one argument, `Z:\My Maps" Z:\Other`;
+// both folders convert, with one such argument and with two.
+TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
+  if (!programUnderTest().launched) GTEST_SKIP() << "a rule of the Windows command line";
+  for (const char* folder : {"My Maps", "Other"}) {
+    fs::create_directories(scratch_ / folder);
+    writeFolder(scratch_ / folder, workedExampleFolder());
+  }
+  std::string dir = scratch_.path.string();
+  std::replace(dir.begin(), dir.end(), '/', '\\');
+  dir = "Z:" + dir;
+  const std::string expected = onConsole(dir + "\\My Maps: " + kWorked + "\n" + dir +
+                                         "\\Other: " + kWorked + "\n2 maps converted, 0 failed.\n");
+  for (const std::string& joined :
+       {dir + "\\My Maps\" " + dir + "\\Other", dir + "\\My Maps\" " + dir + "\\Other\""}) {
+    child_.arguments = {"--no-wait", joined};
+    const FinishedRun r = run("");
+    EXPECT_EQ(r.exitStatus, 0) << joined;
+    EXPECT_EQ(r.console, expected) << joined;
+  }
+}
+
 TEST_F(Campaign, HelpVersionAndBadUsage) {
   const std::string usage =
       "Usage: map2leveldata [OPTIONS] [FOLDER...]\n"
@@ -336,6 +541,7 @@ TEST_F(Campaign, HelpVersionAndBadUsage) {
       {{"--help"}, 0, usage, ""},
       {{"--version"}, 0, "map2leveldata " MAP2LEVELDATA_VERSION "\n", ""},
       {{"--colour", "C"}, 2, "", "map2leveldata: unknown option --colour\n" + usage},
+      {{"--\x1b[2J", "C"}, 2, "", "map2leveldata: unknown option --\\x1b[2J\n" + usage},
       {{"--no-wait"},
        2,
        "",

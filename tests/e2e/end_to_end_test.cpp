@@ -2,6 +2,7 @@
 // with standard input fed and the console and leveldata.txt compared byte for
 // byte with expectations written out by hand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/solid_rock_map.h"
@@ -125,6 +126,30 @@ const EarlyEnd kEarlyEnds[] = {
        fs::create_directory(t.path() / "Dugg.map");
      },
      "Couldn't open Dugg.map file!"},
+    {"FifoInPlaceOfSurf",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Surf).reset();
+       t.stage(folder);
+       ASSERT_EQ(mkfifo((t.path() / "Surf.map").c_str(), 0644), 0);
+     },
+     "Couldn't open Surf.map file!!"},
+    {"SurfIsALinkToNothing",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Surf).reset();
+       t.stage(folder);
+       fs::create_symlink(t.path() / "gone.map", t.path() / "Surf.map");
+     },
+     "Couldn't open Surf.map file!!"},
+    {"ADeviceLinkedAsDugg",
+     [](HostileFolder& t) {
+       MemoryFolder folder = workedExampleFolder();
+       slot(folder, LayerId::Dugg).reset();
+       t.stage(folder);
+       fs::create_symlink("/dev/zero", t.path() / "Dugg.map");
+     },
+     "Couldn't open Dugg.map file!"},
     {"UnreadableRequiredLayer",
      [](HostileFolder& t) {
        t.stage(workedExampleFolder());
@@ -157,16 +182,32 @@ TEST_F(HostileFolder, UnreadableOptionalLayerIsAbsent) {
   EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
 }
 
-TEST_F(HostileFolder, FolderInPlaceOfAnOptionalLayerIsAbsent) {
+// Anything but a regular file in place of an optional layer makes it absent,
+// as if the file were not there; none of them is ever waited for.
+TEST_F(HostileFolder, AnythingButAFileInPlaceOfAnOptionalLayerIsAbsent) {
+  struct Case {
+    const char* name;
+    void (*stage)(const fs::path& cror);
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& cror) { fs::create_directory(cror); }},
+      {"a FIFO", [](const fs::path& cror) { ASSERT_EQ(mkfifo(cror.c_str(), 0644), 0); }},
+      {"a device", [](const fs::path& cror) { fs::create_symlink("/dev/zero", cror); }},
+      {"a link to nothing",
+       [](const fs::path& cror) { fs::create_symlink(cror.parent_path() / "gone", cror); }},
+  };
   MemoryFolder folder = workedExampleFolder();
   slot(folder, LayerId::Cror).reset();
   stage(folder);
-  fs::create_directory(scratch_ / "Cror.map");
-  const FinishedRun r = run();
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, 0);
-  EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror()));
-  EXPECT_EQ(levelText(), workedExampleLevelWithoutCror());
+  for (const Case& c : cases) {
+    fs::remove_all(scratch_ / "Cror.map");
+    c.stage(scratch_ / "Cror.map");
+    const FinishedRun r = run();
+    ASSERT_TRUE(r.exited) << c.name;
+    EXPECT_EQ(r.exitStatus, 0) << c.name;
+    EXPECT_EQ(r.console, onConsole(workedExampleConsoleWithoutCror())) << c.name;
+    EXPECT_EQ(levelText(), workedExampleLevelWithoutCror()) << c.name;
+  }
 }
 
 TEST_F(HostileFolder, SurfBeyondFourGigabytesIsToldApartFromASmallDugg) {

@@ -2,6 +2,10 @@
 // and then something goes wrong, or nothing does. Each row says what must be
 // left in the folder; no row may leave a stray file behind, but for the
 // partial file of a run that was killed, which the user guide describes.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -25,6 +29,10 @@ enum class Then {
   IsKilledThenRunAgain,    // killed mid-run, then run once more in full
   GetsAHugeWord,           // a word of 300 MB at the prompt
   StartsWithOutputClosed,  // standard output closed, as `>&-` does
+  // Standard output closed, standard input open and never written, as
+  // `sleep 20 | map2leveldata >&-`; with the folder as its argument too.
+  StartsWithOutputClosedInputOpen,
+  StartsWithOutputClosedInputOpenNamingItsFolder,
   // A second run in the same folder, while the first is mid-write:
   OutlivesASecondRun,        // the second runs to its end first
   EndsBeforeASecondRun,      // the second waits mid-write too, and ends last
@@ -44,7 +52,20 @@ enum class Extra {
   LinkToAFolder,
   PlantedPartialLink,  // leveldata.txt.partial links to someone's file; folder mode 555
   ReadOnlyOldFile,     // chmod 444 leveldata.txt
+  PrivateOldFile,      // chmod 600 leveldata.txt
+  OthersOldFile,       // leveldata.txt belongs to user and group nobody, mode 640
+  HiddenOldFile,       // leveldata.txt marked hidden, as Windows (and Wine) mark it
 };
+
+// Wine keeps a file's Windows marks beside it, as this attribute.
+constexpr const char* kDosAttributes = "user.DOSATTRIB";
+
+bool markedHidden(const fs::path& file) {
+  char value[32] = {};
+  const ssize_t n = getxattr(file.c_str(), kDosAttributes, value, sizeof value - 1);
+  return n > 0 &&
+         (std::stoul(std::string(value, static_cast<std::size_t>(n)), nullptr, 16) & 2) != 0;
+}
 
 struct Row {
   const char* name;
@@ -73,6 +94,8 @@ std::string bigLevel() {
 }
 
 const std::string kPartial = "leveldata.txt.XXXXXXXX.partial";
+constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kOthers = kPrivate | fs::perms::group_read;
 const std::string kReadOnlyLine =
     "leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
     "written. To replace it, make it writable (on Windows, untick Read-only in its Properties; "
@@ -109,6 +132,12 @@ const Row kRows[] = {
      false, Extra::PlantedPartialLink},
     {"ItIsMarkedReadOnly", workedExampleFolder, Then::RunsToTheEnd, Left::OldFile, nullptr,
      withLine(workedExampleConsole(), kReadOnlyLine), true, Extra::ReadOnlyOldFile},
+    {"ItIsPrivateAndStaysSo", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
+     workedExampleLevel, workedExampleConsole(), false, Extra::PrivateOldFile},
+    {"ItIsHiddenAndStaysSo", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
+     workedExampleLevel, workedExampleConsole(), true, Extra::HiddenOldFile},
+    {"ItIsSomeoneElsesAndStaysTheirs", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
+     workedExampleLevel, workedExampleConsole(), false, Extra::OthersOldFile},
     {"ItIsASymlinkToAFolder", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), false, Extra::LinkToAFolder},
     {"TheRunIsKilledMidWrite", bigMap, Then::IsKilledThenRunAgain, Left::NewFile, bigLevel,
@@ -117,6 +146,11 @@ const Row kRows[] = {
      true},
     {"TheConsoleIsClosedFromTheStart", bigMap, Then::StartsWithOutputClosed, Left::NewFile,
      bigLevel, "", true},
+    {"TheConsoleIsClosedFromTheStartAndInputStaysOpen", workedExampleFolder,
+     Then::StartsWithOutputClosedInputOpen, Left::NewFile, workedExampleLevel, "", true},
+    {"TheConsoleIsClosedFromTheStartAndInputStaysOpenWithAFolder", workedExampleFolder,
+     Then::StartsWithOutputClosedInputOpenNamingItsFolder, Left::NewFile, workedExampleLevel, "",
+     true},
     {"ASecondRunEndsFirst", bigMap, Then::OutlivesASecondRun, Left::NewFile, bigLevel,
      solidRockConsole(127, 127), true},
     {"ASecondRunEndsLast", bigMap, Then::EndsBeforeASecondRun, Left::NewFile, bigLevel,
@@ -195,6 +229,22 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       writeFile(level(), kOld);
       fs::permissions(level(), readOnly);
       break;
+    case Extra::PrivateOldFile:
+      writeFile(level(), kOld);
+      fs::permissions(level(), kPrivate);
+      break;
+    case Extra::HiddenOldFile:
+      if (!programUnderTest().launched) GTEST_SKIP() << "hidden is a mark of Windows files";
+      writeFile(level(), kOld);
+      ASSERT_EQ(setxattr(level().c_str(), kDosAttributes, "0x2", 3, 0), 0);
+      ASSERT_TRUE(markedHidden(level()));
+      break;
+    case Extra::OthersOldFile:
+      if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
+      writeFile(level(), kOld);
+      ASSERT_EQ(chown(level().c_str(), kNobody, kNobody), 0);
+      fs::permissions(level(), kOthers);
+      break;
     case Extra::FolderInTheWay: fs::create_directory(level()); break;
     case Extra::FileInTheFolderInTheWay:
       fs::create_directory(level());
@@ -248,6 +298,22 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       child_.closedOutput = true;
       r = run("word\n");
       break;
+    case Then::StartsWithOutputClosedInputOpen:
+    case Then::StartsWithOutputClosedInputOpenNamingItsFolder: {
+      child_.closedOutput = true;
+      if (row.then == Then::StartsWithOutputClosedInputOpenNamingItsFolder) {
+        child_.arguments = {"--preview", "."};
+      }
+      RunningProgram program = startProgram(scratch_.path, child_);
+      // Only a run that waits for its word, which never comes, runs this long.
+      r.exited = waitForExit(program, std::chrono::seconds(60));
+      r.exitStatus = program.exitStatus;
+      if (row.then == Then::StartsWithOutputClosedInputOpenNamingItsFolder) {
+        extra.push_back("leveldata.html");
+      }
+      closeProgram(program);
+      break;
+    }
     case Then::IsKilledThenRunAgain: {
       RunningProgram program = startAndHoldMidWrite();
       killProgram(program);
@@ -352,6 +418,16 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.txt.partial"));
       break;
     case Extra::ReadOnlyOldFile: EXPECT_EQ(fs::status(level()).permissions(), readOnly); break;
+    case Extra::PrivateOldFile: EXPECT_EQ(fs::status(level()).permissions(), kPrivate); break;
+    case Extra::HiddenOldFile: EXPECT_TRUE(markedHidden(level())); break;
+    case Extra::OthersOldFile: {
+      struct stat info {};
+      ASSERT_EQ(stat(level().c_str(), &info), 0);
+      EXPECT_EQ(info.st_uid, kNobody);
+      EXPECT_EQ(info.st_gid, kNobody);
+      EXPECT_EQ(fs::status(level()).permissions(), kOthers);
+      break;
+    }
     default: break;
   }
   fs::permissions(scratch_.path, fs::perms::owner_all, fs::perm_options::add);

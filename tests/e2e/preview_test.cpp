@@ -11,6 +11,7 @@
 #include "e2e/e2e_fixture.h"
 #include "kit/crafted_level.h"
 #include "kit/sample_expectations.h"
+#include "kit/solid_rock_map.h"
 #include "level/level_file.h"
 #include "preview/page_writer.h"
 #include "support/page_cells.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace testing_support;
 
-const std::string kOldPage = "<p>an older page</p>";
+const std::string kOldPage = "<!DOCTYPE html>\n<p>an older page</p>";
 
 class Preview : public EndToEnd {
  protected:
@@ -726,3 +727,73 @@ TEST_F(WideInABrowser, IsDrawnAtAStrideThatFitsIt) {
   EXPECT_NE(dom.find("Drawn one cell in 2 across and down: the grid is 10000 x 1."),
             std::string::npos);
 }
+
+namespace {
+
+// A crafted file of 32,767 cells whose first row spans 16,384 of them and
+// whose other 16,383 rows hold one each: its picture's cost must follow its
+// cells, not the 16,384 x 16,384 square its rows span.
+class SpanningInABrowser : public InABrowser {
+ protected:
+  void stageLevel() override {
+    std::string text = "tiles{\n";
+    for (int i = 0; i < 16384; ++i) text += "1,";
+    text += "\n";
+    for (int i = 0; i < 16383; ++i) text += "1,\n";
+    writeFile(level(), text + "}\n");
+  }
+  // The picture the page makes at "#picture", and how long it took.
+  struct Picture {
+    PngImage image;
+    std::string step, block;
+    int ms = 0;
+  };
+  static Picture pictureOf(const fs::path& profile, const fs::path& page) {
+    const std::string dom = browsePage(profile, page, {"--dump-dom"}, "#picture");
+    const std::string tag = between(dom, "<img id=\"picture\"", '>');
+    Picture picture;
+    picture.step = between(tag, "data-step=\"", '"');
+    picture.block = between(tag, "data-block=\"", '"');
+    picture.ms = std::stoi("0" + between(tag, "data-ms=\"", '"'));
+    const std::vector<std::uint8_t> png =
+        decodeBase64(between(tag, "src=\"data:image/png;base64,", '"'));
+    const fs::path file = page.parent_path() / "picture.png";
+    writeFile(file, std::string(png.begin(), png.end()));
+    EXPECT_TRUE(readPng(file.string(), picture.image));
+    return picture;
+  }
+};
+
+TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
+  const Picture picture = pictureOf(scratch_ / "profile", page());
+  EXPECT_EQ(picture.step, "4");
+  EXPECT_EQ(picture.block, "1");
+  EXPECT_EQ(picture.image.width, 4096u);
+  EXPECT_EQ(picture.image.height, 4096u);
+  const auto colour = [&](std::uint32_t x, std::uint32_t y) {
+    const auto p = picture.image.rgb(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  };
+  EXPECT_EQ(colour(0, 0), "200,164,110");     // ground, the first cell
+  EXPECT_EQ(colour(4095, 0), "200,164,110");  // the long row's cell 16,380
+  EXPECT_EQ(colour(0, 4095), "200,164,110");  // row 16,380's one cell
+  const std::string dom = browse({"--dump-dom"});
+  EXPECT_NE(dom.find("The picture is drawn one cell in 4 across and down, to keep it small enough "
+                     "to save: the grid is 16384 x 16384."),
+            std::string::npos);
+
+  // Against the picture of a real map of the largest size, made on the same
+  // machine in the same way: within ten times its time, though its picture
+  // holds 16.8 million pixels against 4.2.
+  const fs::path real = scratch_ / "real";
+  fs::create_directories(real);
+  writeFile(real / "leveldata.txt", solidRockLevel(127, 127));
+  ASSERT_EQ(preview({(real / "leveldata.txt").string()}).exitStatus, 0);
+  const Picture reference = pictureOf(scratch_ / "profile-real", real / "leveldata.html");
+  EXPECT_EQ(reference.image.width, 128u * 16);
+  std::cout << "picture: " << picture.ms << " ms, a 127 x 127 map's: " << reference.ms << " ms\n";
+  EXPECT_LE(picture.ms, 10 * std::max(reference.ms, 20))
+      << picture.ms << " ms against " << reference.ms << " ms";
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 #include "files/new_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
+#include "support/partial_names.h"
 #include "support/scratch_folder.h"
 
 namespace {
@@ -24,7 +27,7 @@ struct OnDisk : ::testing::Test {
 
 TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {
   NewFile file = openNewFileOnDisk(level);
-  ASSERT_NE(file.stream, nullptr) << describeFailure(file.failure);
+  ASSERT_NE(file.stream, nullptr) << file.failure;
   write(file, "miners{\r\n}\r\n");
   file.stream->flush();
   EXPECT_EQ(readFile(level), old);
@@ -72,10 +75,12 @@ TEST_F(OnDisk, ExclusiveCreationRefusesAnyExistingName) {
   writeFile(scratch / "victim", std::string("keep me"));
   fs::create_symlink(scratch / "victim", scratch / "link");
   fs::create_symlink(scratch / "nowhere", scratch / "dangling");
+  std::error_code error;
+  const Folder folder = openFolder(scratch.path, error);
+  ASSERT_TRUE(folder) << error.message();
   for (const char* name : {"link", "dangling", "victim", "leveldata.txt"}) {
     NativeFile file;
-    std::error_code error;
-    EXPECT_FALSE(createNewFile(scratch / name, file, error)) << name;
+    EXPECT_FALSE(createNewFile(*folder, name, file, error)) << name;
     EXPECT_EQ(error, std::errc::file_exists) << name;
     EXPECT_FALSE(isOpen(file));
   }
@@ -102,8 +107,7 @@ TEST_F(OnDisk, AFolderInTheWayIsLeftAloneAndNamedInTheFailure) {
   write(file, "new");
   const FileOutcome outcome = file.finish(true);
   ASSERT_EQ(outcome.end, FileEnd::Failed);
-  EXPECT_EQ(outcome.failure.step, FileStep::Rename);
-  const std::string said = describeFailure(outcome.failure);
+  const std::string& said = outcome.failure;
   EXPECT_EQ(said.substr(0, 8), "Putting ") << said;
   EXPECT_NE(said.find(" in place of " + level.string() + " failed: "), std::string::npos) << said;
   EXPECT_EQ(readFile(level / "keep.txt"), "mine");
@@ -114,9 +118,103 @@ TEST_F(OnDisk, AFolderThatTakesNoFileIsReportedAtTheStart) {
   const fs::path nowhere = scratch / "missing-folder" / "leveldata.txt";
   NewFile file = openNewFileOnDisk(nowhere);
   EXPECT_EQ(file.stream, nullptr);
-  EXPECT_EQ(file.failure.step, FileStep::Create);
-  EXPECT_EQ(reasonText(file.failure.error), "No such file or directory");
+  EXPECT_EQ(maskPartialNames(file.failure),
+            "Making " + nowhere.string() + ".XXXXXXXX.partial failed: No such file or directory");
   EXPECT_EQ(file.finish(true).end, FileEnd::Failed);
+}
+
+// The new file keeps what the old one had of access: its permission bits,
+// never wider, and its owner and group where this process may set them.
+TEST_F(OnDisk, TheNewFileTakesTheOldOnesModeAndOwner) {
+  using fs::perms;
+  const perms modes[] = {perms::owner_read | perms::owner_write,
+                         perms::owner_read | perms::owner_write | perms::group_read,
+                         perms::owner_read | perms::owner_write | perms::others_read,
+                         perms::owner_all | perms::group_read | perms::group_write};
+  for (const perms mode : modes) {
+    fs::permissions(level, mode);
+    NewFile file = openNewFileOnDisk(level);
+    write(file, "new");
+    ASSERT_EQ(file.finish(true).end, FileEnd::InPlace);
+    EXPECT_EQ(fs::status(level).permissions(), mode) << static_cast<int>(mode);
+    EXPECT_EQ(readFile(level), "new");
+  }
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(chown(level.c_str(), kNobody, kNobody), 0);
+  fs::permissions(level, perms::owner_read | perms::owner_write | perms::group_read);
+  NewFile file = openNewFileOnDisk(level);
+  write(file, "theirs");
+  ASSERT_EQ(file.finish(true).end, FileEnd::InPlace);
+  struct stat info {};
+  ASSERT_EQ(stat(level.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNobody);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A page takes the place only of a page of the tool's; anything else there
+// is kept, and a FIFO there is never opened.
+TEST_F(OnDisk, APageReplacesOnlyAPage) {
+  const fs::path page = scratch / "view.html";
+  struct Case {
+    const char* name;
+    void (*stage)(const fs::path& page);
+    FileEnd end;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&) {}, FileEnd::InPlace},
+      {"a page", [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
+       FileEnd::InPlace},
+      {"a level file", [](const fs::path& p) { writeFile(p, std::string("tiles{\r\n}\r\n")); },
+       FileEnd::KeptNotAPage},
+      {"a page's first bytes",
+       [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE htm")); },
+       FileEnd::KeptNotAPage},
+      {"an empty file", [](const fs::path& p) { writeFile(p, std::string()); },
+       FileEnd::KeptNotAPage},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       FileEnd::KeptNotAPage},
+  };
+  for (const Case& c : cases) {
+    fs::remove(page);
+    c.stage(page);
+    const std::string before = fs::is_regular_file(page) ? readFile(page) : "";
+    NewFile file = openNewFileOnDisk(page, ReplaceRule::OnlyAPage);
+    write(file, "<!DOCTYPE html>new");
+    EXPECT_EQ(file.finish(true).end, c.end) << c.name;
+    if (c.end == FileEnd::InPlace) {
+      EXPECT_EQ(readFile(page), "<!DOCTYPE html>new") << c.name;
+    } else if (fs::is_regular_file(page)) {
+      EXPECT_EQ(readFile(page), before) << c.name;
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"leveldata.txt", "view.html"})) << c.name;
+  }
+}
+
+// A partial name that is taken is passed over for the next; sixteen taken
+// ones give up with the system's reason.
+TEST_F(OnDisk, APartialNameThatIsTakenIsPassedOver) {
+  writeFile(scratch / "leveldata.txt.00000001.partial", std::string("another run's"));
+  std::error_code error;
+  const Folder folder = openFolder(scratch.path, error);
+  std::uint64_t next = 1;
+  const auto clashOnce = [&next] { return next++; };
+  NewFile file = openNewFileIn(folder, "leveldata.txt", ReplaceRule::AnyFile, clashOnce);
+  ASSERT_NE(file.stream, nullptr) << file.failure;
+  EXPECT_TRUE(fs::exists(scratch / "leveldata.txt.00000002.partial"));
+  write(file, "mine");
+  EXPECT_EQ(file.finish(true).end, FileEnd::InPlace);
+  EXPECT_EQ(readFile(level), "mine");
+  EXPECT_EQ(readFile(scratch / "leveldata.txt.00000001.partial"), "another run's");
+
+  const auto alwaysOne = [] { return std::uint64_t{1}; };
+  NewFile never = openNewFileIn(folder, "leveldata.txt", ReplaceRule::AnyFile, alwaysOne);
+  EXPECT_EQ(never.stream, nullptr);
+  EXPECT_EQ(never.failure, "Making " + (scratch / "leveldata.txt.00000001.partial").string() +
+                               " failed: File exists");
+  EXPECT_EQ(never.finish(true).end, FileEnd::Failed);
+  EXPECT_EQ(readFile(level), "mine");
 }
 
 TEST(ReasonText, DropsTheFullStopAndLineEndSomeSystemsAdd) {

@@ -1,6 +1,10 @@
-#include "input/map_layer.h"
+#include "files/layer_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,18 +14,19 @@
 namespace {
 
 using namespace testing_support;
+namespace fs = std::filesystem;
 
-// loadLayer reads from the current folder, so each test runs inside a scratch one.
+// Each test reads layers from a scratch folder, held open.
 class LoadLayerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_.path);
+  LayerOutcome loadLayer(const char* name, std::optional<std::int64_t> expected, MapLayer& layer) {
+    std::error_code error;
+    const Folder folder = openFolder(scratch_.path, error);
+    EXPECT_TRUE(folder) << error.message();
+    return folder ? loadLayerFile(*folder, name, expected, layer) : LayerOutcome::NotOpened;
   }
-  void TearDown() override { std::filesystem::current_path(previous_); }
 
   ScratchFolder scratch_;
-  std::filesystem::path previous_;
 };
 
 TEST_F(LoadLayerTest, LoadsTheWholeFileWithItsHeader) {
@@ -51,6 +56,36 @@ TEST_F(LoadLayerTest, MissingFilesAndFoldersAreNotOpened) {
     EXPECT_FALSE(layer.present);
     EXPECT_EQ(layer.size, 0);
   }
+}
+
+// A FIFO, a socket, a device, a link to nothing or a folder is no layer, and
+// looking at one never blocks: each is a file that cannot be opened.
+TEST_F(LoadLayerTest, AnythingButARegularFileIsNotOpenedAndNeverWaitedFor) {
+  ASSERT_EQ(mkfifo((scratch_ / "Surf.map").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", scratch_ / "Dugg.map");
+  fs::create_symlink(scratch_ / "nowhere", scratch_ / "Cror.map");
+  fs::create_directory(scratch_ / "Erod.map");
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (scratch_ / "High.map").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const char* name : {"Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map"}) {
+    MapLayer layer;
+    EXPECT_EQ(loadLayer(name, std::nullopt, layer), LayerOutcome::NotOpened) << name;
+    EXPECT_FALSE(layer.present) << name;
+  }
+  close(sock);
+}
+
+TEST_F(LoadLayerTest, ALinkToALayerIsRead) {
+  writeFile(scratch_ / "real.map", makeLayer(1, 1, {5}));
+  fs::create_symlink("real.map", scratch_ / "Fall.map");
+  MapLayer layer;
+  ASSERT_EQ(loadLayer("Fall.map", std::nullopt, layer), LayerOutcome::Loaded);
+  EXPECT_EQ(layer.size, 18);
 }
 
 TEST_F(LoadLayerTest, ComparesTheExpectedSizeBeforeReading) {

@@ -60,24 +60,18 @@ struct MemoryNewFile {
 
 }  // namespace
 
-NewFileOpener memoryFileOpener(std::string& file, FileFault fault) {
-  return [&file, fault](const std::filesystem::path& destination) {
-    std::filesystem::path partial = destination;
-    partial += ".memory.partial";
-    NewFile made;
-    auto failure = [&](FileStep step, std::errc reason) {
-      return FileFailure{step, partial, destination, std::make_error_code(reason)};
-    };
+NewFileOpener memoryFileOpener(std::string& file, FileFault fault, const std::string& shown) {
+  return [&file, fault, shown]() {
+    const std::string partial = shown + ".memory.partial";
     if (fault.at == FileFault::At::Create) {
-      made.failure = failure(FileStep::Create, std::errc::permission_denied);
-      const FileFailure failed = made.failure;
-      made.finish = [failed](bool) { return FileOutcome{FileEnd::Failed, failed}; };
-      return made;
+      return unmadeFile("Making " + partial + " failed: Permission denied");
     }
+    NewFile made;
     auto state = std::make_shared<MemoryNewFile>(fault);
     made.stream = &state->stream;
-    const FileFailure writeFailure = failure(FileStep::Write, std::errc::no_space_on_device);
-    const FileFailure renameFailure = failure(FileStep::Rename, std::errc::is_a_directory);
+    const std::string writeFailure = "Writing " + partial + " failed: No space left on device";
+    const std::string renameFailure =
+        "Putting " + partial + " in place of " + shown + " failed: Is a directory";
     made.finish = [&file, fault, state, writeFailure, renameFailure](bool complete) {
       if (!state->stream) return FileOutcome{FileEnd::Failed, writeFailure};
       if (!complete) return FileOutcome{FileEnd::Dropped, {}};
@@ -95,8 +89,7 @@ void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& 
   run.console.clear();
   std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
-  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault), kLevelFileName,
-                 &console, &in};
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault), &console, &in};
   run.end = runConversion(io).end;
   run.console = std::move(console).str();
 }

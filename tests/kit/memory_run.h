@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/conversion_driver.h"
-#include "files/new_file.h"
 #include "input/map_set.h"
+#include "text/output_file.h"
 
 // The layer files of a folder, by LayerId; an empty slot is a missing file.
 using MemoryFolder = std::array<std::optional<std::vector<std::uint8_t>>, kLayerCount>;
@@ -43,8 +43,9 @@ struct FileFault {
 };
 
 // New files that live in `file`: a complete one replaces it whole, any other
-// outcome leaves it as it was.
-NewFileOpener memoryFileOpener(std::string& file, FileFault fault = {});
+// outcome leaves it as it was. `shown` is the file as failures name it.
+NewFileOpener memoryFileOpener(std::string& file, FileFault fault = {},
+                               const std::string& shown = "leveldata.txt");
 
 struct MemoryRun {
   RunEnd end = RunEnd::LoadFailed;

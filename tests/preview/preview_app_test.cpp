@@ -1,6 +1,7 @@
 #include "preview/preview_app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -22,7 +23,9 @@ enum class Setup {
   SymlinkToLevel,
   HardLinkToLevel,
   PartialNamedLevel,
-  ReadOnlyPage,  // an older page.html, chmod 444
+  ReadOnlyPage,      // an older page.html, chmod 444
+  LevelAndPartial,   // leveldata.txt, and a copy of it as leveldata.txt.partial
+  FifoInPagesPlace,  // page.html is a FIFO
 };
 
 struct Case {
@@ -156,6 +159,30 @@ const Case kCases[] = {
      "",
      "Couldn't write {dir}/page.html: it is marked read-only, so it was kept as it was.\n",
      ""},
+    // A page replaces only a page: the level file named by -o is kept.
+    {"ALevelFileNamedAsThePage",
+     {"{dir}/leveldata.txt.partial", "-o", "{dir}/leveldata.txt"},
+     Setup::LevelAndPartial,
+     1,
+     "",
+     "Couldn't write {dir}/leveldata.txt: it is no page of this tool's (it does not begin with "
+     "<!DOCTYPE html>), so it was kept as it was.\n",
+     ""},
+    {"AFifoNamedAsThePage",
+     {"{dir}/level.txt", "-o", "{dir}/page.html"},
+     Setup::FifoInPagesPlace,
+     1,
+     "",
+     "Couldn't write {dir}/page.html: it is no page of this tool's (it does not begin with "
+     "<!DOCTYPE html>), so it was kept as it was.\n",
+     ""},
+    {"AnOptionWithControlCharacters",
+     {"--\x1b]0;owned\x07"},
+     Setup::LevelOnly,
+     1,
+     "",
+     "leveldata-preview: unknown option --\\x1b]0;owned\\x07\n" + kPreviewUsage,
+     ""},
     // A page's partial file is a name of its own, never its input.
     {"TheInputIsNamedLikeThePagesPartialFile",
      {"{dir}/mymap.partial", "-o", "{dir}/mymap"},
@@ -195,6 +222,13 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
       writeFile(scratch_ / "page.html", std::string("older page"));
       fs::permissions(scratch_ / "page.html", fs::perms::owner_read | fs::perms::group_read);
       break;
+    case Setup::LevelAndPartial:
+      writeFile(scratch_ / "leveldata.txt", kLevel);
+      writeFile(scratch_ / "leveldata.txt.partial", kLevel);
+      break;
+    case Setup::FifoInPagesPlace:
+      ASSERT_EQ(mkfifo((scratch_ / "page.html").c_str(), 0644), 0);
+      break;
   }
   const std::vector<std::string> before = scratch_.names();
   std::vector<fs::path> arguments;
@@ -216,6 +250,13 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   }
   if (c.setup == Setup::PartialNamedLevel) {
     EXPECT_EQ(readFile(scratch_ / "mymap.partial"), kLevel);
+  }
+  if (c.setup == Setup::LevelAndPartial) {
+    EXPECT_EQ(readFile(scratch_ / "leveldata.txt"), kLevel);
+    EXPECT_EQ(readFile(scratch_ / "leveldata.txt.partial"), kLevel);
+  }
+  if (c.setup == Setup::FifoInPagesPlace) {
+    EXPECT_EQ(fs::status(scratch_ / "page.html").type(), fs::file_type::fifo);
   }
   if (c.setup == Setup::ReadOnlyPage) {
     EXPECT_EQ(readFile(scratch_ / "page.html"), "older page");

@@ -1,13 +1,15 @@
 // map2leveldata with folder arguments: each map folder, and each map folder
 // of a campaign folder, converted by the same run as in a folder of its own,
-// with that folder's paths injected; one line per map, one summary, one
-// prompt. With --preview each converted map gets its page, and a campaign
-// its index page, levels.html.
+// through that folder held open; one line per map, one summary, one prompt.
+// With --preview each converted map gets its page, and a campaign its index
+// page, levels.html.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,7 +17,8 @@
 
 #include "app/conversion_driver.h"
 #include "campaign/index_page.h"
-#include "preview/preview_app.h"
+#include "platform/platform.h"
+#include "preview/level_page.h"
 
 constexpr int kCampaignConverted = 0;  // every map converted
 constexpr int kCampaignFailed = 1;     // a map, a page or a folder did not
@@ -29,27 +32,33 @@ struct CampaignOptions {
 
 // One map of the run.
 struct MapRun {
-  std::filesystem::path folder;
   std::string name;  // the folder as the console shows it
   RunReport run;
   bool converted = false;  // its leveldata.txt took its place
   bool pageAsked = false;
-  PagePreview page;
+  PageReport page;
   std::optional<Thumbnail> thumbnail;  // from its level file, with its page
 };
 
 // Where one map's layers come from and where its new files go: its folder
 // on disk, or memory in the tests.
 struct MapSource {
-  std::filesystem::path folder;  // its name on the console, and where its files go
+  std::string name;  // the folder as the console shows it
   LayerReader layers;
-  NewFileOpener openFile;
+  NewFileOpener openLevel;
+  // The level file just written, read back for its page; and the page.
+  std::function<std::shared_ptr<std::istream>()> readLevel;
+  NewFileOpener openPage;
+  PageNames pageNames;
+  std::string levelShown;  // the level file and the page as the console shows them
+  std::string pageShown;
 };
 
-MapSource diskMap(const std::filesystem::path& folder);
+// The map in `folder`, held open, named `path` on the console.
+MapSource diskMap(const Folder& folder, const std::filesystem::path& path);
 
-// Converts one map, narrating on `console` when `options.trace`; its page,
-// with `options.preview`, is read back from and written to disk.
+// Converts one map, narrating on `console` when `options.trace`; with
+// `options.preview` its page is read back and written too.
 MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console);
 
 // The map's line: "Level1: converted, ..." or the message its run ended with.
@@ -61,6 +70,8 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
 // 1234567 as "1,234,567".
 std::string withSeparators(std::int64_t value);
 
-// The whole run; `arguments` excludes the program name. Returns the exit status.
+// The whole run; `arguments` excludes the program name. With `consoleGone`
+// (standard output was closed from the start) it never waits. Returns the
+// exit status.
 int runCampaign(const std::vector<std::filesystem::path>& arguments, std::ostream& console,
-                std::ostream& errors, std::istream& input);
+                std::ostream& errors, std::istream& input, bool consoleGone = false);

@@ -1,11 +1,12 @@
-#include "app/campaign_run.h"
+#include "campaign/campaign_run.h"
 
-#include "campaign/index_page.h"
 #include "campaign/map_folders.h"
 #include "cli/options.h"
+#include "files/file_input.h"
+#include "files/layer_files.h"
 #include "files/new_file.h"
 #include "level/level_format.h"
-#include "platform/platform.h"
+#include "preview/preview_app.h"
 #include "text/exit_word.h"
 
 namespace fs = std::filesystem;
@@ -44,49 +45,96 @@ struct Tally {
   std::int64_t converted = 0;
   std::int64_t failed = 0;
   std::int64_t noMap = 0;
+  std::int64_t passedOver = 0;
   std::int64_t pagesFailed = 0;  // map pages and index pages not written
 };
 
-// One map: its run, then with --preview its page and its index entry.
-IndexEntry runAndReport(const fs::path& folder, const CampaignOptions& options,
-                        std::ostream& console, Tally& tally) {
-  MapRun map = runMap(diskMap(folder), options, console);
+// A folder as the console names it; an empty name shows as one.
+std::string shownName(const fs::path& folder) {
+  return folder.empty() ? std::string("\"\" (an empty name)") : consoleText(folder);
+}
+
+// A map folder's place in the campaign as a URL's path: its names in UTF-8,
+// joined by "/" on every system.
+std::string urlPath(const fs::path& relative) {
+  std::string path;
+  for (const fs::path& name : relative) {
+    if (!path.empty()) path += '/';
+    path += utf8Text(name);
+  }
+  return path;
+}
+
+// One map: its run and its line, then with --preview its page and its
+// index entry.
+IndexEntry runAndReport(const MapSource& source, const std::string& name, const fs::path& relative,
+                        const CampaignOptions& options, std::ostream& console, Tally& tally) {
+  MapRun map = runMap(source, options, console);
   console << mapLine(map) << "\n";
   console.flush();
   (map.converted ? tally.converted : tally.failed) += 1;
   if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
   IndexEntry entry;
-  entry.name = folderName(folder);
-  entry.converted = map.converted;
+  entry.name = name;
+  entry.status = map.converted ? IndexStatus::Converted : IndexStatus::Failed;
   entry.message = map.converted ? "" : withoutLineEnd(map.run.message);
   if (map.run.end == RunEnd::Completed) {
     entry.warning = cellCountWarning(map.run.totals, map.run.geometry);
   }
   entry.geometry = map.run.geometry;
   entry.totals = map.run.totals;
-  if (map.page.written) entry.pageLink = pageLink(folder, kPageName);
+  if (map.page.written) entry.pageLink = pageLink(urlPath(relative), kPageName);
   entry.thumbnail = std::move(map.thumbnail);
   return entry;
 }
 
-void runFolder(const fs::path& folder, const CampaignOptions& options, std::ostream& console,
-               Tally& tally) {
-  const FolderContents contents = folderContents(folder);
-  const std::string name = consoleText(folder);
-  switch (contents.kind) {
-    case FolderKind::Map: runAndReport(folder, options, console, tally); return;
-    case FolderKind::Campaign: {
-      std::vector<IndexEntry> entries;
-      for (const fs::path& map : contents.maps) {
-        entries.push_back(runAndReport(map, options, console, tally));
-      }
-      if (options.preview) {
-        std::string message;
-        if (!writeIndexPage(folder, entries, message)) ++tally.pagesFailed;
-        console << message << "\n";
-      }
-      return;
+// A folder of the campaign that is no map to convert: its line says why.
+IndexEntry reportPassedOver(const std::string& shown, const CampaignEntry& folder,
+                            const std::string& reason, std::ostream& console, Tally& tally) {
+  console << shown << ": " << reason << "\n";
+  const bool passedOver = folder.kind == EntryKind::LinkOutside;
+  (passedOver ? tally.passedOver : tally.failed) += 1;
+  IndexEntry entry;
+  entry.name = folder.name;
+  entry.status = passedOver ? IndexStatus::PassedOver : IndexStatus::Failed;
+  entry.message = reason;
+  return entry;
+}
+
+void runCampaignFolder(const FolderContents& contents, const fs::path& path,
+                       const CampaignOptions& options, std::ostream& console, Tally& tally) {
+  std::vector<IndexEntry> entries;
+  for (const CampaignEntry& folder : contents.entries) {
+    const fs::path mapPath = path / folder.relative;
+    std::string reason = folder.reason;
+    const Folder map =
+        folder.kind == EntryKind::Map ? openMapFolder(contents.folder, folder, reason) : nullptr;
+    if (!map) {
+      entries.push_back(reportPassedOver(shownName(mapPath), folder, reason, console, tally));
+      continue;
     }
+    entries.push_back(
+        runAndReport(diskMap(map, mapPath), folder.name, folder.relative, options, console, tally));
+  }
+  if (!options.preview) return;
+  const Folder& campaign = contents.folder;
+  const IndexPageWrite written = writeIndexPage(
+      folderName(path), entries, consoleText(path / kIndexPageName),
+      [campaign] { return openNewFileIn(campaign, kIndexPageName, ReplaceRule::OnlyAPage); });
+  if (!written.written) ++tally.pagesFailed;
+  console << written.message << "\n";
+}
+
+void runFolder(const fs::path& path, const CampaignOptions& options, std::ostream& console,
+               Tally& tally) {
+  const FolderContents contents = folderContents(path);
+  const std::string name = shownName(path);
+  switch (contents.kind) {
+    case FolderKind::Map:
+      runAndReport(diskMap(contents.folder, path), folderName(path), path.filename(), options,
+                   console, tally);
+      return;
+    case FolderKind::Campaign: runCampaignFolder(contents, path, options, console, tally); return;
     case FolderKind::NoMap:
       console << name << ": no map here: it holds no Surf.map, and no folder in it does\n";
       break;
@@ -97,6 +145,20 @@ void runFolder(const fs::path& folder, const CampaignOptions& options, std::ostr
       break;
   }
   ++tally.noMap;
+}
+
+std::string summaryLine(const Tally& tally) {
+  std::string line = plural(tally.converted, "map", "maps") + " converted, " +
+                     withSeparators(tally.failed) + " failed";
+  if (tally.noMap > 0)
+    line += "; " + plural(tally.noMap, "folder holds", "folders hold") + " no map";
+  if (tally.passedOver > 0) {
+    line += "; " + plural(tally.passedOver, "folder was", "folders were") + " passed over";
+  }
+  if (tally.pagesFailed > 0) {
+    line += "; " + plural(tally.pagesFailed, "page was", "pages were") + " not written";
+  }
+  return line + ".\n";
 }
 
 }  // namespace
@@ -120,35 +182,46 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
          " = " + withSeparators(totals.headerCells);
 }
 
-MapSource diskMap(const fs::path& folder) {
-  return {folder, diskLayerReader(folder), openNewFileOnDisk};
+MapSource diskMap(const Folder& folder, const fs::path& path) {
+  MapSource source;
+  source.name = consoleText(path);
+  source.layers = diskLayerReader(folder);
+  source.openLevel = [folder] { return openNewFileIn(folder, kLevelFileName); };
+  source.readLevel = [folder] {
+    std::error_code error;
+    return openFileInput(*folder, kLevelFileName, InputKinds::RegularOnly, error);
+  };
+  source.openPage = [folder] { return openNewFileIn(folder, kPageName, ReplaceRule::OnlyAPage); };
+  source.pageNames = pageNamesFor(path / kLevelFileName);
+  source.levelShown = consoleText(path / kLevelFileName);
+  source.pageShown = consoleText(path / kPageName);
+  return source;
 }
 
 MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console) {
   MapRun map;
-  const fs::path& folder = source.folder;
-  map.folder = folder;
-  map.name = consoleText(folder);
-  const fs::path level = folder / kLevelFileName;
+  map.name = source.name;
   if (options.trace) {
     console << "==> " << map.name << " <==\n";
     console.flush();
   }
   const RunIo io{
-      source.layers,       source.openFile, level, options.trace ? &console : nullptr, nullptr,
-      /*waitAtEnd=*/false,
-      /*countTotals=*/true};
+      source.layers,       source.openLevel,    options.trace ? &console : nullptr, nullptr,
+      /*waitAtEnd=*/false, /*countTotals=*/true};
   map.run = runConversion(io);
   // A run-ending message has no line end; the next line starts on its own.
   if (options.trace && map.run.end != RunEnd::Completed) console << "\n";
   map.converted = map.run.end == RunEnd::Completed && map.run.levelFile == FileEnd::InPlace;
-  if (options.preview && map.converted) {
-    map.pageAsked = true;
-    LevelFile read;
-    if (readLevelForPreview(level, read, map.page.message)) {
-      map.page = writePreviewFor(read, level, folder / kPageName);
-      map.thumbnail = makeThumbnail(read);
-    }
+  if (!options.preview || !map.converted) return map;
+  map.pageAsked = true;
+  const std::shared_ptr<std::istream> in = source.readLevel ? source.readLevel() : nullptr;
+  LevelFile level;
+  if (!in) {
+    map.page.message = "Couldn't read " + source.levelShown + " back to draw it.";
+  } else if (readLevelForPage(*in, source.levelShown, level, map.page.message)) {
+    map.page = writeLevelPage(level, source.pageNames, {source.levelShown, source.pageShown},
+                              source.openPage);
+    map.thumbnail = makeThumbnail(level);
   }
   return map;
 }
@@ -172,7 +245,7 @@ std::string mapLine(const MapRun& map) {
 }
 
 int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, std::ostream& errors,
-                std::istream& input) {
+                std::istream& input, bool consoleGone) {
   CommandLine line;
   std::string error;
   if (!parseCommandLine(arguments, kOptions, line, error)) {
@@ -196,21 +269,14 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   CampaignOptions options;
   options.trace = hasOption(line, "--trace");
   options.preview = hasOption(line, "--preview");
-  options.wait = !hasOption(line, "--no-wait");
+  options.wait = !hasOption(line, "--no-wait") && !consoleGone;
 
   Tally tally;
   for (const fs::path& folder : line.operands) runFolder(folder, options, console, tally);
-  console << plural(tally.converted, "map", "maps") << " converted, "
-          << withSeparators(tally.failed) << " failed";
-  if (tally.noMap > 0) {
-    console << "; " << plural(tally.noMap, "folder holds", "folders hold") << " no map";
-  }
-  if (tally.pagesFailed > 0) {
-    console << "; " << plural(tally.pagesFailed, "page was", "pages were") << " not written";
-  }
-  console << ".\n";
+  console << summaryLine(tally);
   console.flush();
   if (options.wait) promptAndWait(console, input);
-  const bool allDone = tally.failed == 0 && tally.noMap == 0 && tally.pagesFailed == 0;
+  const bool allDone =
+      tally.failed == 0 && tally.noMap == 0 && tally.passedOver == 0 && tally.pagesFailed == 0;
   return allDone ? kCampaignConverted : kCampaignFailed;
 }

@@ -1,0 +1,98 @@
+#include "preview/level_page.h"
+
+#include <new>
+
+#include "preview/page_template.h"
+
+namespace {
+
+// The page may be at most 8 bytes for every byte of the level file, plus the
+// page's own HTML, CSS and script and this much for its labels, legend and
+// warnings.
+constexpr std::uintmax_t kPageAllowance = std::uintmax_t{64} << 10;
+
+std::string withoutPage(const std::string& why) {
+  return why + " No page was written.\n";
+}
+
+std::string tooLarge(const PageShown& shown) {
+  return withoutPage("The page of " + shown.level +
+                     " is too large to make in this computer's memory.");
+}
+
+}  // namespace
+
+bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& level,
+                      std::string& message) {
+  LevelReadError readError;
+  bool read = false;
+  try {
+    read = readLevelFile(in, level, readError);
+  } catch (const std::bad_alloc&) {
+    message = withoutPage(shown + " is too large to read into this computer's memory.");
+    return false;
+  }
+  if (!read) {
+    message = withoutPage(describeReadError(shown, readError));
+    return false;
+  }
+  return true;
+}
+
+PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const PageShown& shown,
+                          const NewFileOpener& openPage) {
+  PageReport report;
+  PreviewPage prepared;
+  try {
+    prepared = preparePreviewPage(level, names);
+  } catch (const std::bad_alloc&) {
+    report.message = tooLarge(shown);
+    return report;
+  }
+  const std::uintmax_t bound = 8 * level.bytesRead + kPreviewPageTemplate.size() + kPageAllowance;
+  if (prepared.bytes > bound) {
+    report.message = withoutPage("The page of " + shown.level + " would take " +
+                                 std::to_string(prepared.bytes) + " bytes, more than the " +
+                                 std::to_string(bound) + " that a file of its size may give.");
+    return report;
+  }
+  NewFile file = openPage();
+  if (file.stream == nullptr) {
+    report.message = pageNotWritten(shown.page, {FileEnd::Failed, file.failure}) + "\n";
+    return report;
+  }
+  bool written = false;
+  try {
+    written = writePreviewPage(level, prepared, *file.stream);
+  } catch (const std::bad_alloc&) {
+    file.finish(false);
+    report.message = tooLarge(shown);
+    return report;
+  }
+  const FileOutcome outcome = file.finish(written);
+  if (outcome.end != FileEnd::InPlace) {
+    report.message = pageNotWritten(shown.page, outcome) + "\n";
+    return report;
+  }
+  report.written = true;
+  report.rows = rowCount(level.tiles);
+  report.warnings = prepared.summary.warnings.size();
+  report.message = "Wrote " + shown.page + " (" + std::to_string(report.rows) + " rows of tiles, " +
+                   std::to_string(report.warnings) +
+                   (report.warnings == 1 ? " warning" : " warnings") + ").\n";
+  return report;
+}
+
+std::string pageNotWritten(const std::string& page, const FileOutcome& outcome) {
+  std::string why;
+  switch (outcome.end) {
+    case FileEnd::KeptReadOnly: why = "it is marked read-only, so it was kept as it was"; break;
+    case FileEnd::KeptNotAPage:
+      why =
+          "it is no page of this tool's (it does not begin with <!DOCTYPE html>), so it was "
+          "kept as it was";
+      break;
+    default: why = outcome.failure; break;
+  }
+  return "Couldn't write " + page + ": " + why + ".";
+}

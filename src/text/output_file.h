@@ -1,0 +1,45 @@
+// A file that text is written into and that takes the place of an older one
+// only once it is complete. Whoever makes it (a file on disk, a string in
+// memory for the tests, a buffer in the browser) hands out its stream and
+// says at its end how it went; the writers only write.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+enum class FileEnd {
+  InPlace,       // it has taken the destination's place
+  KeptReadOnly,  // the destination is marked read-only, so it stays and the new file is gone
+  KeptNotAPage,  // a page was to replace a file that is no page, which stays
+  Failed,        // see the failure; the destination is as it was and the new file is gone
+  Dropped,       // thrown away unfinished, on purpose
+};
+
+struct FileOutcome {
+  FileEnd end = FileEnd::Failed;
+  // When Failed, what failed and why, paths as the console shows them:
+  // "Writing leveldata.txt.3fa9c2d1.partial failed: No space left on device".
+  std::string failure;
+};
+
+// One new file on its way to its destination.
+struct NewFile {
+  std::ostream* stream = nullptr;  // where its bytes go; nullptr when it could not be made
+  std::string failure;             // why it could not be made
+  // Call once. With `complete` (every byte reached the stream) it puts the
+  // file in place; without, it throws the file away. The stream is gone
+  // afterwards.
+  std::function<FileOutcome(bool complete)> finish;
+};
+
+// Makes the new file for its destination, which the maker knows.
+using NewFileOpener = std::function<NewFile()>;
+
+// A new file that could not be made: its stream is none, and its end says why.
+inline NewFile unmadeFile(const std::string& failure) {
+  NewFile file;
+  file.failure = failure;
+  file.finish = [failure](bool) { return FileOutcome{FileEnd::Failed, failure}; };
+  return file;
+}

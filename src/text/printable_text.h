@@ -1,0 +1,13 @@
+// Names as the console shows them: a folder or file name, or an argument,
+// may hold bytes that a terminal obeys (ESC sequences, a carriage return, a
+// line break); each is shown as a visible escape instead, so that no name
+// can set the window's title, clear the screen or forge a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text`, read as UTF-8, with every C0 control, DEL, C1 control, U+2028 and
+// U+2029 and every byte of invalid UTF-8 escaped: "\n", "\r", "\t", "\x1b",
+// "\u009b", "\u2028", "\xff". Printable text, in any script, stays as it is.
+std::string printableText(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include "app/conversion_driver.h"
 #include "campaign/campaign_run.h"
+#include "cli/console_window.h"
 #include "files/console_output.h"
 #include "files/layer_files.h"
 #include "files/new_file.h"
@@ -20,15 +21,20 @@ int main(int argc, char** argv) {
 #endif
   ConsoleOutput console(standardOutputFile(), kConsoleNewline);
   ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
+  const ConsoleSetting setting{runsInOwnConsoleWindow(), closed.outputWasClosed};
   const auto arguments = programArguments(argc, argv);
   if (!arguments.empty()) {
-    return runCampaign(arguments, console.stream, errors.stream, std::cin, closed.outputWasClosed);
+    return runCampaign(arguments, console.stream, errors.stream, std::cin, setting);
   }
   const Folder here = currentFolder();
   RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
            &console.stream, &std::cin};
   // A console closed from the start shows no prompt, so nobody would answer it.
-  io.waitAtEnd = !closed.outputWasClosed;
-  runConversion(io);
+  io.waitAtEnd = !setting.closedAtStart;
+  const RunReport report = runConversion(io);
+  const bool prompted = report.end == RunEnd::Completed && io.waitAtEnd;
+  if (windowEnd(setting, prompted) == WindowEnd::WaitForEnter) {
+    waitForEnter(console.stream, std::cin, report.end == RunEnd::Completed);
+  }
   return 0;
 }

@@ -245,11 +245,13 @@ std::string mapLine(const MapRun& map) {
 }
 
 int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, std::ostream& errors,
-                std::istream& input, bool consoleGone) {
+                std::istream& input, const ConsoleSetting& setting) {
   CommandLine line;
   std::string error;
   if (!parseCommandLine(arguments, kOptions, line, error)) {
     errors << "map2leveldata: " << error << "\n" << kUsage;
+    errors.flush();
+    if (windowEnd(setting, false) == WindowEnd::WaitForEnter) waitForEnter(console, input, true);
     return kCampaignBadUsage;
   }
   if (hasOption(line, "--help")) {
@@ -269,7 +271,7 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   CampaignOptions options;
   options.trace = hasOption(line, "--trace");
   options.preview = hasOption(line, "--preview");
-  options.wait = !hasOption(line, "--no-wait") && !consoleGone;
+  options.wait = !hasOption(line, "--no-wait") && !setting.closedAtStart;
 
   Tally tally;
   for (const fs::path& folder : line.operands) runFolder(folder, options, console, tally);

@@ -17,6 +17,7 @@
 
 #include "app/conversion_driver.h"
 #include "campaign/index_page.h"
+#include "cli/console_window.h"
 #include "platform/platform.h"
 #include "preview/level_page.h"
 
@@ -70,8 +71,8 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
 // 1234567 as "1,234,567".
 std::string withSeparators(std::int64_t value);
 
-// The whole run; `arguments` excludes the program name. With `consoleGone`
-// (standard output was closed from the start) it never waits. Returns the
-// exit status.
+// The whole run; `arguments` excludes the program name. A console closed
+// from the start is never waited for; a window of its own waits after a
+// usage error. Returns the exit status.
 int runCampaign(const std::vector<std::filesystem::path>& arguments, std::ostream& console,
-                std::ostream& errors, std::istream& input, bool consoleGone = false);
+                std::ostream& errors, std::istream& input, const ConsoleSetting& setting = {});

@@ -9,6 +9,6 @@ int main(int argc, char** argv) {
   const StandardStreams closed = ensureStandardStreams();
   ConsoleOutput out(standardOutputFile(), kConsoleNewline);
   ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
-  return runPreview(programArguments(argc, argv), out.stream, errors.stream, std::cin,
-                    closed.outputWasClosed);
+  const ConsoleSetting setting{runsInOwnConsoleWindow(), closed.outputWasClosed};
+  return runPreview(programArguments(argc, argv), out.stream, errors.stream, std::cin, setting);
 }

@@ -88,7 +88,7 @@ PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath)
 }
 
 int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,
-               std::istream& input, bool consoleGone) {
+               std::istream& input, const ConsoleSetting& setting) {
   CommandLine line;
   std::string error;
   int status = kPreviewWritten;
@@ -111,6 +111,11 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
     (preview.written ? out : errors) << preview.message;
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
-  if (arguments.empty() && !consoleGone) promptAndWait(out, input);
+  errors.flush();
+  if (arguments.empty() && !setting.closedAtStart) {
+    promptAndWait(out, input);
+  } else if (windowEnd(setting, false) == WindowEnd::WaitForEnter) {
+    waitForEnter(out, input, true);
+  }
   return status;
 }

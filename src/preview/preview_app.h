@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/console_window.h"
 #include "preview/level_page.h"
 
 constexpr int kPreviewWritten = 0;
@@ -31,7 +32,8 @@ PageReport previewLevelFile(const std::filesystem::path& level, const std::files
 
 // `arguments` excludes the program name. Messages go to `out`, errors to
 // `errors`; with no argument at all (a double-click) it waits for a word on
-// `input` before it returns, as the converter does, unless `consoleGone`.
-// Returns the exit status.
+// `input` before it returns, as the converter does, unless the console was
+// closed from the start; with arguments (a drop) in a window of its own it
+// waits for Enter. Returns the exit status.
 int runPreview(const std::vector<std::filesystem::path>& arguments, std::ostream& out,
-               std::ostream& errors, std::istream& input, bool consoleGone = false);
+               std::ostream& errors, std::istream& input, const ConsoleSetting& setting = {});

@@ -496,6 +496,20 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
                       "tool's (it does not begin with <!DOCTYPE html>), so it was kept as it "
                       "was.\n1 map converted, 0 failed; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
+
+  // The same for the index page of a campaign.
+  fs::create_directories(scratch_ / "Campaign" / "Level1");
+  writeFolder(scratch_ / "Campaign" / "Level1", workedExampleFolder());
+  writeFile(scratch_ / "Campaign" / "levels.html", std::string("my list"));
+  child_.arguments = {"--no-wait", "--preview", "Campaign"};
+  const FinishedRun campaign = run("");
+  EXPECT_EQ(campaign.exitStatus, 1);
+  EXPECT_EQ(campaign.console,
+            withPaths("Campaign/Level1: " + kWorked +
+                      "\nCouldn't write Campaign/levels.html: it is no page of this tool's (it "
+                      "does not begin with <!DOCTYPE html>), so it was kept as it was.\n1 map "
+                      "converted, 0 failed; 1 page was not written.\n"));
+  EXPECT_EQ(readFile(scratch_ / "Campaign" / "levels.html"), "my list");
 }
 
 // Windows makes `"Z:\My Maps\" "Z:\Other"` one argument, `Z:\My Maps" Z:\Other`;

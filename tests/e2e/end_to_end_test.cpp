@@ -2,7 +2,9 @@
 // with standard input fed and the console and leveldata.txt compared byte for
 // byte with expectations written out by hand.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <sstream>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/solid_rock_map.h"
@@ -253,6 +255,41 @@ TEST_F(Prompt, TheLevelFileIsCompleteWhileItWaits) {
   EXPECT_EQ(levelText(), workedExampleLevel());
   sendInput(program_, "done\n");
   ASSERT_TRUE(waitForExit(program_));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// The narration leaves in whole blocks, on Windows too, where the C
+// runtime's text mode would cut it into pieces of about 2 KiB (526 writes a
+// MiB); strace counts the calls on the file it goes into.
+TEST_F(EndToEnd, TheNarrationGoesOutInWholeBlocks) {
+  if (!straceIsHere()) GTEST_SKIP() << "no strace here";
+  stage(solidRockFolder(127, 127));
+  ScratchFolder logFolder;
+  const fs::path log = logFolder / "strace.log";
+  const fs::path console = logFolder / "console.txt";
+  child_.command = {"/bin/sh", "-c",        "exec \"$0\" \"$@\" > " + console.string(),
+                    "strace",  "-f",        "-qq",
+                    "-y",      "-e",        "trace=write,writev,pwrite64",
+                    "-o",      log.string()};
+  child_.command.insert(child_.command.end(), programUnderTest().command.begin(),
+                        programUnderTest().command.end());
+  const FinishedRun r = runProgram(path(), "x\n", child_);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(readFile(console), onConsole(solidRockConsole(127, 127)));
+  std::istringstream lines(readFile(log));
+  std::size_t writes = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(console.string() + ">") != std::string::npos) ++writes;
+  }
+  const double mebibytes = static_cast<double>(fs::file_size(console)) / (1 << 20);
+  EXPECT_GT(mebibytes, 0.25);
+  EXPECT_LE(static_cast<double>(writes), 50 * mebibytes)
+      << writes << " writes for " << mebibytes << " MiB";
 }
 
 }  // namespace

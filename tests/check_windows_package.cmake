@@ -1,8 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Checks the Windows zip as a map maker gets it: it lists both programs, the
-# README and the user guide, and its map2leveldata.exe, unpacked and run under
-# Wine on the sample map, writes the same leveldata.txt as the Linux program.
-# Called with ZIP, WINE64, PREFIX, SAMPLE_DIR, LINUX_PROGRAM and WORK_DIR.
+# Checks the Windows zip as a map maker gets it: it lists both programs, START
+# HERE.txt, the README, the user guide with its pictures and the sample map;
+# each program is stripped, carries its icon and version and needs only
+# Windows' own DLLs; and its map2leveldata.exe, unpacked and run under Wine
+# on the zip's own sample, writes the same leveldata.txt as the Linux program
+# on examples/sample. Called with ZIP, WINE64, PREFIX, SAMPLE_DIR,
+# LINUX_PROGRAM, OBJDUMP, VERSION and WORK_DIR.
 set(ENV{WINEPREFIX} "${PREFIX}")
 set(ENV{WINEDEBUG} "-all")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -15,7 +18,9 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "${ZIP} holds:\n${listing}")
 get_filename_component(top "${ZIP}" NAME_WLE)
-foreach(entry map2leveldata.exe leveldata-preview.exe README.md docs/user_guide.md)
+foreach(entry map2leveldata.exe leveldata-preview.exe "START HERE.txt" README.md
+              docs/user_guide.md docs/preview.png docs/levels.png sample/Surf.map sample/Dugg.map
+              sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map)
   string(FIND "${listing}" "${top}/${entry}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${ZIP} lacks ${top}/${entry}")
@@ -28,12 +33,64 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot unpack ${ZIP}")
 endif()
 
+set(unpacked "${WORK_DIR}/unpacked/${top}")
+
+# START HERE.txt names both programs, the prompt and the next step within its
+# first 40 lines, with the CR LF line ends Notepad shows.
+file(STRINGS "${unpacked}/START HERE.txt" start LIMIT_COUNT 40)
+string(JOIN " " start ${start})
+foreach(phrase "map2leveldata.exe" "leveldata-preview.exe" "Press any letter then ENTER to exit"
+               "level editor")
+  string(FIND "${start}" "${phrase}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "START HERE.txt does not say \"${phrase}\" in its first 40 lines")
+  endif()
+endforeach()
+# Read as hex: file(READ) drops carriage returns. The text is ASCII, so no
+# byte pair forms "0a" or "0d0a" across its bytes.
+file(READ "${unpacked}/START HERE.txt" raw HEX)
+string(REGEX MATCHALL "0a" line_feeds "${raw}")
+string(REGEX MATCHALL "0d0a" line_ends "${raw}")
+list(LENGTH line_feeds feeds)
+list(LENGTH line_ends ends)
+if(feeds EQUAL 0 OR NOT feeds EQUAL ends)
+  message(FATAL_ERROR "START HERE.txt has ${feeds} line feeds, ${ends} of them after a CR")
+endif()
+
+foreach(exe map2leveldata leveldata-preview)
+  set(path "${unpacked}/${exe}.exe")
+  execute_process(COMMAND "${OBJDUMP}" -h -p "${path}" OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${path}")
+  endif()
+  if(dump MATCHES "\\.debug_")
+    message(FATAL_ERROR "${exe}.exe is not stripped")
+  endif()
+  # The resource types, the top level of the table: 3 an icon, 14 its group, 16 the version.
+  foreach(type 000003 00000e 000010)
+    if(NOT dump MATCHES "\n0[0-9a-f][0-9a-f]   Entry: ID: 0x${type},")
+      message(FATAL_ERROR "${exe}.exe has no resource of type 0x${type}")
+    endif()
+  endforeach()
+  file(STRINGS "${path}" texts ENCODING UTF-16LE REGEX "^(ProductName|map2leveldata|${VERSION}|Converts|Draws)")
+  foreach(text ProductName map2leveldata ${VERSION})
+    if(NOT text IN_LIST texts)
+      message(FATAL_ERROR "${exe}.exe's version resource lacks \"${text}\"")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} -DEXE=${path}
+                  -P "${CMAKE_CURRENT_LIST_DIR}/check_windows_imports.cmake" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${exe}.exe imports more than Windows' own DLLs")
+  endif()
+endforeach()
+
+file(GLOB packed_layers "${unpacked}/sample/*.map")
 file(GLOB layers "${SAMPLE_DIR}/*.map")
 file(WRITE "${WORK_DIR}/no-input.txt" "")
-foreach(side wine linux)
-  file(COPY ${layers} DESTINATION "${WORK_DIR}/${side}")
-endforeach()
-execute_process(COMMAND "${WINE64}" "${WORK_DIR}/unpacked/${top}/map2leveldata.exe"
+file(COPY ${packed_layers} DESTINATION "${WORK_DIR}/wine")
+file(COPY ${layers} DESTINATION "${WORK_DIR}/linux")
+execute_process(COMMAND "${WINE64}" "${unpacked}/map2leveldata.exe"
                 WORKING_DIRECTORY "${WORK_DIR}/wine" INPUT_FILE "${WORK_DIR}/no-input.txt"
                 OUTPUT_FILE "${WORK_DIR}/wine-console.txt" ERROR_FILE "${WORK_DIR}/wine-errors.txt"
                 RESULT_VARIABLE status)

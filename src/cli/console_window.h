@@ -10,8 +10,8 @@
 #include <string_view>
 
 struct ConsoleSetting {
-  bool ownWindow = false;       // the program's own window, as a double-click opens it
-  bool closedAtStart = false;   // standard output was closed: nobody would read it
+  bool ownWindow = false;      // the program's own window, as a double-click opens it
+  bool closedAtStart = false;  // standard output was closed: nobody would read it
 };
 
 enum class WindowEnd { Close, WaitForEnter };

@@ -10,7 +10,7 @@
 #include "kit/memory_map.h"
 #include "kit/memory_run.h"
 #include "kit/negative_size_example.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 #include "kit/worked_example.h"
 #include "preview/preview_app.h"
 #include "support/scratch_folder.h"
@@ -102,7 +102,7 @@ TEST(Campaign, EachMapIsAsIfItRanAlone) {
   MemoryFolder mismatch = workedExampleFolder();
   slot(mismatch, LayerId::High)->push_back(0);
   const MemoryFolder folders[] = {workedExampleFolder(),
-                                  sampleFolder(),
+                                  patternFolder(),
                                   workedExampleRequiredOnly(),
                                   negativeSizeFolder(253, 2, true),
                                   oddSize,

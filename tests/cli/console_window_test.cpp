@@ -15,8 +15,7 @@ TEST(WindowEnd, WaitsOnlyInAWindowOfItsOwnAfterARunWithoutItsPrompt) {
   };
   const Case cases[] = {
       {false, false, false, WindowEnd::Close},  // Command Prompt, script, pipe, Linux
-      {false, false, true, WindowEnd::Close},
-      {false, true, false, WindowEnd::Close},
+      {false, false, true, WindowEnd::Close},        {false, true, false, WindowEnd::Close},
       {true, false, false, WindowEnd::WaitForEnter},  // a double-click that failed
       {true, false, true, WindowEnd::Close},          // it has waited at its prompt
       {true, true, false, WindowEnd::Close},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/map_builder.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "kit/negative_size_example.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 #include "kit/solid_rock_map.h"
 
 namespace {
@@ -102,7 +102,7 @@ void fifoAsSurf(const fs::path& scratch) {
 const std::string kWorked =
     "converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
     "lava-spread entries";
-const std::string kSample =
+const std::string kPattern =
     "converted, 12 x 10 cells on a grid of 16 x 16, 352 crystals, 536 ore, 32 landslide entries, "
     "108 lava-spread entries";
 const std::string kRequired =
@@ -113,18 +113,18 @@ const CampaignRow kRows[] = {
     {"ThreeGoodMaps",
      {"--no-wait", "Campaign"},
      {{"Campaign/Level1", workedExampleFolder, After::NewFile},
-      {"Campaign/Level2", sampleFolder, After::NewFile},
+      {"Campaign/Level2", patternFolder, After::NewFile},
       {"Campaign/Level3", workedExampleRequiredOnly, After::NewFile}},
      {},
-     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kSample +
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
          "\nCampaign/Level3: " + kRequired + "\n3 maps converted, 0 failed.\n",
      0,
      false},
     {"AMapFolderGivenDirectly",
      {"MyMap"},
-     {{"MyMap", sampleFolder, After::NewFile}},
+     {{"MyMap", patternFolder, After::NewFile}},
      {},
-     "MyMap: " + kSample + "\n1 map converted, 0 failed.\n",
+     "MyMap: " + kPattern + "\n1 map converted, 0 failed.\n",
      0},
     {"ARefusedMapAMissingDuggAndAnUnwritableFolder",
      {"Campaign"},
@@ -175,10 +175,10 @@ const CampaignRow kRows[] = {
     {"WithPagesAndAnIndex",
      {"--no-wait", "--preview", "Campaign"},
      {{"Campaign/Level1", workedExampleFolder, After::NewFile},
-      {"Campaign/Level2", sampleFolder, After::NewFile},
+      {"Campaign/Level2", patternFolder, After::NewFile},
       {"Campaign/NoDugg", missingDugg, After::OldFile}},
      {},
-     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kSample +
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
          "\nCampaign/NoDugg: Couldn't open Dugg.map file!\nWrote Campaign/levels.html (3 "
          "maps).\n2 maps converted, 1 failed.\n",
      1,
@@ -636,7 +636,7 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
       {"Level1", workedExampleFolder(), "converted", "9 4 8 4",
        "3 x 2 cells on a grid of 8 x 8; 9 crystals, 4 ore, 8 landslide entries, 4 lava-spread "
        "entries"},
-      {"Level2", sampleFolder(), "converted", "352 536 32 108",
+      {"Level2", patternFolder(), "converted", "352 536 32 108",
        "12 x 10 cells on a grid of 16 x 16; 352 crystals, 536 ore, 32 landslide entries, 108 "
        "lava-spread entries"},
       {"Niveau \xc3\xa9t\xc3\xa9 #3", workedExampleRequiredOnly(), "converted", "0 0 0 0",

@@ -1,4 +1,4 @@
-// leveldata-preview, run as a map maker runs it: on the converted sample and
+// leveldata-preview, run as a map maker runs it: on the converted test pattern and
 // on files that are no level files, and its page opened in a real headless
 // browser.
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "kit/crafted_level.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 #include "kit/solid_rock_map.h"
 #include "level/level_file.h"
 #include "preview/page_writer.h"
@@ -26,9 +26,9 @@ const std::string kOldPage = "<!DOCTYPE html>\n<p>an older page</p>";
 
 class Preview : public EndToEnd {
  protected:
-  // The sample map converted, as leveldata.txt in the scratch folder.
-  void stageSampleLevel() const {
-    const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  // The test pattern converted, as leveldata.txt in the scratch folder.
+  void stagePatternLevel() const {
+    const MemoryRun run = runInMemory(patternFolder(), "x\n");
     ASSERT_EQ(run.end, RunEnd::Completed);
     writeFile(level(), run.level);
   }
@@ -37,17 +37,17 @@ class Preview : public EndToEnd {
     return runProgram(scratch_.path, input, child_);
   }
   fs::path page() const { return scratch_ / "leveldata.html"; }
-  // The sample's page, made once, for the size of the page itself.
-  static fs::path samplePage() {
+  // The pattern's page, made once, for the size of the page itself.
+  static fs::path patternPage() {
     static ScratchFolder folder;
     static const fs::path made = [] {
-      std::istringstream in(runInMemory(sampleFolder(), "x\n").level);
+      std::istringstream in(runInMemory(patternFolder(), "x\n").level);
       LevelFile level;
       LevelReadError error;
       readLevelFile(in, level, error);
-      std::ofstream out(folder / "sample.html", std::ios::binary);
-      writePreviewPage(level, preparePreviewPage(level, {"sample.txt", "sample.png"}), out);
-      return folder / "sample.html";
+      std::ofstream out(folder / "pattern.html", std::ios::binary);
+      writePreviewPage(level, preparePreviewPage(level, {"pattern.txt", "pattern.png"}), out);
+      return folder / "pattern.html";
     }();
     return made;
   }
@@ -55,7 +55,7 @@ class Preview : public EndToEnd {
 };
 
 TEST_F(Preview, WritesThePageBesideTheLevelFile) {
-  stageSampleLevel();
+  stagePatternLevel();
   const FinishedRun r = preview({"leveldata.txt"});
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.exitStatus, 0);
@@ -77,7 +77,7 @@ TEST_F(Preview, WritesThePageBesideTheLevelFile) {
 }
 
 TEST_F(Preview, APageNamedWithDashOReplacesAnOlderOne) {
-  stageSampleLevel();
+  stagePatternLevel();
   writeFile(scratch_ / "view.html", kOldPage);
   const FinishedRun r = preview({"-o", "view.html", "leveldata.txt"});
   EXPECT_EQ(r.exitStatus, 0);
@@ -86,7 +86,7 @@ TEST_F(Preview, APageNamedWithDashOReplacesAnOlderOne) {
 }
 
 TEST_F(Preview, WithNoArgumentItDrawsLeveldataTxtAndWaitsLikeTheConverter) {
-  stageSampleLevel();
+  stagePatternLevel();
   RunningProgram program = startProgram(scratch_.path, child_);
   const std::string expected =
       onConsole("Wrote leveldata.html (16 rows of tiles, 0 warnings).\n" + kPrompt);
@@ -134,7 +134,7 @@ TEST_F(Preview, HelpAndVersion) {
 // beside that file, wherever the program runs.
 TEST_F(Preview, ADroppedFileGetsItsPageBesideIt) {
   fs::create_directory(scratch_ / "map");
-  const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  const MemoryRun run = runInMemory(patternFolder(), "x\n");
   writeFile(scratch_ / "map" / "leveldata.txt", run.level);
   std::string dropped = (scratch_ / "map" / "leveldata.txt").string();
   if (programUnderTest().launched) {  // as Windows passes it: Wine's Z: drive is the root
@@ -155,7 +155,7 @@ TEST_F(Preview, UnicodePathsArriveWhole) {
   const std::string levelName = "niveau_\xc3\xa9.txt";
   const std::string pageName = "\xe3\x83\x9a\xe3\x83\xbc\xe3\x82\xb8.html";
   fs::create_directory(scratch_ / folder);
-  writeFile(scratch_ / folder / levelName, runInMemory(sampleFolder(), "x\n").level);
+  writeFile(scratch_ / folder / levelName, runInMemory(patternFolder(), "x\n").level);
   std::string dropped = (scratch_ / folder / levelName).string();
   if (programUnderTest().launched) {  // as Windows passes it: Wine's Z: drive is the root
     std::replace(dropped.begin(), dropped.end(), '/', '\\');
@@ -171,7 +171,7 @@ TEST_F(Preview, UnicodePathsArriveWhole) {
 
 // Notepad saves a byte order mark; the file still reads, with a warning.
 TEST_F(Preview, AByteOrderMarkIsReadPastWithAWarning) {
-  writeFile(level(), "\xef\xbb\xbf" + runInMemory(sampleFolder(), "x\n").level);
+  writeFile(level(), "\xef\xbb\xbf" + runInMemory(patternFolder(), "x\n").level);
   const FinishedRun r = preview({"leveldata.txt"});
   EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
   EXPECT_EQ(r.console, onConsole("Wrote leveldata.html (16 rows of tiles, 1 warning).\n"));
@@ -271,8 +271,8 @@ void PrintTo(const Leaves& row, std::ostream* out) {
   *out << row.name;
 }
 
-std::string sampleLevelText() {
-  return runInMemory(sampleFolder(), "x\n").level;
+std::string patternLevelText() {
+  return runInMemory(patternFolder(), "x\n").level;
 }
 
 // Three crafted files of a few MB each, shaped to make memory or the page
@@ -299,7 +299,7 @@ std::string anUnknownSectionOfShortLines() {
 
 const Leaves kLeaves[] = {
     {"AnInputNamedLikeAPartialFile",
-     sampleLevelText,
+     patternLevelText,
      "mymap.partial",
      {"mymap.partial", "-o", "mymap"},
      "mymap",
@@ -307,7 +307,7 @@ const Leaves kLeaves[] = {
      false,
      false},
     {"AnInputNamedLikeThePagesPartialFile",
-     sampleLevelText,
+     patternLevelText,
      "leveldata.txt.partial",
      {"leveldata.txt.partial", "-o", "leveldata.txt"},
      "leveldata.txt",
@@ -315,7 +315,7 @@ const Leaves kLeaves[] = {
      false,
      false},
     {"APlantedPartialLink",
-     sampleLevelText,
+     patternLevelText,
      "leveldata.txt",
      {"leveldata.txt"},
      "leveldata.html",
@@ -323,7 +323,7 @@ const Leaves kLeaves[] = {
      false,
      false},
     {"ThePageReachesTheDiskBeforeTheRename",
-     sampleLevelText,
+     patternLevelText,
      "leveldata.txt",
      {"leveldata.txt"},
      "leveldata.html",
@@ -390,7 +390,7 @@ TEST_P(PreviewLeaves, ItsInputAndWritesOnlyItsPage) {
     }
     if (row.bounded) {
       const auto page = static_cast<long>(fs::file_size(scratch_ / row.page));
-      const auto pageItself = static_cast<long>(readFile(samplePage()).size());
+      const auto pageItself = static_cast<long>(readFile(patternPage()).size());
       EXPECT_LE(page, 8 * inputBytes + pageItself + (64 << 10));
       std::cout << "[ figures  ] " << row.name << ": input " << inputBytes << " B, peak "
                 << program.peakMemoryKiB << " KiB, page " << page << " B\n";
@@ -443,7 +443,7 @@ TEST_F(Preview, AFileTooLargeForMemoryIsAMessageNotAnAbort) {
 // Under Wine: the Windows build writes the very page the native build does.
 TEST_F(Preview, ThePageIsByteForByteTheNativeBuildsOne) {
   if (programUnderTest().reference.empty()) GTEST_SKIP() << "no --reference build given";
-  stageSampleLevel();
+  stagePatternLevel();
   ASSERT_EQ(preview({"leveldata.txt", "-o", "windows.html"}).exitStatus, 0);
   ChildSettings native;
   native.command = {programUnderTest().reference};
@@ -454,7 +454,7 @@ TEST_F(Preview, ThePageIsByteForByteTheNativeBuildsOne) {
   EXPECT_TRUE(windows == readFile(scratch_ / "native.html"));
 }
 
-// The page in a real browser: what it shows must be what the sample's layers say.
+// The page in a real browser: what it shows must be what the pattern's layers say.
 class InABrowser : public Preview {
  protected:
   void SetUp() override {
@@ -463,7 +463,7 @@ class InABrowser : public Preview {
     stageLevel();
     ASSERT_EQ(preview({"leveldata.txt"}).exitStatus, 0);
   }
-  virtual void stageLevel() { stageSampleLevel(); }
+  virtual void stageLevel() { stagePatternLevel(); }
   // Runs the browser on the page, at `fragment` ("#cell=1,2"); returns its
   // standard output.
   std::string browse(const std::vector<std::string>& what, const std::string& fragment = "") {
@@ -473,7 +473,7 @@ class InABrowser : public Preview {
 
 TEST_F(InABrowser, TheDrawnPageShowsTheSamplesCodesCountsAndTotals) {
   const std::string dom = browse({"--dump-dom"});
-  const ExpectedLevel e = expectedSampleLevel();
+  const ExpectedLevel e = expectedPatternLevel();
   EXPECT_NE(dom.find("data-rendered=\"true\""), std::string::npos);
 
   std::map<int, int> counts;
@@ -506,7 +506,7 @@ TEST_F(InABrowser, TheCentreOfAKnownCellHasItsKindsLegendColour) {
   const int top = std::stoi(between(dom, "data-top=\"", '"'));
   const int size = std::stoi(between(dom, "data-cell-size=\"", '"'));
   ASSERT_GE(size, 8);
-  const ExpectedLevel e = expectedSampleLevel();
+  const ExpectedLevel e = expectedPatternLevel();
   const std::pair<int, int> cells[] = {{0, 0}, {5, 3}, {11, 9}, {2, 7}, {8, 1}, {6, 6}};
   std::set<int> codesSeen;
   for (const auto& [x, y] : cells) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/memory_run.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 
 namespace {
 
@@ -348,16 +348,16 @@ TEST(ReadLevelFile, LinesLongerThanAReadArriveWhole) {
   }
 }
 
-// The sample map, converted and read back, holds what its layers and the
+// The test pattern, converted and read back, holds what its layers and the
 // mapping tables say.
 TEST(ReadLevelFile, TheConvertedSampleHoldsWhatItsLayersSay) {
-  const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  const MemoryRun run = runInMemory(patternFolder(), "x\n");
   ASSERT_EQ(run.end, RunEnd::Completed);
   std::istringstream in(run.level);
   LevelFile level;
   LevelReadError error;
-  ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("sample", error);
-  const ExpectedLevel e = expectedSampleLevel();
+  ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("pattern", error);
+  const ExpectedLevel e = expectedPatternLevel();
   EXPECT_EQ(level.rowcount, e.side);
   EXPECT_EQ(level.colcount, e.side);
   EXPECT_EQ(rowsOf(level.tiles), e.tiles);

@@ -7,7 +7,7 @@
 
 #include "kit/crafted_level.h"
 #include "kit/memory_run.h"
-#include "kit/sample_expectations.h"
+#include "kit/pattern_expectations.h"
 #include "support/page_cells.h"
 
 namespace {
@@ -33,11 +33,11 @@ DecodedPage decoded(const std::string& html) {
   return page;
 }
 
-// Every cell of the sample's page holds what the sample's layers say.
+// Every cell of the pattern's page holds what the pattern's layers say.
 TEST(PageCells, TheSamplesCellsAreItsLevelFile) {
-  const MemoryRun run = runInMemory(sampleFolder(), "x\n");
+  const MemoryRun run = runInMemory(patternFolder(), "x\n");
   const DecodedPage page = decoded(pageOf(run.level));
-  const ExpectedLevel e = expectedSampleLevel();
+  const ExpectedLevel e = expectedPatternLevel();
   std::set<std::pair<int, int>> landslides(e.landslides.begin(), e.landslides.end());
   std::set<std::pair<int, int>> lava(e.lavaSpread.begin(), e.lavaSpread.end());
   ASSERT_EQ(page.rows.size(), static_cast<std::size_t>(e.side));

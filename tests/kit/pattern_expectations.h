@@ -1,4 +1,4 @@
-// What the bundled sample map must become, worked out here from its layer
+// What the test pattern must become, worked out here from its layer
 // files and the conversion's mapping tables, written out again apart from
 // the converter: every grid of the level file, both lists, and the totals.
 #pragma once
@@ -15,9 +15,9 @@
 
 namespace testing_support {
 
-// The sample's layer files, as they lie in examples/sample.
-inline MemoryFolder sampleFolder() {
-  return readMapFolder(MAP2LEVELDATA_SAMPLE_DIR);
+// The pattern's layer files, as they lie in tests/fixtures/pattern.
+inline MemoryFolder patternFolder() {
+  return readMapFolder(MAP2LEVELDATA_PATTERN_DIR);
 }
 
 // The tile rules: terrain, cavern state and erosion to a code.
@@ -59,8 +59,8 @@ struct ExpectedLevel {
   std::int64_t crystalTotal = 0, oreTotal = 0;
 };
 
-inline ExpectedLevel expectedSampleLevel() {
-  const MemoryFolder folder = sampleFolder();
+inline ExpectedLevel expectedPatternLevel() {
+  const MemoryFolder folder = patternFolder();
   auto cell = [&](LayerId id, int k) {
     const Bytes& bytes = *folder[static_cast<std::size_t>(id)];
     return bytes[16 + 2 * static_cast<std::size_t>(k)] +

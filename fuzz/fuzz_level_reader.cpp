@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   std::ostringstream page;
-  const PreviewPage prepared = preparePreviewPage(level, {"fuzz.txt", "fuzz.png"});
+  const PreviewPage prepared = preparePreviewPage(level, {"fuzz.txt", "fuzz.png", ""});
   if (!writePreviewPage(level, prepared, page) || page.str().size() != prepared.bytes ||
       page.str().find("</html>") == std::string::npos) {
     std::fprintf(stderr, "a level that read made no whole page\n");

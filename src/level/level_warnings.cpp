@@ -13,19 +13,25 @@ std::string n(std::int64_t value) {
   return std::to_string(value);
 }
 
+// What a grid's mismatch means for the picture.
+std::string meaningFor(const std::string& grid) {
+  if (grid == "tiles") return "the picture shows the tiles there are";
+  if (grid == "height") return "cells without a height show none";
+  return "cells without a count show none";
+}
+
 // `extra`: the height grid is one row and one column larger than the counts.
 void warnAboutShape(const std::string& name, const LevelGrid& grid,
                     const std::optional<std::int32_t>& rowcount,
                     const std::optional<std::int32_t>& colcount, std::int64_t extra,
                     std::vector<std::string>& warnings) {
   const std::string plus = extra > 0 ? " + 1" : "";
+  const std::string meaning = meaningFor(name);
   const auto rows = static_cast<std::int64_t>(rowCount(grid));
-  std::size_t longest = 0;
-  for (std::size_t r = 0; r < rowCount(grid); ++r) longest = std::max(longest, rowLength(grid, r));
   if (rowcount && rows != *rowcount + extra) {
-    warnings.push_back(name + ": " + n(rows) + " rows hold " +
-                       n(static_cast<std::int64_t>(longest)) + " tokens; rowcount" + plus +
-                       " says " + n(*rowcount + extra));
+    warnings.push_back(name + ": " + n(rows) + (rows == 1 ? " row" : " rows") +
+                       ", where rowcount" + plus + " says " + n(*rowcount + extra) + "; " +
+                       meaning);
   }
   if (!colcount) return;
   const std::int64_t wanted = *colcount + extra;
@@ -34,26 +40,32 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
     const auto length = static_cast<std::int64_t>(rowLength(grid, r));
     if (length == wanted) continue;
     if (++odd <= static_cast<std::int64_t>(kRowsNamed)) {
-      std::string warning = name;
-      warning += ": row " + n(static_cast<std::int64_t>(r));
-      warning += " holds " + n(length) + " tokens; colcount" + plus + " says " + n(wanted);
-      warnings.push_back(std::move(warning));
+      warnings.push_back(name + ": row " + n(static_cast<std::int64_t>(r)) + " has " + n(length) +
+                         (length == 1 ? " number" : " numbers") + ", where colcount" + plus +
+                         " says " + n(wanted) + "; " + meaning);
     }
   }
   if (odd > static_cast<std::int64_t>(kRowsNamed)) {
     warnings.push_back(name + ": " + n(odd - static_cast<std::int64_t>(kRowsNamed)) +
-                       " more rows hold another number of tokens");
+                       " more rows have another length");
   }
 }
 
-void warnAboutList(const std::string& name, const EventList& list,
+// A list section holding one empty line is what the converter writes when
+// the list's layer is absent: a list of nothing.
+bool isEmptyList(const EventList& list) {
+  return list.lineCount == 1 && list.emptyLines == 1;
+}
+
+void warnAboutList(const std::string& name, const std::string& cells, const EventList& list,
                    std::vector<std::string>& warnings) {
   if (!list.present) {
-    warnings.push_back(name + ": no such section");
+    warnings.push_back("there is no " + name + " section: the picture marks no " + cells);
     return;
   }
+  if (isEmptyList(list)) return;
   for (const std::int64_t line : list.firstEmptyLines) {
-    warnings.push_back(name + ": line " + n(line) + " is empty");
+    warnings.push_back(name + ": line " + n(line) + " is empty, so it names no cells");
   }
   const auto named = static_cast<std::int64_t>(list.firstEmptyLines.size());
   if (list.emptyLines > named) {
@@ -61,42 +73,54 @@ void warnAboutList(const std::string& name, const EventList& list,
   }
 }
 
+void warnAboutInfo(const LevelFile& level, std::vector<std::string>& w) {
+  if (level.byteOrderMark) {
+    w.push_back(
+        "the file starts with a UTF-8 byte order mark, as Notepad saves one: it was passed over, "
+        "and the picture is as without it");
+  }
+  if (!level.infoPresent) {
+    w.push_back(
+        "there is no info section: without rowcount and colcount nothing is checked against "
+        "the map's size");
+    return;
+  }
+  if (!level.rowcount) w.push_back("the info section gives no rowcount: rows are not counted");
+  if (!level.colcount) w.push_back("the info section gives no colcount: rows are not measured");
+}
+
+void warnAboutResources(const LevelFile& level, std::vector<std::string>& w) {
+  if (!level.resourcesPresent) {
+    w.push_back("there is no resources section: the picture shows no crystals or ore");
+    return;
+  }
+  // The "crystals:" label alone is what the converter writes without Cror.map.
+  if (level.crystals.present && rowCount(level.crystals) == 0 && !level.ore.present) return;
+  if (level.crystals.present) {
+    warnAboutShape("crystals", level.crystals, level.rowcount, level.colcount, 0, w);
+  } else {
+    w.push_back("resources has no crystals: grid: the picture shows no crystals");
+  }
+  if (level.ore.present) {
+    warnAboutShape("ore", level.ore, level.rowcount, level.colcount, 0, w);
+  } else {
+    w.push_back("resources has no ore: grid: the picture shows no ore");
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> levelWarnings(const LevelFile& level) {
   std::vector<std::string> w;
-  if (level.byteOrderMark) {
-    w.push_back(
-        "the file starts with a UTF-8 byte order mark, as Notepad saves one; it was "
-        "passed over");
-  }
-  if (!level.infoPresent) {
-    w.push_back("info: no such section");
-  } else {
-    if (!level.rowcount) w.push_back("info: no rowcount");
-    if (!level.colcount) w.push_back("info: no colcount");
-  }
+  warnAboutInfo(level, w);
   warnAboutShape("tiles", level.tiles, level.rowcount, level.colcount, 0, w);
   if (level.height.present) {
     warnAboutShape("height", level.height, level.rowcount, level.colcount, 1, w);
   } else {
-    w.push_back("height: no such section");
+    w.push_back("there is no height section: the picture shows no heights");
   }
-  if (!level.resourcesPresent) {
-    w.push_back("resources: no such section");
-  } else {
-    if (level.crystals.present) {
-      warnAboutShape("crystals", level.crystals, level.rowcount, level.colcount, 0, w);
-    } else {
-      w.push_back("resources: no crystals: grid");
-    }
-    if (level.ore.present) {
-      warnAboutShape("ore", level.ore, level.rowcount, level.colcount, 0, w);
-    } else {
-      w.push_back("resources: no ore: grid");
-    }
-  }
-  warnAboutList("landslidefrequency", level.landslides, w);
-  warnAboutList("lavaspread", level.lavaSpread, w);
+  warnAboutResources(level, w);
+  warnAboutList("landslidefrequency", "landslide cells", level.landslides, w);
+  warnAboutList("lavaspread", "lava-spread cells", level.lavaSpread, w);
   return w;
 }

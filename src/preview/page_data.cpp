@@ -5,6 +5,7 @@
 #include "level/tile_kinds.h"
 #include "preview/cell_encoding.h"
 #include "preview/json_text.h"
+#include "preview/page_writer.h"
 
 namespace {
 
@@ -71,12 +72,12 @@ void putLegend(std::string& out, const CodeIndex& codes) {
 
 }  // namespace
 
-std::string pageData(const LevelFile& level, const LevelSummary& s, std::string_view fileName,
-                     std::string_view pictureName) {
+std::string pageData(const LevelFile& level, const LevelSummary& s, const PageNames& names) {
   std::string out;
   JsonObject data{out};
-  data.text("file", fileName);
-  data.text("picture", pictureName);
+  data.text("file", names.file);
+  data.text("heading", names.heading.empty() ? names.file : names.heading);
+  data.text("picture", names.picture);
   putCount(data, "rowcount", level.rowcount);
   putCount(data, "colcount", level.colcount);
   data.number("rows", static_cast<std::int64_t>(s.shape.rows));

@@ -11,6 +11,6 @@
 #include "level/level_file.h"
 #include "preview/level_summary.h"
 
-// `fileName` and `pictureName` are UTF-8.
-std::string pageData(const LevelFile& level, const LevelSummary& summary, std::string_view fileName,
-                     std::string_view pictureName);
+struct PageNames;
+
+std::string pageData(const LevelFile& level, const LevelSummary& summary, const PageNames& names);

@@ -8,7 +8,7 @@
 PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names) {
   PreviewPage page;
   page.summary = summarizeLevel(level);
-  page.data = pageData(level, page.summary, names.file, names.picture);
+  page.data = pageData(level, page.summary, names);
   page.bytes = kPreviewPageTemplate.size() - kMetaMarker.size() - kCellsMarker.size() +
                page.data.size() + kEncodedCellSize * page.summary.shape.cells;
   return page;

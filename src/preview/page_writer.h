@@ -20,11 +20,12 @@ struct PreviewPage {
   std::uintmax_t bytes = 0;  // what the whole page will take
 };
 
-// The page's names, UTF-8: the level file's, shown on the page, and the one
-// its "Save picture" button gives the picture.
+// The page's names, UTF-8: the level file's, the one its "Save picture"
+// button gives the picture, and the heading that tells its tab apart.
 struct PageNames {
   std::string file;
   std::string picture;
+  std::string heading;  // the page's title: "Level1 — leveldata.txt"; the file's name when empty
 };
 
 PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names);

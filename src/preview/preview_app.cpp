@@ -45,16 +45,29 @@ std::shared_ptr<std::istream> openLevelFile(const fs::path& level) {
 
 }  // namespace
 
+namespace {
+
+// The folder of a leveldata.txt, which tells the maps apart, since every
+// map's file has that name; empty for a file of another name.
+std::string mapFolderOf(const fs::path& level) {
+  if (level.filename() != kLevelFileName) return {};
+  std::error_code error;
+  const fs::path absolute = fs::absolute(level, error);
+  const fs::path folder = (error ? level : absolute).lexically_normal().parent_path();
+  return utf8Text(folder.filename());
+}
+
+}  // namespace
+
 std::string pictureName(const fs::path& level) {
-  std::string name = utf8Text(level.stem());
-  if (level.filename() == kLevelFileName) {
-    // Every map's file has that name; its folder's tells the maps apart.
-    std::error_code error;
-    const fs::path absolute = fs::absolute(level, error);
-    const fs::path folder = (error ? level : absolute).lexically_normal().parent_path();
-    if (!folder.filename().empty()) name = utf8Text(folder.filename());
-  }
-  return name + ".png";
+  const std::string folder = mapFolderOf(level);
+  return (folder.empty() ? utf8Text(level.stem()) : folder) + ".png";
+}
+
+std::string pageHeading(const fs::path& level) {
+  const std::string folder = mapFolderOf(level);
+  const std::string file = utf8Text(level.filename());
+  return folder.empty() ? file : folder + " \xe2\x80\x94 " + file;  // an em dash
 }
 
 fs::path defaultPagePath(const fs::path& level) {
@@ -64,7 +77,7 @@ fs::path defaultPagePath(const fs::path& level) {
 }
 
 PageNames pageNamesFor(const fs::path& level) {
-  return {utf8Text(level.filename()), pictureName(level)};
+  return {utf8Text(level.filename()), pictureName(level), pageHeading(level)};
 }
 
 PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {

@@ -20,6 +20,11 @@ constexpr int kPreviewFailed = 1;
 // for a leveldata.txt ("Level1.png"), else its own ("mymap.png").
 std::string pictureName(const std::filesystem::path& level);
 
+// The page's heading and title, which tell open tabs apart: the map folder's
+// name, then the file's, for a leveldata.txt ("Level1 — leveldata.txt");
+// else the file's own name ("mymap.txt").
+std::string pageHeading(const std::filesystem::path& level);
+
 // leveldata.txt gives leveldata.html beside it.
 std::filesystem::path defaultPagePath(const std::filesystem::path& level);
 

@@ -35,6 +35,8 @@ TEST(CampaignText, NumbersWarningsAndNames) {
   EXPECT_EQ(cellCountWarning(totals, geometry), "");
   EXPECT_EQ(pictureName("maps/Level 1/leveldata.txt"), "Level 1.png");
   EXPECT_EQ(pictureName("maps/mymap.txt"), "mymap.png");
+  EXPECT_EQ(pageHeading("maps/Level 1/leveldata.txt"), "Level 1 \xe2\x80\x94 leveldata.txt");
+  EXPECT_EQ(pageHeading("maps/mymap.txt"), "mymap.txt");
   EXPECT_EQ(pageLink("Niveau \xc3\xa9 #1", "leveldata.html"),
             "Niveau%20%C3%A9%20%231/leveldata.html");
   EXPECT_EQ(pageLink("A-b_c.d~e", "leveldata.html"), "A-b_c.d~e/leveldata.html");

@@ -46,7 +46,7 @@ class Preview : public EndToEnd {
       LevelReadError error;
       readLevelFile(in, level, error);
       std::ofstream out(folder / "pattern.html", std::ios::binary);
-      writePreviewPage(level, preparePreviewPage(level, {"pattern.txt", "pattern.png"}), out);
+      writePreviewPage(level, preparePreviewPage(level, {"pattern.txt", "pattern.png", ""}), out);
       return folder / "pattern.html";
     }();
     return made;
@@ -67,6 +67,8 @@ TEST_F(Preview, WritesThePageBesideTheLevelFile) {
   std::string error;
   ASSERT_TRUE(decodePage(html, decoded, error)) << error;
   EXPECT_EQ(decoded.data["file"].text, "leveldata.txt");
+  EXPECT_EQ(decoded.data["heading"].text,
+            scratch_.path.filename().string() + " \xe2\x80\x94 leveldata.txt");
   EXPECT_EQ(decoded.data["picture"].text, scratch_.path.filename().string() + ".png");
   EXPECT_EQ(decoded.data["rowcount"].number, 16);
   EXPECT_EQ(decoded.data["colcount"].number, 16);
@@ -176,7 +178,8 @@ TEST_F(Preview, AByteOrderMarkIsReadPastWithAWarning) {
   EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
   EXPECT_EQ(r.console, onConsole("Wrote leveldata.html (16 rows of tiles, 1 warning).\n"));
   EXPECT_NE(readFile(page()).find("\"the file starts with a UTF-8 byte order mark, as Notepad "
-                                  "saves one; it was passed over\""),
+                                  "saves one: it was passed over, and the picture is as without "
+                                  "it\""),
             std::string::npos);
 }
 
@@ -188,8 +191,11 @@ TEST_F(Preview, AShapeThatDisagreesWithItsCountsIsDrawnWithAWarning) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.console, onConsole("Wrote leveldata.html (2 rows of tiles, 5 warnings).\n"));
   const std::string html = readFile(page());
-  EXPECT_NE(html.find("\"tiles: 2 rows hold 2 tokens; rowcount says 1\""), std::string::npos);
-  EXPECT_NE(html.find("\"resources: no such section\""), std::string::npos);
+  EXPECT_NE(html.find("\"tiles: 2 rows, where rowcount says 1; the picture shows the tiles there "
+                      "are\""),
+            std::string::npos);
+  EXPECT_NE(html.find("\"there is no resources section: the picture shows no crystals or ore\""),
+            std::string::npos);
 }
 
 // Files that are no level files, and files that are not there: status 1, one
@@ -475,6 +481,10 @@ TEST_F(InABrowser, TheDrawnPageShowsTheSamplesCodesCountsAndTotals) {
   const std::string dom = browse({"--dump-dom"});
   const ExpectedLevel e = expectedPatternLevel();
   EXPECT_NE(dom.find("data-rendered=\"true\""), std::string::npos);
+  // The map's folder, then the file: open tabs tell the maps apart.
+  const std::string heading = scratch_.path.filename().string() + " \xe2\x80\x94 leveldata.txt";
+  EXPECT_EQ(between(dom, "<title>", '<'), heading);
+  EXPECT_EQ(between(dom, "<h1 id=\"title\">", '<'), heading);
 
   std::map<int, int> counts;
   for (const auto& row : e.tiles) {
@@ -794,6 +804,22 @@ TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
   std::cout << "picture: " << picture.ms << " ms, a 127 x 127 map's: " << reference.ms << " ms\n";
   EXPECT_LE(picture.ms, 10 * std::max(reference.ms, 20))
       << picture.ms << " ms against " << reference.ms << " ms";
+}
+
+}  // namespace
+
+namespace {
+
+// A map converted without any optional layer opens with no warning at all.
+class RequiredOnlyInABrowser : public InABrowser {
+ protected:
+  void stageLevel() override { writeFile(level(), runInMemory(workedExampleRequiredOnly()).level); }
+};
+
+TEST_F(RequiredOnlyInABrowser, ShowsNoWarning) {
+  const std::string dom = browse({"--dump-dom"});
+  EXPECT_NE(dom.find("data-rendered=\"true\""), std::string::npos);
+  EXPECT_NE(dom.find("<ul class=\"warnings\" id=\"warnings\"></ul>"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "kit/memory_run.h"
 #include "kit/pattern_expectations.h"
+#include "preview/level_summary.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 const std::string kNoSections[] = {
-    "info: no such section", "height: no such section", "resources: no such section",
-    "landslidefrequency: no such section", "lavaspread: no such section"};
+    "there is no info section: without rowcount and colcount nothing is checked against the map's size", "there is no height section: the picture shows no heights", "there is no resources section: the picture shows no crystals or ore",
+    "there is no landslidefrequency section: the picture marks no landslide cells", "there is no lavaspread section: the picture marks no lava-spread cells"};
 
 // A list line of 400 KB of entries, then `tail`: longer than the reader ever
 // holds of a list line at once.
@@ -73,19 +74,26 @@ const Case kCases[] = {
     {"SurplusRow",
      kNoOtherSections + "tiles{\n1,2,\n3,4,\n}\n",
      "",
-     {"tiles: 2 rows hold 2 tokens; rowcount says 1"},
+     {"tiles: 2 rows, where rowcount says 1; the picture shows the tiles there are"},
      {{1, 2}, {3, 4}}},
     {"PartialRow",
      kNoOtherSections + "tiles{\n1,\n}\n",
      "",
-     {"tiles: row 0 holds 1 tokens; colcount says 2"},
+     {"tiles: row 0 has 1 number, where colcount says 2; the picture shows the tiles there are"},
      {{1}}},
-    {"EmptyListLineAndNoOre",
+    // What the converter writes without Cror.map and Fall.map reads without a warning.
+    {"TheConvertersFormOfAbsentLayers",
      "info{\nrowcount:1\ncolcount:1\n}\ntiles{\n1,\n}\nheight{\n0,0,\n0,0,\n}\n"
      "resources{\ncrystals:\n}\nlandslidefrequency{\n\n}\nlavaspread{\n60:\n}\n",
      "",
-     {"crystals: 0 rows hold 0 tokens; rowcount says 1", "resources: no ore: grid",
-      "landslidefrequency: line 16 is empty"},
+     {},
+     {{1}}},
+    {"ACrystalsGridWithoutOreAndAnEmptyListLine",
+     "info{\nrowcount:1\ncolcount:1\n}\ntiles{\n1,\n}\nheight{\n0,0,\n0,0,\n}\n"
+     "resources{\ncrystals:\n1,\n}\nlandslidefrequency{\n20:0,0/\n\n}\nlavaspread{\n60:\n}\n",
+     "",
+     {"resources has no ore: grid: the picture shows no ore",
+      "landslidefrequency: line 18 is empty, so it names no cells"},
      {{1}}},
     {"Empty", "", "t.txt: line 1: expected a level file, found an empty file.", {}, {}},
     {"Binary", "tiles{\n1,\x01\n}\n", "t.txt: line 2: expected text, found byte 0x01.", {}, {}},
@@ -182,7 +190,7 @@ const Case kCases[] = {
     {"TenDigitsAndBothEndsOf32Bits",
      kNoOtherSections + "tiles{\n2147483647,-2147483648,0000000001,\n}\n",
      "",
-     {"tiles: row 0 holds 3 tokens; colcount says 2"},
+     {"tiles: row 0 has 3 numbers, where colcount says 2; the picture shows the tiles there are"},
      {{2147483647, -2147483647 - 1, 1}}},
     {"JustPast32Bits",
      "tiles{\n2147483648,\n}\n",
@@ -209,7 +217,8 @@ const Case kCases[] = {
     {"AByteOrderMark",
      "\xef\xbb\xbf" + kNoOtherSections + "tiles{\n1,2,\n}\n",
      "",
-     {"the file starts with a UTF-8 byte order mark, as Notepad saves one; it was passed over"},
+     {"the file starts with a UTF-8 byte order mark, as Notepad saves one: it was passed over, and "
+      "the picture is as without it"},
      {{1, 2}}},
     {"AByteOrderMarkAlone",
      "\xef\xbb\xbf",
@@ -226,19 +235,19 @@ const Case kCases[] = {
      "\n1,\n}\n"
      "landslidefrequency{\n20:\n}\nlavaspread{\n60:\n}\n",
      "",
-     {"info: no colcount"},
+     {"the info section gives no colcount: rows are not measured"},
      {{1}}},
     // Counts at the ends of 32 bits give true sums and true numbers.
     {"CountsAtTheEndsOf32Bits",
      "info{\nrowcount:2147483647\ncolcount:-2147483648\n}\ntiles{\n1,\n}\nheight{\n0,\n}\n"
      "resources{\ncrystals:\nore:\n}\nlandslidefrequency{\n20:\n}\nlavaspread{\n60:\n}\n",
      "",
-     {"tiles: 1 rows hold 1 tokens; rowcount says 2147483647",
-      "tiles: row 0 holds 1 tokens; colcount says -2147483648",
-      "height: 1 rows hold 1 tokens; rowcount + 1 says 2147483648",
-      "height: row 0 holds 1 tokens; colcount + 1 says -2147483647",
-      "crystals: 0 rows hold 0 tokens; rowcount says 2147483647",
-      "ore: 0 rows hold 0 tokens; rowcount says 2147483647"},
+     {"tiles: 1 row, where rowcount says 2147483647; the picture shows the tiles there are",
+      "tiles: row 0 has 1 number, where colcount says -2147483648; the picture shows the tiles there are",
+      "height: 1 row, where rowcount + 1 says 2147483648; cells without a height show none",
+      "height: row 0 has 1 number, where colcount + 1 says -2147483647; cells without a height show none",
+      "crystals: 0 rows, where rowcount says 2147483647; cells without a count show none",
+      "ore: 0 rows, where rowcount says 2147483647; cells without a count show none"},
      {{1}}},
     // However many rows or list lines are odd, a few are named and the rest counted.
     {"ManyOddRowsAndEmptyListLines",
@@ -247,11 +256,11 @@ const Case kCases[] = {
      "\n0,\n0,\n"
      "ore:\n0,\n0,\n0,\n0,\n0,\n0,\n}\nlandslidefrequency{\n\n\n\n\n\n}\nlavaspread{\n60:\n}\n",
      "",
-     {"tiles: row 0 holds 2 tokens; colcount says 1",
-      "tiles: row 1 holds 2 tokens; colcount says 1",
-      "tiles: row 2 holds 2 tokens; colcount says 1",
-      "tiles: 2 more rows hold another number of tokens", "landslidefrequency: line 39 is empty",
-      "landslidefrequency: line 40 is empty", "landslidefrequency: line 41 is empty",
+     {"tiles: row 0 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
+      "tiles: row 1 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
+      "tiles: row 2 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
+      "tiles: 2 more rows have another length", "landslidefrequency: line 39 is empty, so it names no cells",
+      "landslidefrequency: line 40 is empty, so it names no cells", "landslidefrequency: line 41 is empty, so it names no cells",
       "landslidefrequency: 2 more lines are empty"},
      {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1}}},
 };
@@ -369,6 +378,32 @@ TEST(ReadLevelFile, TheConvertedSampleHoldsWhatItsLayersSay) {
   EXPECT_EQ(valueAt(level.landslides.frequencies, 0), 20);
   EXPECT_EQ(valueAt(level.lavaSpread.frequencies, 0), 60);
   EXPECT_EQ(level.warnings, std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Every file the converter writes, from every mix of present and absent
+// optional layers, reads and draws without a warning: the absent layers are
+// no fault of the file's.
+TEST(ConvertedLevels, ReadWithoutAWarningWhateverLayersWereThere) {
+  const LayerId optional[] = {LayerId::Cror, LayerId::High, LayerId::Erod, LayerId::Fall};
+  for (unsigned mask = 0; mask < 16; ++mask) {
+    MemoryFolder folder = testing_support::patternFolder();
+    std::string absent;
+    for (unsigned i = 0; i < 4; ++i) {
+      if ((mask & (1u << i)) == 0) continue;
+      slot(folder, optional[i]).reset();
+      absent += " " + layerFileName(optional[i]);
+    }
+    const MemoryRun run = runInMemory(folder, "x\n");
+    std::istringstream in(run.level);
+    LevelFile level;
+    LevelReadError error;
+    ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("level", error);
+    EXPECT_EQ(summarizeLevel(level).warnings, std::vector<std::string>{}) << "without" << absent;
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ std::string pageOf(const std::string& levelText, const std::string& name = "t.tx
   LevelReadError error;
   if (!readLevelFile(in, level, error)) return "unread: " + describeReadError(name, error);
   std::ostringstream page;
-  const PreviewPage prepared = preparePreviewPage(level, {name, "t.png"});
+  const PreviewPage prepared = preparePreviewPage(level, {name, "t.png", ""});
   if (!writePreviewPage(level, prepared, page)) return "unwritten";
   EXPECT_EQ(page.str().size(), prepared.bytes) << "the page's size was foretold wrongly";
   return page.str();
@@ -127,14 +127,14 @@ TEST(PageData, SaysWhatTheScriptDrawsFrom) {
   EXPECT_EQ(
       warnings,
       (std::vector<std::string>{
-          "tiles: 3 rows hold 4 tokens; rowcount says 2",
-          "tiles: row 1 holds 2 tokens; colcount says 4",
-          "height: 2 rows hold 4 tokens; rowcount + 1 says 3",
-          "height: row 0 holds 4 tokens; colcount + 1 says 5",
-          "height: row 1 holds 1 tokens; colcount + 1 says 5",
-          "crystals: row 1 holds 2 tokens; colcount says 4",
-          "ore: 3 rows hold 4 tokens; rowcount says 2",
-          "ore: row 1 holds 2 tokens; colcount says 4",
+          "tiles: 3 rows, where rowcount says 2; the picture shows the tiles there are",
+          "tiles: row 1 has 2 numbers, where colcount says 4; the picture shows the tiles there are",
+          "height: 2 rows, where rowcount + 1 says 3; cells without a height show none",
+          "height: row 0 has 4 numbers, where colcount + 1 says 5; cells without a height show none",
+          "height: row 1 has 1 number, where colcount + 1 says 5; cells without a height show none",
+          "crystals: row 1 has 2 numbers, where colcount says 4; cells without a count show none",
+          "ore: 3 rows, where rowcount says 2; cells without a count show none",
+          "ore: row 1 has 2 numbers, where colcount says 4; cells without a count show none",
           "height: 2 drawn cells hold a value outside -32768 to 32767, shown at the nearest "
           "end of that range",
           "crystals: 1 drawn cell holds a value outside 0 to 255, shown at the nearest end of "

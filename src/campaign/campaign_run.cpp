@@ -15,19 +15,22 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: map2leveldata [OPTIONS] [FOLDER...]\n"
-    "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER, into the\n"
-    "leveldata.txt beside its layers. With no argument at all it converts the map in this\n"
-    "folder and narrates every cell.\n"
-    "  --trace    narrate every cell of every map, as a run in its folder does\n"
-    "  --preview  draw each map's leveldata.html too, and a campaign's levels.html\n"
-    "  --no-wait  end without waiting for a letter and ENTER\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER,\n"
+    "into the leveldata.txt beside its layers, and draws each map's page,\n"
+    "leveldata.html, and a campaign's page of all its maps, levels.html. With no\n"
+    "argument at all it converts the map in this folder and narrates every cell.\n"
+    "  --trace       narrate every cell of every map, as a run in its folder does\n"
+    "  --no-preview  write the level files only, and no pages\n"
+    "  --no-wait     end without waiting for a letter and ENTER\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
     "On Windows, drop map folders or a campaign folder onto map2leveldata.exe.\n";
 
+// --preview was needed for the pages once; it is the default now, and
+// scripts that pass it still work.
 constexpr OptionSpec kOptions[] = {
-    {"--help", "-h", ""},  {"--version", "", ""}, {"--trace", "", ""},
-    {"--preview", "", ""}, {"--no-wait", "", ""},
+    {"--help", "-h", ""},  {"--version", "", ""},    {"--trace", "", ""},
+    {"--preview", "", ""}, {"--no-preview", "", ""}, {"--no-wait", "", ""},
 };
 
 constexpr std::string_view kPageName = "leveldata.html";
@@ -270,7 +273,7 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   }
   CampaignOptions options;
   options.trace = hasOption(line, "--trace");
-  options.preview = hasOption(line, "--preview");
+  options.preview = !hasOption(line, "--no-preview");
   options.wait = !hasOption(line, "--no-wait") && !setting.closedAtStart;
 
   Tally tally;

@@ -1,8 +1,8 @@
 // map2leveldata with folder arguments: each map folder, and each map folder
 // of a campaign folder, converted by the same run as in a folder of its own,
 // through that folder held open; one line per map, one summary, one prompt.
-// With --preview each converted map gets its page, and a campaign its index
-// page, levels.html.
+// Each converted map gets its page, and a campaign its index page,
+// levels.html, unless --no-preview.
 #pragma once
 
 #include <cstdint>

@@ -29,9 +29,8 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
   const std::string meaning = meaningFor(name);
   const auto rows = static_cast<std::int64_t>(rowCount(grid));
   if (rowcount && rows != *rowcount + extra) {
-    warnings.push_back(name + ": " + n(rows) + (rows == 1 ? " row" : " rows") +
-                       ", where rowcount" + plus + " says " + n(*rowcount + extra) + "; " +
-                       meaning);
+    warnings.push_back(name + ": " + n(rows) + (rows == 1 ? " row" : " rows") + ", where rowcount" +
+                       plus + " says " + n(*rowcount + extra) + "; " + meaning);
   }
   if (!colcount) return;
   const std::int64_t wanted = *colcount + extra;

@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "Usage: leveldata-preview [LEVELFILE] [-o PAGE]\n"
     "Draws a level file as a web page that opens offline in any browser.\n"
     "  LEVELFILE  the level file to draw (default: leveldata.txt in this folder)\n"
-    "  -o PAGE    where to write the page (default: LEVELFILE with .html in place of .txt)\n"
+    "  -o PAGE    where to write the page (default: LEVELFILE with .html for .txt)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "On Windows, drop a level file onto leveldata-preview.exe to draw it.\n";
@@ -107,7 +107,7 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
   int status = kPreviewWritten;
   if (!parseCommandLine(arguments, kOptions, line, error)) {
     errors << "leveldata-preview: " << error << "\n" << kUsage;
-    status = kPreviewFailed;
+    status = kPreviewBadUsage;
   } else if (hasOption(line, "--help")) {
     out << kUsage;
   } else if (hasOption(line, "--version")) {
@@ -116,7 +116,7 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
     errors << "leveldata-preview: one level file at a time, not " << consoleText(line.operands[1])
            << " as well\n"
            << kUsage;
-    status = kPreviewFailed;
+    status = kPreviewBadUsage;
   } else {
     const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
     const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));

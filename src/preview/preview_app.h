@@ -15,6 +15,7 @@
 
 constexpr int kPreviewWritten = 0;
 constexpr int kPreviewFailed = 1;
+constexpr int kPreviewBadUsage = 2;  // as for map2leveldata
 
 // The name "Save picture" gives the picture of `level`: its folder's name
 // for a leveldata.txt ("Level1.png"), else its own ("mymap.png").

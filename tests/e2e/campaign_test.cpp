@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "e2e/e2e_fixture.h"
 #include "kit/negative_size_example.h"
@@ -110,24 +111,28 @@ const std::string kRequired =
     "lava-spread entries";
 
 const CampaignRow kRows[] = {
+    // As a drop gives it: no option but the one a shortcut may add; the
+    // pages and the index come by default.
     {"ThreeGoodMaps",
      {"--no-wait", "Campaign"},
      {{"Campaign/Level1", workedExampleFolder, After::NewFile},
       {"Campaign/Level2", patternFolder, After::NewFile},
       {"Campaign/Level3", workedExampleRequiredOnly, After::NewFile}},
      {},
-     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
-         "\nCampaign/Level3: " + kRequired + "\n3 maps converted, 0 failed.\n",
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern + "\nCampaign/Level3: " +
+         kRequired + "\nWrote Campaign/levels.html (3 maps).\n3 maps converted, 0 failed.\n",
      0,
-     false},
+     false,
+     true,
+     true},
     {"AMapFolderGivenDirectly",
-     {"MyMap"},
+     {"--no-preview", "MyMap"},
      {{"MyMap", patternFolder, After::NewFile}},
      {},
      "MyMap: " + kPattern + "\n1 map converted, 0 failed.\n",
      0},
     {"ARefusedMapAMissingDuggAndAnUnwritableFolder",
-     {"Campaign"},
+     {"--no-preview", "Campaign"},
      {{"Campaign/Good", workedExampleFolder, After::NewFile},
       {"Campaign/Locked", workedExampleFolder, After::OldFile, true},
       {"Campaign/NoDugg", missingDugg, After::OldFile},
@@ -143,7 +148,7 @@ const CampaignRow kRows[] = {
      true,
      false},
     {"NaturalOrder",
-     {"--no-wait", "C"},
+     {"--no-preview", "--no-wait", "C"},
      {{"C/Level10", workedExampleFolder, After::NewFile},
       {"C/level2", workedExampleFolder, After::NewFile},
       {"C/Level1", workedExampleFolder, After::NewFile},
@@ -154,7 +159,7 @@ const CampaignRow kRows[] = {
      0,
      false},
     {"FoldersOfNeitherKind",
-     {"--no-wait", "Notes", "Nowhere", "Good"},
+     {"--no-preview", "--no-wait", "Notes", "Nowhere", "Good"},
      {{"Good", workedExampleFolder, After::NewFile}},
      {"Notes"},
      "Notes: no map here: it holds no Surf.map, and no folder in it does\nNowhere: there is no "
@@ -163,7 +168,7 @@ const CampaignRow kRows[] = {
      1,
      false},
     {"ALayerWithMoreCellsThanItsHeaderSays",
-     {"--no-wait", "Surplus"},
+     {"--no-preview", "--no-wait", "Surplus"},
      {{"Surplus", surplusLayers, After::NewFile}},
      {},
      "Surplus: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, "
@@ -186,7 +191,7 @@ const CampaignRow kRows[] = {
      true,
      true},
     {"AFolderItMayNotLookInto",
-     {"--no-wait", "Locked", "Locked/Inside", "Good"},
+     {"--no-preview", "--no-wait", "Locked", "Locked/Inside", "Good"},
      {{"Good", workedExampleFolder, After::NewFile}},
      {},
      "Locked: it cannot be read: Permission denied\nLocked/Inside: it cannot be read: Permission "
@@ -214,7 +219,7 @@ const CampaignRow kRows[] = {
      linkOutside,
      {"elsewhere/BobsMap"}},
     {"ALinkInsideIsConvertedOnceUnderItsRealName",
-     {"--no-wait", "Campaign"},
+     {"--no-preview", "--no-wait", "Campaign"},
      {{"Campaign/Level1", workedExampleFolder, After::NewFile},
       {"Campaign/Deep/Map", workedExampleFolder, After::NewFile}},
      {},
@@ -227,7 +232,7 @@ const CampaignRow kRows[] = {
      {},
      linksInside},
     {"MapFoldersThatCannotBeReadOrLackSurf",
-     {"--no-wait", "Campaign"},
+     {"--no-preview", "--no-wait", "Campaign"},
      {{"Campaign/L1", workedExampleFolder, After::NewFile}},
      {"Campaign/Notes"},
      "Campaign/L1: " + kWorked +
@@ -243,7 +248,7 @@ const CampaignRow kRows[] = {
      unreadableMaps,
      {"Campaign/L4", "Campaign/L5", "Campaign/L6"}},
     {"AFifoAsSurfDoesNotStopTheCampaign",
-     {"Campaign"},
+     {"--no-preview", "Campaign"},
      {{"Campaign/B", workedExampleFolder, After::NewFile}},
      {},
      "Campaign/A: Couldn't open Surf.map file!!\nCampaign/B: " + kWorked +
@@ -256,7 +261,7 @@ const CampaignRow kRows[] = {
      fifoAsSurf,
      {"Campaign/A"}},
     {"ControlCharactersInNamesAreShownNotObeyed",
-     {"--no-wait", "Campaign"},
+     {"--no-preview", "--no-wait", "Campaign"},
      {{"Campaign/A\x1b]0;owned\x07", workedExampleFolder, After::NewFile},
       {"Campaign/B\nC: Couldn't open Dugg.map file!\r", workedExampleFolder, After::NewFile}},
      {},
@@ -267,7 +272,7 @@ const CampaignRow kRows[] = {
      false,
      false},
     {"AnEmptyName",
-     {"--no-wait", "", "Good"},
+     {"--no-preview", "--no-wait", "", "Good"},
      {{"Good", workedExampleFolder, After::NewFile}},
      {},
      "\"\" (an empty name): there is no such folder\nGood: " + kWorked +
@@ -275,7 +280,7 @@ const CampaignRow kRows[] = {
      1,
      false},
     {"AccentedNamesInReadingOrder",
-     {"--no-wait", "Campaign"},
+     {"--no-preview", "--no-wait", "Campaign"},
      {{"Campaign/Zone3", workedExampleFolder, After::NewFile},
       {"Campaign/\xc3\x89tape2", workedExampleFolder, After::NewFile},
       {"Campaign/\xc3\xa9tape1", workedExampleFolder, After::NewFile}},
@@ -454,7 +459,7 @@ TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
                           (i == 0 ? kWorked : "Couldn't open Dugg.map file!") + "\n");
   }
   expected += onConsole("1 map converted, 1 failed.\n" + kPrompt);
-  child_.arguments = {"--trace", "C"};
+  child_.arguments = {"--trace", "--no-preview", "C"};
   const FinishedRun r = run("word\n");
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.console, expected);
@@ -527,7 +532,7 @@ TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
                                          "\\Other: " + kWorked + "\n2 maps converted, 0 failed.\n");
   for (const std::string& joined :
        {dir + "\\My Maps\" " + dir + "\\Other", dir + "\\My Maps\" " + dir + "\\Other\""}) {
-    child_.arguments = {"--no-wait", joined};
+    child_.arguments = {"--no-wait", "--no-preview", joined};
     const FinishedRun r = run("");
     EXPECT_EQ(r.exitStatus, 0) << joined;
     EXPECT_EQ(r.console, expected) << joined;
@@ -537,15 +542,19 @@ TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
 TEST_F(Campaign, HelpVersionAndBadUsage) {
   const std::string usage =
       "Usage: map2leveldata [OPTIONS] [FOLDER...]\n"
-      "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER, into the\n"
-      "leveldata.txt beside its layers. With no argument at all it converts the map in this\n"
-      "folder and narrates every cell.\n"
-      "  --trace    narrate every cell of every map, as a run in its folder does\n"
-      "  --preview  draw each map's leveldata.html too, and a campaign's levels.html\n"
-      "  --no-wait  end without waiting for a letter and ENTER\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n"
+      "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER,\n"
+      "into the leveldata.txt beside its layers, and draws each map's page,\n"
+      "leveldata.html, and a campaign's page of all its maps, levels.html. With no\n"
+      "argument at all it converts the map in this folder and narrates every cell.\n"
+      "  --trace       narrate every cell of every map, as a run in its folder does\n"
+      "  --no-preview  write the level files only, and no pages\n"
+      "  --no-wait     end without waiting for a letter and ENTER\n"
+      "  --help        show this text\n"
+      "  --version     show the version\n"
       "On Windows, drop map folders or a campaign folder onto map2leveldata.exe.\n";
+  // It fits a console of 80 columns.
+  std::istringstream lines(usage);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -590,7 +599,7 @@ TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
     dropped = "Z:" + dropped;
     separator = "\\";
   }
-  child_.arguments = {"--no-wait", dropped};
+  child_.arguments = {"--no-wait", "--no-preview", dropped};
   const FinishedRun r = run("");
   EXPECT_EQ(r.exitStatus, 0);
   // Sorted by their bytes: U+00FC comes before U+65E5.

@@ -127,7 +127,7 @@ TEST_F(Preview, HelpAndVersion) {
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.console, onConsole("leveldata-preview " MAP2LEVELDATA_VERSION "\n"));
   r = preview({"--colour"});
-  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.exitStatus, 2);  // bad usage, as for map2leveldata
   EXPECT_EQ(r.errorOutput,
             onConsole("leveldata-preview: unknown option --colour\n" + kPreviewUsage));
 }

@@ -52,8 +52,12 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 const std::string kNoSections[] = {
-    "there is no info section: without rowcount and colcount nothing is checked against the map's size", "there is no height section: the picture shows no heights", "there is no resources section: the picture shows no crystals or ore",
-    "there is no landslidefrequency section: the picture marks no landslide cells", "there is no lavaspread section: the picture marks no lava-spread cells"};
+    "there is no info section: without rowcount and colcount nothing is checked against the map's "
+    "size",
+    "there is no height section: the picture shows no heights",
+    "there is no resources section: the picture shows no crystals or ore",
+    "there is no landslidefrequency section: the picture marks no landslide cells",
+    "there is no lavaspread section: the picture marks no lava-spread cells"};
 
 // A list line of 400 KB of entries, then `tail`: longer than the reader ever
 // holds of a list line at once.
@@ -243,9 +247,11 @@ const Case kCases[] = {
      "resources{\ncrystals:\nore:\n}\nlandslidefrequency{\n20:\n}\nlavaspread{\n60:\n}\n",
      "",
      {"tiles: 1 row, where rowcount says 2147483647; the picture shows the tiles there are",
-      "tiles: row 0 has 1 number, where colcount says -2147483648; the picture shows the tiles there are",
+      "tiles: row 0 has 1 number, where colcount says -2147483648; the picture shows the tiles "
+      "there are",
       "height: 1 row, where rowcount + 1 says 2147483648; cells without a height show none",
-      "height: row 0 has 1 number, where colcount + 1 says -2147483647; cells without a height show none",
+      "height: row 0 has 1 number, where colcount + 1 says -2147483647; cells without a height "
+      "show none",
       "crystals: 0 rows, where rowcount says 2147483647; cells without a count show none",
       "ore: 0 rows, where rowcount says 2147483647; cells without a count show none"},
      {{1}}},
@@ -259,8 +265,10 @@ const Case kCases[] = {
      {"tiles: row 0 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
       "tiles: row 1 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
       "tiles: row 2 has 2 numbers, where colcount says 1; the picture shows the tiles there are",
-      "tiles: 2 more rows have another length", "landslidefrequency: line 39 is empty, so it names no cells",
-      "landslidefrequency: line 40 is empty, so it names no cells", "landslidefrequency: line 41 is empty, so it names no cells",
+      "tiles: 2 more rows have another length",
+      "landslidefrequency: line 39 is empty, so it names no cells",
+      "landslidefrequency: line 40 is empty, so it names no cells",
+      "landslidefrequency: line 41 is empty, so it names no cells",
       "landslidefrequency: 2 more lines are empty"},
      {{1, 2}, {1, 2}, {1, 2}, {1, 2}, {1, 2}, {1}}},
 };

@@ -128,9 +128,11 @@ TEST(PageData, SaysWhatTheScriptDrawsFrom) {
       warnings,
       (std::vector<std::string>{
           "tiles: 3 rows, where rowcount says 2; the picture shows the tiles there are",
-          "tiles: row 1 has 2 numbers, where colcount says 4; the picture shows the tiles there are",
+          "tiles: row 1 has 2 numbers, where colcount says 4; the picture shows the tiles there "
+          "are",
           "height: 2 rows, where rowcount + 1 says 3; cells without a height show none",
-          "height: row 0 has 4 numbers, where colcount + 1 says 5; cells without a height show none",
+          "height: row 0 has 4 numbers, where colcount + 1 says 5; cells without a height show "
+          "none",
           "height: row 1 has 1 number, where colcount + 1 says 5; cells without a height show none",
           "crystals: row 1 has 2 numbers, where colcount says 4; cells without a count show none",
           "ore: 3 rows, where rowcount says 2; cells without a count show none",

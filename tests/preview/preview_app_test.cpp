@@ -55,28 +55,28 @@ const Case kCases[] = {
     {"UnknownOption",
      {"--colour"},
      Setup::LevelOnly,
-     1,
+     2,
      "",
      "leveldata-preview: unknown option --colour\n" + kPreviewUsage,
      ""},
     {"UnknownOneLetterOption",
      {"-x"},
      Setup::LevelOnly,
-     1,
+     2,
      "",
      "leveldata-preview: unknown option -x\n" + kPreviewUsage,
      ""},
     {"DashOWithoutAPage",
      {"{dir}/level.txt", "-o"},
      Setup::LevelOnly,
-     1,
+     2,
      "",
      "leveldata-preview: -o needs the name of the page to write\n" + kPreviewUsage,
      ""},
     {"TwoLevelFiles",
      {"{dir}/level.txt", "{dir}/other.txt"},
      Setup::LevelOnly,
-     1,
+     2,
      "",
      "leveldata-preview: one level file at a time, not {dir}/other.txt as well\n" + kPreviewUsage,
      ""},
@@ -179,7 +179,7 @@ const Case kCases[] = {
     {"AnOptionWithControlCharacters",
      {"--\x1b]0;owned\x07"},
      Setup::LevelOnly,
-     1,
+     2,
      "",
      "leveldata-preview: unknown option --\\x1b]0;owned\\x07\n" + kPreviewUsage,
      ""},
@@ -203,6 +203,12 @@ class Arguments : public ::testing::TestWithParam<Case> {
     return text;
   }
 };
+
+// The usage fits a console of 80 columns.
+TEST(Usage, EveryLineFitsEightyColumns) {
+  std::istringstream lines(kPreviewUsage);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
 
 TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   const Case& c = GetParam();

@@ -31,6 +31,6 @@ for level in Level1 Level2 Level3; do
   cp examples/sample/*.map "$campaign/$level"
 done
 rm "$campaign/Level2/Erod.map" "$campaign/Level3/Dugg.map"
-build/default/map2leveldata --no-wait --preview "$campaign" >/dev/null || true
+build/default/map2leveldata --no-wait "$campaign" >/dev/null || true
 shoot "$campaign/levels.html" docs/levels.png 760,420
 echo "make_screenshot: wrote docs/preview.png and docs/levels.png"

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "level/level_file.h"
-#include "preview/page_template.h"
-#include "preview/page_writer.h"
+#include "page/page_template.h"
+#include "page/page_writer.h"
 
 namespace {
 
-// "... rowcount says N" and "... rowcount + 1 says N", and the same for
-// colcount, must name the count or the count plus 1, in 64 bits.
+// "... rowcount says N; ..." and "... rowcount + 1 says N; ...", and the
+// same for colcount, must name the count or the count plus 1, in 64 bits.
 bool countsAreTrue(const LevelFile& level) {
   const auto check = [&](const std::string& warning, const char* key,
                          const std::optional<std::int32_t>& count) {
@@ -27,7 +27,8 @@ bool countsAreTrue(const LevelFile& level) {
       if (at == std::string::npos) continue;
       if (!count) return false;
       const std::string expected = std::to_string(std::int64_t{*count} + (plusOne ? 1 : 0));
-      if (warning.substr(at + said.size()) != expected) return false;
+      const std::size_t from = at + said.size();
+      if (warning.substr(from, warning.find(';', from) - from) != expected) return false;
     }
     return true;
   };
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LevelFile level;
   LevelReadError error;
   if (!readLevelFile(in, level, error)) {
-    if (error.line < 1 || error.expected.empty() || error.found.empty()) {
+    if (!error.outOfMemory && (error.line < 1 || error.expected.empty() || error.found.empty())) {
       std::fprintf(stderr, "an error without its line, expectation or finding\n");
       std::abort();
     }
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::ostringstream page;
   const PreviewPage prepared = preparePreviewPage(level, {"fuzz.txt", "fuzz.png", ""});
-  if (!writePreviewPage(level, prepared, page) || page.str().size() != prepared.bytes ||
-      page.str().find("</html>") == std::string::npos) {
+  if (writePreviewPage(level, prepared, page) != PageWrite::Written ||
+      page.str().size() != prepared.bytes || page.str().find("</html>") == std::string::npos) {
     std::fprintf(stderr, "a level that read made no whole page\n");
     std::abort();
   }

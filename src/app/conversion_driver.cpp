@@ -8,6 +8,7 @@
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
 #include "level/level_format.h"
+#include "text/counted.h"
 #include "text/exit_word.h"
 #include "text/text_sink.h"
 
@@ -79,8 +80,8 @@ std::string refusalMessage(GeometryCheck check, std::int64_t surfSize,
   const auto n = [](std::int64_t value) { return std::to_string(value); };
   switch (check) {
     case GeometryCheck::HeaderTooShort:
-      return "Surf.map is too short to be a map: it has " + n(surfSize) +
-             (surfSize == 1 ? " byte" : " bytes") + ", and its header needs at least " +
+      return "Surf.map is too short to be a map: it has " + n(surfSize) + " " +
+             std::string(plural(surfSize, "byte", "bytes")) + ", and its header needs at least " +
              n(kSizeHeaderSize) + " to give the map's width and height.";
     case GeometryCheck::ZeroWidth:
       return "Surf.map says the map is 0 cells wide (header byte " + n(kWidthByte) +

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "level/level_format.h"
+#include "level/level_text.h"
 #include "text/output_file.h"
 #include "text/text_sink.h"
 

@@ -1,12 +1,14 @@
 #include "campaign/campaign_run.h"
 
+#include "app/run_line.h"
 #include "campaign/map_folders.h"
 #include "cli/options.h"
 #include "files/file_input.h"
 #include "files/layer_files.h"
 #include "files/new_file.h"
+#include "files/page_names.h"
 #include "level/level_format.h"
-#include "preview/preview_app.h"
+#include "text/counted.h"
 #include "text/exit_word.h"
 
 namespace fs = std::filesystem;
@@ -34,15 +36,6 @@ constexpr OptionSpec kOptions[] = {
 };
 
 constexpr std::string_view kPageName = "leveldata.html";
-
-std::string withoutLineEnd(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
-}
-
-std::string plural(std::int64_t count, const char* one, const char* many) {
-  return withSeparators(count) + " " + (count == 1 ? one : many);
-}
 
 struct Tally {
   std::int64_t converted = 0;
@@ -151,39 +144,20 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
 }
 
 std::string summaryLine(const Tally& tally) {
-  std::string line = plural(tally.converted, "map", "maps") + " converted, " +
+  std::string line = counted(tally.converted, "map", "maps") + " converted, " +
                      withSeparators(tally.failed) + " failed";
   if (tally.noMap > 0)
-    line += "; " + plural(tally.noMap, "folder holds", "folders hold") + " no map";
+    line += "; " + counted(tally.noMap, "folder holds", "folders hold") + " no map";
   if (tally.passedOver > 0) {
-    line += "; " + plural(tally.passedOver, "folder was", "folders were") + " passed over";
+    line += "; " + counted(tally.passedOver, "folder was", "folders were") + " passed over";
   }
   if (tally.pagesFailed > 0) {
-    line += "; " + plural(tally.pagesFailed, "page was", "pages were") + " not written";
+    line += "; " + counted(tally.pagesFailed, "page was", "pages were") + " not written";
   }
   return line + ".\n";
 }
 
 }  // namespace
-
-std::string withSeparators(std::int64_t value) {
-  const bool negative = value < 0;
-  std::string digits = std::to_string(value);
-  if (negative) digits.erase(0, 1);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return negative ? "-" + out : out;
-}
-
-std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry) {
-  if (totals.cells == totals.headerCells) return {};
-  return "Surf.map holds " + withSeparators(totals.cells) + " cells, its header says " +
-         std::to_string(geometry.sourceWidth) + " x " + std::to_string(geometry.sourceHeight) +
-         " = " + withSeparators(totals.headerCells);
-}
 
 MapSource diskMap(const Folder& folder, const fs::path& path) {
   MapSource source;
@@ -214,7 +188,7 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
   map.run = runConversion(io);
   // A run-ending message has no line end; the next line starts on its own.
   if (options.trace && map.run.end != RunEnd::Completed) console << "\n";
-  map.converted = map.run.end == RunEnd::Completed && map.run.levelFile == FileEnd::InPlace;
+  map.converted = runConverted(map.run);
   if (!options.preview || !map.converted) return map;
   map.pageAsked = true;
   const std::shared_ptr<std::istream> in = source.readLevel ? source.readLevel() : nullptr;
@@ -230,19 +204,7 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
 }
 
 std::string mapLine(const MapRun& map) {
-  const RunReport& run = map.run;
-  if (!map.converted) return map.name + ": " + withoutLineEnd(run.message);
-  const GridGeometry& g = run.geometry;
-  const ConversionTotals& t = run.totals;
-  std::string line = map.name + ": converted, " + std::to_string(g.sourceWidth) + " x " +
-                     std::to_string(g.sourceHeight) + " cells on a grid of " +
-                     std::to_string(g.side) + " x " + std::to_string(g.side) + ", " +
-                     plural(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) +
-                     " ore, " + plural(t.landslideEntries, "landslide entry", "landslide entries") +
-                     ", " + plural(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
-  if (const std::string warning = cellCountWarning(t, g); !warning.empty()) {
-    line += "; warning: " + warning;
-  }
+  std::string line = map.name + ": " + runLine(map.run);
   if (map.pageAsked && !map.page.written) line += "; no page: " + withoutLineEnd(map.page.message);
   return line;
 }

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/conversion_driver.h"
-#include "campaign/index_page.h"
 #include "cli/console_window.h"
+#include "page/index_page.h"
+#include "page/level_page.h"
 #include "platform/platform.h"
-#include "preview/level_page.h"
 
 constexpr int kCampaignConverted = 0;  // every map converted
 constexpr int kCampaignFailed = 1;     // a map, a page or a folder did not
@@ -62,14 +62,9 @@ MapSource diskMap(const Folder& folder, const std::filesystem::path& path);
 // `options.preview` its page is read back and written too.
 MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console);
 
-// The map's line: "Level1: converted, ..." or the message its run ended with.
+// The map's line: its name, then its run's line (app/run_line.h), then why
+// its page was not written, if it was not.
 std::string mapLine(const MapRun& map);
-
-// "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
-std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
-
-// 1234567 as "1,234,567".
-std::string withSeparators(std::int64_t value);
 
 // The whole run; `arguments` excludes the program name. A console closed
 // from the start is never waited for; a window of its own waits after a

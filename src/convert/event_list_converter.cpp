@@ -51,41 +51,91 @@ std::int64_t entriesPerMark(EventKind kind) {
   return static_cast<std::int64_t>(rulesOf(kind).entries.size());
 }
 
+namespace {
+
+// The coordinates' texts: "x," for every column an entry can name, and the
+// current row's "y\n" (trace) and "y/" for each entry (level), remade at
+// each row end.
+struct ListTexts {
+  std::vector<NumberText> columns;  // x + 1, for x from -1 to width (to 1 for a width of 0)
+  NumberText traceRow;
+  std::vector<NumberText> entryRows;
+};
+
+void makeRowTexts(ListTexts& texts, const EventRules& rules, std::int64_t ypos) {
+  texts.traceRow = numberText(ypos, '\n');
+  for (std::size_t i = 0; i < texts.entryRows.size(); ++i) {
+    texts.entryRows[i] = numberText(ypos + rules.entries[i].row, '/');
+  }
+}
+
+ListTexts makeListTexts(const EventRules& rules, std::int64_t width) {
+  ListTexts texts;
+  const std::int64_t lastColumn = std::max<std::int64_t>(width, 1);
+  for (std::int64_t x = -1; x <= lastColumn; ++x) texts.columns.push_back(numberText(x, ','));
+  texts.entryRows.resize(rules.entries.size());
+  makeRowTexts(texts, rules, 0);
+  return texts;
+}
+
+// What a pass narrates of a cell: its bytes, its text, and for a marked
+// cell its coordinates.
+struct CellTrace {
+  const EventRules& rules;
+  std::string markedStart;  // each marked line's start up to the coordinates
+  LowByteLines lineStarts;
+};
+
+CellTrace makeCellTrace(const EventRules& rules) {
+  CellTrace t{rules, std::string(rules.markedWord) + " At Morvantis coords ", {}};
+  t.lineStarts = lowByteLines("    ", [&rules, marked = t.markedStart](std::uint8_t low) {
+    return std::string(low == 0 ? rules.unmarkedText : std::string_view(marked));
+  });
+  return t;
+}
+
+inline void traceCell(ConsoleTrace& trace, CellTrace& t, CellBytes bytes, const ListTexts& texts,
+                      std::int64_t xpos) {
+  if (!sinkOpen(trace)) return;
+  const bool marked = bytes.low != 0;
+  if (bytes.high == 0) {
+    putTraceLine(trace, lowByteLine(t.lineStarts, bytes.low));
+  } else {
+    putCellBytes(trace, bytes, "    ");
+    putText(trace, marked ? std::string_view(t.markedStart) : t.rules.unmarkedText);
+  }
+  if (marked) {
+    putFixedText(trace, texts.columns[static_cast<std::size_t>(xpos + 1)]);
+    putFixedText(trace, texts.traceRow);
+  }
+}
+
+// A marked cell's entries.
+inline void writeEntries(LevelText& level, const EventRules& rules, const ListTexts& texts,
+                         std::int64_t xpos) {
+  for (std::size_t i = 0; i < texts.entryRows.size(); ++i) {
+    putFixedText(level,
+                 texts.columns[static_cast<std::size_t>(xpos + rules.entries[i].column + 1)]);
+    putFixedText(level, texts.entryRows[i]);
+  }
+}
+
+}  // namespace
+
 ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, EventKind kind) {
   const EventRules& rules = rulesOf(kind);
   const MapLayer& layer = layerOf(set, rules.layer);
   if (!layer.present) return ListEnd::Completed;
-
   putText(trace, rules.header);
   putText(level, rules.prefix);
 
-  // Each line's start up to the coordinates.
-  const std::string markedStart = std::string(rules.markedWord) + " At Morvantis coords ";
-  LowByteLines lineStarts = lowByteLines("    ", [&](std::uint8_t low) {
-    return std::string(low == 0 ? rules.unmarkedText : std::string_view(markedStart));
-  });
-
+  CellTrace cellTrace = makeCellTrace(rules);
   // 64-bit counters: a huge one-column layer must not overflow the row count.
   std::int64_t xpos = 0;
   std::int64_t ypos = 0;
   const std::int64_t width = geometry.sourceWidth;
-
-  // The coordinates' texts: "x," for every column an entry can name, and the
-  // current row's "y\n" (trace) and "y/" for each entry (level), remade at
-  // each row end.
-  std::vector<NumberText> columns;  // x + 1, for x from -1 to width (to 1 for a width of 0)
-  const std::int64_t lastColumn = std::max<std::int64_t>(width, 1);
-  for (std::int64_t x = -1; x <= lastColumn; ++x) columns.push_back(numberText(x, ','));
-  NumberText traceRow;
-  std::vector<NumberText> entryRows(rules.entries.size());
-  const auto makeRowTexts = [&] {
-    traceRow = numberText(ypos, '\n');
-    for (std::size_t i = 0; i < entryRows.size(); ++i) {
-      entryRows[i] = numberText(ypos + rules.entries[i].row, '/');
-    }
-  };
-  makeRowTexts();
+  ListTexts texts = makeListTexts(rules, width);
   CellWalk walk = startCellWalk(set, geometry);
   WalkCell cell;
   while (nextCell(walk, cell)) {
@@ -97,28 +147,11 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
       ++ypos;
       putText(trace, "End of line reached. Incrementing ypos and resetting xpos.\n");
       xpos = 0;
-      makeRowTexts();
+      makeRowTexts(texts, rules, ypos);
     }
     const CellBytes bytes = cellAt(layer, cell.offset);
-    const bool marked = bytes.low != 0;
-    if (sinkOpen(trace)) {
-      if (bytes.high == 0) {
-        putTraceLine(trace, lowByteLine(lineStarts, bytes.low));
-      } else {
-        putCellBytes(trace, bytes, "    ");
-        putText(trace, marked ? markedStart : rules.unmarkedText);
-      }
-      if (marked) {
-        putFixedText(trace, columns[static_cast<std::size_t>(xpos + 1)]);
-        putFixedText(trace, traceRow);
-      }
-    }
-    if (marked) {
-      for (std::size_t i = 0; i < entryRows.size(); ++i) {
-        putFixedText(level, columns[static_cast<std::size_t>(xpos + rules.entries[i].column + 1)]);
-        putFixedText(level, entryRows[i]);
-      }
-    }
+    traceCell(trace, cellTrace, bytes, texts, xpos);
+    if (bytes.low != 0) writeEntries(level, rules, texts, xpos);
     ++xpos;
   }
   return ListEnd::Completed;

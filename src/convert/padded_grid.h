@@ -10,6 +10,7 @@
 #include "convert/cell_trace.h"
 #include "convert/cell_walk.h"
 #include "convert/grid_geometry.h"
+#include "level/level_text.h"
 #include "text/text_sink.h"
 
 // How a grid fills its margin. Write it with designated initializers, as in
@@ -61,7 +62,8 @@ void writePaddedGrid(LevelText& level, ConsoleTrace& trace, const GridGeometry& 
   }
 
   const std::string marginRow =
-      repeatedText(fixedTextView(rule.repeatLastValue ? *last : fixed), marginRowTokens) + "\r\n";
+      repeatedText(fixedTextView(rule.repeatLastValue ? *last : fixed), marginRowTokens) +
+      std::string(kLevelLineEnd);
   for (std::int64_t row = 0; row < marginRows; ++row) {
     putText(trace, "Row adding in y...\n");
     putText(level, marginRow);

@@ -1,6 +1,8 @@
 #include "level/level_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -198,100 +200,97 @@ bool readInfoLine(std::string_view line, std::int64_t number, LevelFile& level,
   return true;
 }
 
-}  // namespace
-
-bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
-  level = LevelFile{};
-  error = LevelReadError{};
-  LineReader reader = makeLineReader(in);
+// Where the reading stands: in which section, since which line.
+struct ReadState {
   bool inSection = false;
   Section section = Section::Other;
   std::string sectionName;
   std::int64_t sectionLine = 0;
-  LevelGrid* resourceGrid = nullptr;
+  LevelGrid* resourceGrid = nullptr;  // the grid after the last label of resources
+};
 
-  LineRead read;
-  while ((read = nextLine(reader, inSection ? cutOf(section) : '\0', error)) == LineRead::Line) {
-    const std::string_view line = reader.view;
-    const std::int64_t number = reader.number;
-    if (reader.continues) {
-      bool ok = true;
-      switch (section) {
-        case Section::Landslides:
-          ok = readListEntries(line, 0, number, level.landslides, error);
-          break;
-        case Section::LavaSpread:
-          ok = readListEntries(line, 0, number, level.lavaSpread, error);
-          break;
-        case Section::Tiles: ok = readGridRow(line, true, number, level.tiles, error); break;
-        case Section::Height: ok = readGridRow(line, true, number, level.height, error); break;
-        case Section::Resources: ok = readGridRow(line, true, number, *resourceGrid, error); break;
-        default: break;
-      }
-      if (!ok) return false;
-      continue;
-    }
-    if (!inSection) {
-      if (line.empty()) continue;
-      const std::string_view name = line.substr(0, line.size() - 1);
-      if (line.back() != kSectionOpen || !isSectionName(name)) {
-        return fail(error, number, "a section header such as \"tiles{\"", quoted(line));
-      }
-      inSection = true;
-      sectionName = std::string(name);
-      sectionLine = number;
-      section = sectionOf(name);
-      bool first = true;
-      switch (section) {
-        case Section::Info: first = firstTime(level.infoPresent); break;
-        case Section::Tiles: first = firstTime(level.tiles.present); break;
-        case Section::Height: first = firstTime(level.height.present); break;
-        case Section::Resources:
-          first = firstTime(level.resourcesPresent);
-          resourceGrid = nullptr;
-          break;
-        case Section::Landslides: first = firstTime(level.landslides.present); break;
-        case Section::LavaSpread: first = firstTime(level.lavaSpread.present); break;
-        case Section::Other: break;
-      }
-      if (!first) return fail(error, number, "one " + sectionName + " section", "a second one");
-      continue;
-    }
-    if (line == kSectionClose) {
-      inSection = false;
-      continue;
-    }
-    bool ok = true;
-    switch (section) {
-      case Section::Info: ok = readInfoLine(line, number, level, error); break;
-      case Section::Tiles: ok = readGridRow(line, false, number, level.tiles, error); break;
-      case Section::Height: ok = readGridRow(line, false, number, level.height, error); break;
-      case Section::Resources:
-        if (line == kCrystalsLabel || line == kOreLabel) {
-          LevelGrid& grid = line == kOreLabel ? level.ore : level.crystals;
-          if (!firstTime(grid.present)) {
-            return fail(error, number, "one " + std::string(line) + " grid", "a second one");
-          }
-          resourceGrid = &grid;
-        } else if (resourceGrid == nullptr) {
-          return fail(error, number, "\"crystals:\" or \"ore:\"", quoted(line));
-        } else {
-          ok = readGridRow(line, false, number, *resourceGrid, error);
-        }
-        break;
-      case Section::Landslides: ok = readListLine(line, number, level.landslides, error); break;
-      case Section::LavaSpread: ok = readListLine(line, number, level.lavaSpread, error); break;
-      case Section::Other: break;  // not drawn, so not kept
-    }
-    if (!ok) return false;
+// A header line "name{" starts a section; each known one may come once.
+bool openSection(std::string_view line, std::int64_t number, ReadState& state, LevelFile& level,
+                 LevelReadError& error) {
+  const std::string_view name = line.substr(0, line.size() - 1);
+  if (line.back() != kSectionOpen || !isSectionName(name)) {
+    return fail(error, number, "a section header such as \"tiles{\"", quoted(line));
   }
-  if (read == LineRead::Error) return false;
+  state.inSection = true;
+  state.sectionName = std::string(name);
+  state.sectionLine = number;
+  state.section = sectionOf(name);
+  state.resourceGrid = nullptr;
+  bool first = true;
+  switch (state.section) {
+    case Section::Info: first = firstTime(level.infoPresent); break;
+    case Section::Tiles: first = firstTime(level.tiles.present); break;
+    case Section::Height: first = firstTime(level.height.present); break;
+    case Section::Resources: first = firstTime(level.resourcesPresent); break;
+    case Section::Landslides: first = firstTime(level.landslides.present); break;
+    case Section::LavaSpread: first = firstTime(level.lavaSpread.present); break;
+    case Section::Other: break;
+  }
+  if (!first) return fail(error, number, "one " + state.sectionName + " section", "a second one");
+  return true;
+}
+
+// A line of the resources section: a label, or a row of the grid it opens.
+bool readResourcesLine(std::string_view line, bool continues, std::int64_t number, ReadState& state,
+                       LevelFile& level, LevelReadError& error) {
+  if (!continues && (line == kCrystalsLabel || line == kOreLabel)) {
+    LevelGrid& grid = line == kOreLabel ? level.ore : level.crystals;
+    if (!firstTime(grid.present)) {
+      return fail(error, number, "one " + std::string(line) + " grid", "a second one");
+    }
+    state.resourceGrid = &grid;
+    return true;
+  }
+  if (state.resourceGrid == nullptr) {
+    return fail(error, number, "\"crystals:\" or \"ore:\"", quoted(line));
+  }
+  return readGridRow(line, continues, number, *state.resourceGrid, error);
+}
+
+// A body line of the section, or a further piece of a long one (`continues`).
+bool readBodyLine(std::string_view line, bool continues, std::int64_t number, ReadState& state,
+                  LevelFile& level, LevelReadError& error) {
+  const auto list = [&](EventList& events) {
+    return continues ? readListEntries(line, 0, number, events, error)
+                     : readListLine(line, number, events, error);
+  };
+  switch (state.section) {
+    case Section::Info: return readInfoLine(line, number, level, error);
+    case Section::Tiles: return readGridRow(line, continues, number, level.tiles, error);
+    case Section::Height: return readGridRow(line, continues, number, level.height, error);
+    case Section::Resources: return readResourcesLine(line, continues, number, state, level, error);
+    case Section::Landslides: return list(level.landslides);
+    case Section::LavaSpread: return list(level.lavaSpread);
+    case Section::Other: return true;  // not drawn, so not kept
+  }
+  return true;
+}
+
+bool anyOutOfMemory(const LevelFile& level) {
+  const CompactValues* all[] = {
+      &level.tiles.values,     &level.tiles.rowStarts,        &level.height.values,
+      &level.height.rowStarts, &level.crystals.values,        &level.crystals.rowStarts,
+      &level.ore.values,       &level.ore.rowStarts,          &level.landslides.columns,
+      &level.landslides.rows,  &level.landslides.frequencies, &level.lavaSpread.columns,
+      &level.lavaSpread.rows,  &level.lavaSpread.frequencies};
+  return std::any_of(std::begin(all), std::end(all),
+                     [](const CompactValues* v) { return v->outOfMemory; });
+}
+
+// The checks of a file that has been read to its end.
+bool finishReading(const LineReader& reader, const ReadState& state, LevelFile& level,
+                   LevelReadError& error) {
   if (!reader.anyByte) return fail(error, 1, "a level file", "an empty file");
-  if (inSection) {
-    return fail(
-        error, reader.number + 1,
-        "\"}\" closing the " + sectionName + " section of line " + std::to_string(sectionLine),
-        "the end of the file");
+  if (state.inSection) {
+    return fail(error, reader.number + 1,
+                "\"}\" closing the " + state.sectionName + " section of line " +
+                    std::to_string(state.sectionLine),
+                "the end of the file");
   }
   if (!level.tiles.present) {
     return fail(error, reader.number + 1, "a \"tiles{\" section", "none in the file");
@@ -300,4 +299,35 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
   level.bytesRead = reader.bytesRead;
   level.warnings = levelWarnings(level);
   return true;
+}
+
+}  // namespace
+
+bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
+  level = LevelFile{};
+  error = LevelReadError{};
+  LineReader reader = makeLineReader(in);
+  ReadState state;
+  LineRead read;
+  while ((read = nextLine(reader, state.inSection ? cutOf(state.section) : '\0', error)) ==
+         LineRead::Line) {
+    const std::string_view line = reader.view;
+    bool ok = true;
+    if (reader.continues) {
+      ok = readBodyLine(line, true, reader.number, state, level, error);
+    } else if (!state.inSection) {
+      ok = line.empty() || openSection(line, reader.number, state, level, error);
+    } else if (line == kSectionClose) {
+      state.inSection = false;
+    } else {
+      ok = readBodyLine(line, false, reader.number, state, level, error);
+    }
+    if (!ok) return false;
+  }
+  if (read == LineRead::Error) return false;
+  if (anyOutOfMemory(level)) {
+    error.outOfMemory = true;
+    return false;
+  }
+  return finishReading(reader, state, level, error);
 }

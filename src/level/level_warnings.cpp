@@ -1,8 +1,12 @@
 #include "level/level_warnings.h"
+#include "text/counted.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "level/level_format.h"
 
 namespace {
 
@@ -13,10 +17,19 @@ std::string n(std::int64_t value) {
   return std::to_string(value);
 }
 
+// The names the warnings give, from the format's own.
+std::string section(SectionId id) {
+  return std::string(sectionKeyword(id));
+}
+// A resources grid by its label, without the colon.
+std::string gridOf(std::string_view label) {
+  return std::string(label.substr(0, label.size() - 1));
+}
+
 // What a grid's mismatch means for the picture.
 std::string meaningFor(const std::string& grid) {
-  if (grid == "tiles") return "the picture shows the tiles there are";
-  if (grid == "height") return "cells without a height show none";
+  if (grid == section(SectionId::Tiles)) return "the picture shows the tiles there are";
+  if (grid == section(SectionId::Height)) return "cells without a height show none";
   return "cells without a count show none";
 }
 
@@ -29,8 +42,9 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
   const std::string meaning = meaningFor(name);
   const auto rows = static_cast<std::int64_t>(rowCount(grid));
   if (rowcount && rows != *rowcount + extra) {
-    warnings.push_back(name + ": " + n(rows) + (rows == 1 ? " row" : " rows") + ", where rowcount" +
-                       plus + " says " + n(*rowcount + extra) + "; " + meaning);
+    warnings.push_back(name + ": " + n(rows) + " " + std::string(plural(rows, "row", "rows")) +
+                       ", where " + std::string(kRowCountKey) + plus + " says " +
+                       n(*rowcount + extra) + "; " + meaning);
   }
   if (!colcount) return;
   const std::int64_t wanted = *colcount + extra;
@@ -40,8 +54,8 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
     if (length == wanted) continue;
     if (++odd <= static_cast<std::int64_t>(kRowsNamed)) {
       warnings.push_back(name + ": row " + n(static_cast<std::int64_t>(r)) + " has " + n(length) +
-                         (length == 1 ? " number" : " numbers") + ", where colcount" + plus +
-                         " says " + n(wanted) + "; " + meaning);
+                         " " + std::string(plural(length, "number", "numbers")) + ", where " +
+                         std::string(kColCountKey) + plus + " says " + n(wanted) + "; " + meaning);
     }
   }
   if (odd > static_cast<std::int64_t>(kRowsNamed)) {
@@ -79,31 +93,35 @@ void warnAboutInfo(const LevelFile& level, std::vector<std::string>& w) {
         "and the picture is as without it");
   }
   if (!level.infoPresent) {
-    w.push_back(
-        "there is no info section: without rowcount and colcount nothing is checked against "
-        "the map's size");
+    w.push_back("there is no " + section(SectionId::Info) + " section: without " +
+                std::string(kRowCountKey) + " and " + std::string(kColCountKey) +
+                " nothing is checked against the map's size");
     return;
   }
-  if (!level.rowcount) w.push_back("the info section gives no rowcount: rows are not counted");
-  if (!level.colcount) w.push_back("the info section gives no colcount: rows are not measured");
+  const std::string info = "the " + section(SectionId::Info) + " section gives no ";
+  if (!level.rowcount) w.push_back(info + std::string(kRowCountKey) + ": rows are not counted");
+  if (!level.colcount) w.push_back(info + std::string(kColCountKey) + ": rows are not measured");
 }
 
 void warnAboutResources(const LevelFile& level, std::vector<std::string>& w) {
   if (!level.resourcesPresent) {
-    w.push_back("there is no resources section: the picture shows no crystals or ore");
+    w.push_back("there is no " + section(SectionId::Resources) +
+                " section: the picture shows no crystals or ore");
     return;
   }
   // The "crystals:" label alone is what the converter writes without Cror.map.
   if (level.crystals.present && rowCount(level.crystals) == 0 && !level.ore.present) return;
   if (level.crystals.present) {
-    warnAboutShape("crystals", level.crystals, level.rowcount, level.colcount, 0, w);
+    warnAboutShape(gridOf(kCrystalsLabel), level.crystals, level.rowcount, level.colcount, 0, w);
   } else {
-    w.push_back("resources has no crystals: grid: the picture shows no crystals");
+    w.push_back(section(SectionId::Resources) + " has no " + std::string(kCrystalsLabel) +
+                " grid: the picture shows no crystals");
   }
   if (level.ore.present) {
-    warnAboutShape("ore", level.ore, level.rowcount, level.colcount, 0, w);
+    warnAboutShape(gridOf(kOreLabel), level.ore, level.rowcount, level.colcount, 0, w);
   } else {
-    w.push_back("resources has no ore: grid: the picture shows no ore");
+    w.push_back(section(SectionId::Resources) + " has no " + std::string(kOreLabel) +
+                " grid: the picture shows no ore");
   }
 }
 
@@ -112,14 +130,15 @@ void warnAboutResources(const LevelFile& level, std::vector<std::string>& w) {
 std::vector<std::string> levelWarnings(const LevelFile& level) {
   std::vector<std::string> w;
   warnAboutInfo(level, w);
-  warnAboutShape("tiles", level.tiles, level.rowcount, level.colcount, 0, w);
+  warnAboutShape(section(SectionId::Tiles), level.tiles, level.rowcount, level.colcount, 0, w);
   if (level.height.present) {
-    warnAboutShape("height", level.height, level.rowcount, level.colcount, 1, w);
+    warnAboutShape(section(SectionId::Height), level.height, level.rowcount, level.colcount, 1, w);
   } else {
-    w.push_back("there is no height section: the picture shows no heights");
+    w.push_back("there is no " + section(SectionId::Height) +
+                " section: the picture shows no heights");
   }
   warnAboutResources(level, w);
-  warnAboutList("landslidefrequency", "landslide cells", level.landslides, w);
-  warnAboutList("lavaspread", "lava-spread cells", level.lavaSpread, w);
+  warnAboutList(section(SectionId::LandslideFrequency), "landslide cells", level.landslides, w);
+  warnAboutList(section(SectionId::LavaSpread), "lava-spread cells", level.lavaSpread, w);
   return w;
 }

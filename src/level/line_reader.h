@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ constexpr std::size_t kMaxLineLength = std::size_t{256} << 20;
 // A cut line is handed out in pieces of about this size.
 constexpr std::size_t kLinePieceSize = std::size_t{1} << 18;
 
+// A line gathered across chunks, in memory taken without exceptions.
+struct GatheredLine {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::size_t room = 0;
+};
+
 struct LineReader {
   std::istream* in = nullptr;
   std::vector<char> chunk = std::vector<char>(kLineChunkSize);
@@ -30,7 +38,7 @@ struct LineReader {
   std::uint64_t bytesRead = 0;
   bool byteOrderMark = false;  // the file began with EF BB BF, which was passed over
   std::int64_t number = 0;     // of the line last handed out
-  std::string line;            // a line that spans two chunks is gathered here
+  GatheredLine line;           // a line that spans two chunks is gathered here
   std::string_view view;       // the line or piece last handed out, in `chunk` or in `line`
   // The piece in `view` continues the line before it; `moreToCome`: the line
   // has more pieces; `handed`: how much of `line` those pieces took.
@@ -51,5 +59,6 @@ enum class LineRead { Line, End, Error };
 
 // Sets `reader.view` to the next line, or, when `cutAfter` is not '\0', maybe
 // to the next piece of a long line, which then ends just after `cutAfter`.
-// Error: `error` says where and why.
+// Error: `error` says where and why (`outOfMemory` when a long line found no
+// memory to be gathered in).
 LineRead nextLine(LineReader& reader, char cutAfter, LevelReadError& error);

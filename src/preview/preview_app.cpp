@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "files/file_input.h"
 #include "files/new_file.h"
+#include "files/page_names.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "text/exit_word.h"
@@ -29,61 +30,31 @@ constexpr OptionSpec kOptions[] = {
     {"-o", "", "-o needs the name of the page to write"},
 };
 
-// Both name one file: the same name, a link to it, or another of its hard links.
-bool sameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  return fs::equivalent(a, b, error);
-}
-
-// The level file the user named, opened in its folder.
-std::shared_ptr<std::istream> openLevelFile(const fs::path& level) {
-  std::error_code error;
-  const Folder folder = openFolder(level.parent_path(), error);
-  if (!folder || level.filename().empty()) return nullptr;
-  return openFileInput(*folder, level.filename(), InputKinds::AnyButAFolder, error);
-}
-
 }  // namespace
 
-namespace {
-
-// The folder of a leveldata.txt, which tells the maps apart, since every
-// map's file has that name; empty for a file of another name.
-std::string mapFolderOf(const fs::path& level) {
-  if (level.filename() != kLevelFileName) return {};
-  std::error_code error;
-  const fs::path absolute = fs::absolute(level, error);
-  const fs::path folder = (error ? level : absolute).lexically_normal().parent_path();
-  return utf8Text(folder.filename());
+PreviewFiles diskPreviewFiles() {
+  PreviewFiles files;
+  files.openLevel = [](const fs::path& level) -> std::shared_ptr<std::istream> {
+    std::error_code error;
+    const Folder folder = openFolder(level.parent_path(), error);
+    if (!folder || level.filename().empty()) return nullptr;
+    return openFileInput(*folder, level.filename(), InputKinds::AnyButAFolder, error);
+  };
+  files.openPage = [](const fs::path& page) {
+    return openNewFileOnDisk(page, ReplaceRule::OnlyAPage);
+  };
+  files.sameFile = [](const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+  };
+  return files;
 }
 
-}  // namespace
-
-std::string pictureName(const fs::path& level) {
-  const std::string folder = mapFolderOf(level);
-  return (folder.empty() ? utf8Text(level.stem()) : folder) + ".png";
-}
-
-std::string pageHeading(const fs::path& level) {
-  const std::string folder = mapFolderOf(level);
-  const std::string file = utf8Text(level.filename());
-  return folder.empty() ? file : folder + " \xe2\x80\x94 " + file;  // an em dash
-}
-
-fs::path defaultPagePath(const fs::path& level) {
-  fs::path page = level;
-  page.replace_extension(".html");
-  return page;
-}
-
-PageNames pageNamesFor(const fs::path& level) {
-  return {utf8Text(level.filename()), pictureName(level), pageHeading(level)};
-}
-
-PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath) {
+PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath,
+                            const PreviewFiles& files) {
   const PageShown shown{consoleText(levelPath), consoleText(pagePath)};
   PageReport report;
-  const std::shared_ptr<std::istream> in = openLevelFile(levelPath);
+  const std::shared_ptr<std::istream> in = files.openLevel(levelPath);
   if (!in) {
     report.message =
         "Couldn't read " + shown.level + ": there is no such file, or it cannot be opened.\n";
@@ -91,17 +62,17 @@ PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath)
   }
   LevelFile level;
   if (!readLevelForPage(*in, shown.level, level, report.message)) return report;
-  if (sameFile(pagePath, levelPath)) {
+  if (files.sameFile(pagePath, levelPath)) {
     report.message =
         "The page would take the place of " + shown.level + "; name another with -o.\n";
     return report;
   }
   return writeLevelPage(level, pageNamesFor(levelPath), shown,
-                        [&] { return openNewFileOnDisk(pagePath, ReplaceRule::OnlyAPage); });
+                        [&] { return files.openPage(pagePath); });
 }
 
 int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,
-               std::istream& input, const ConsoleSetting& setting) {
+               std::istream& input, const ConsoleSetting& setting, const PreviewFiles& files) {
   CommandLine line;
   std::string error;
   int status = kPreviewWritten;
@@ -120,7 +91,7 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
   } else {
     const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
     const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));
-    const PageReport preview = previewLevelFile(level, page);
+    const PageReport preview = previewLevelFile(level, page, files);
     (preview.written ? out : errors) << preview.message;
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }

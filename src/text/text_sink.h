@@ -1,6 +1,7 @@
 // Buffered text output: the level file's text, the console trace and the
 // preview page, three distinct types over one buffer, so that none can be
-// passed where another belongs and only the level file has a CR LF line end.
+// passed where another belongs (the level file's CR LF line end is
+// level/level_text.h's).
 // Text is gathered in a fixed buffer and handed to the stream in large blocks:
 // no stream call or flush per line, and memory fixed however long the output.
 #pragma once
@@ -133,9 +134,4 @@ inline void putFixedText(TextOutput auto& out, const FixedText<N>& text) {
 // A byte as a signed 8-bit decimal number (255 gives "-1").
 inline void putSignedByte(TextOutput auto& out, std::uint8_t byte) {
   putFixedText(out, kSignedByteTexts[byte]);
-}
-
-// The level file's line end on every platform; the console has none of its own.
-inline void putLevelLineEnd(LevelText& level) {
-  putText(level, "\r\n");
 }

@@ -4,16 +4,18 @@
 
 #include <sstream>
 
-#include "campaign/index_page.h"
+#include "app/run_line.h"
 #include "campaign/map_folders.h"
+#include "files/page_names.h"
 #include "kit/map_builder.h"
 #include "kit/memory_map.h"
 #include "kit/memory_run.h"
 #include "kit/negative_size_example.h"
 #include "kit/pattern_expectations.h"
 #include "kit/worked_example.h"
-#include "preview/preview_app.h"
+#include "page/index_page.h"
 #include "support/scratch_folder.h"
+#include "text/counted.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "kit/pattern_expectations.h"
 #include "kit/solid_rock_map.h"
 #include "level/level_file.h"
-#include "preview/page_writer.h"
+#include "page/page_writer.h"
 #include "support/page_cells.h"
 #include "support/png_pixels.h"
 #include "support/program_texts.h"

@@ -10,7 +10,7 @@
 
 #include "kit/memory_run.h"
 #include "kit/pattern_expectations.h"
-#include "preview/level_summary.h"
+#include "page/level_summary.h"
 
 namespace {
 

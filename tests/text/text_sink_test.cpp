@@ -9,6 +9,7 @@
 
 #include "convert/cell_trace.h"
 #include "kit/failing_stream.h"
+#include "level/level_text.h"
 
 namespace {
 

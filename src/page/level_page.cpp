@@ -1,8 +1,7 @@
-#include "preview/level_page.h"
+#include "page/level_page.h"
 
-#include <new>
-
-#include "preview/page_template.h"
+#include "page/page_template.h"
+#include "text/counted.h"
 
 namespace {
 
@@ -25,14 +24,7 @@ std::string tooLarge(const PageShown& shown) {
 bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& level,
                       std::string& message) {
   LevelReadError readError;
-  bool read = false;
-  try {
-    read = readLevelFile(in, level, readError);
-  } catch (const std::bad_alloc&) {
-    message = withoutPage(shown + " is too large to read into this computer's memory.");
-    return false;
-  }
-  if (!read) {
+  if (!readLevelFile(in, level, readError)) {
     message = withoutPage(describeReadError(shown, readError));
     return false;
   }
@@ -42,13 +34,7 @@ bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& lev
 PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const PageShown& shown,
                           const NewFileOpener& openPage) {
   PageReport report;
-  PreviewPage prepared;
-  try {
-    prepared = preparePreviewPage(level, names);
-  } catch (const std::bad_alloc&) {
-    report.message = tooLarge(shown);
-    return report;
-  }
+  const PreviewPage prepared = preparePreviewPage(level, names);
   const std::uintmax_t bound = 8 * level.bytesRead + kPreviewPageTemplate.size() + kPageAllowance;
   if (prepared.bytes > bound) {
     report.message = withoutPage("The page of " + shown.level + " would take " +
@@ -61,15 +47,13 @@ PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const 
     report.message = pageNotWritten(shown.page, {FileEnd::Failed, file.failure}) + "\n";
     return report;
   }
-  bool written = false;
-  try {
-    written = writePreviewPage(level, prepared, *file.stream);
-  } catch (const std::bad_alloc&) {
+  const PageWrite written = writePreviewPage(level, prepared, *file.stream);
+  if (written == PageWrite::OutOfMemory) {
     file.finish(false);
     report.message = tooLarge(shown);
     return report;
   }
-  const FileOutcome outcome = file.finish(written);
+  const FileOutcome outcome = file.finish(written == PageWrite::Written);
   if (outcome.end != FileEnd::InPlace) {
     report.message = pageNotWritten(shown.page, outcome) + "\n";
     return report;
@@ -77,9 +61,11 @@ PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const 
   report.written = true;
   report.rows = rowCount(level.tiles);
   report.warnings = prepared.summary.warnings.size();
-  report.message = "Wrote " + shown.page + " (" + std::to_string(report.rows) + " rows of tiles, " +
-                   std::to_string(report.warnings) +
-                   (report.warnings == 1 ? " warning" : " warnings") + ").\n";
+  report.message =
+      "Wrote " + shown.page + " (" + std::to_string(report.rows) + " rows of tiles, " +
+      std::to_string(report.warnings) + " " +
+      std::string(plural(static_cast<std::int64_t>(report.warnings), "warning", "warnings")) +
+      ").\n";
   return report;
 }
 

@@ -1,9 +1,10 @@
-#include "preview/level_summary.h"
+#include "page/level_summary.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "level/tile_codes.h"
+#include "text/counted.h"
 
 namespace {
 
@@ -62,8 +63,8 @@ std::int64_t cellsOutside(const LevelGrid& tiles, const LevelGrid& grid, std::in
 void warnOfClamping(const char* grid, std::int64_t cells, const char* range,
                     std::vector<std::string>& warnings) {
   if (cells == 0) return;
-  warnings.push_back(std::string(grid) + ": " + std::to_string(cells) +
-                     (cells == 1 ? " drawn cell holds" : " drawn cells hold") +
+  warnings.push_back(std::string(grid) + ": " + std::to_string(cells) + " " +
+                     std::string(plural(cells, "drawn cell holds", "drawn cells hold")) +
                      " a value outside " + range + ", shown at the nearest end of that range");
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "level/level_file.h"
-#include "preview/page_writer.h"
+#include "page/page_writer.h"
 #include "text/output_file.h"
 
 // How drawing one level file went.

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "level/level_file.h"
-#include "preview/level_summary.h"
+#include "page/level_summary.h"
 #include "text/text_sink.h"
 
 // Where each value stands in a cell's six bytes.
@@ -30,4 +30,6 @@ constexpr std::uint8_t kLandslideFlag = 1;   // the landslide list names the cel
 constexpr std::uint8_t kLavaSpreadFlag = 2;  // the lava-spread list names it
 constexpr std::uint8_t kHeightFlag = 8;      // the height grid has a value for it
 
-void writeCellData(PageText& page, const LevelFile& level, const LevelSummary& summary);
+// False, with nothing of the cells written, when there is no memory for
+// their flags.
+bool writeCellData(PageText& page, const LevelFile& level, const LevelSummary& summary);

@@ -1,10 +1,11 @@
-#include "campaign/index_page.h"
+#include "page/index_page.h"
 
 #include "level/tile_kinds.h"
-#include "preview/base64.h"
-#include "preview/code_index.h"
-#include "preview/json_text.h"
-#include "preview/level_page.h"
+#include "page/base64.h"
+#include "page/code_index.h"
+#include "page/json_writer.h"
+#include "page/level_page.h"
+#include "text/counted.h"
 #include "text/text_sink.h"
 #include "text/utf8.h"
 
@@ -15,18 +16,6 @@ namespace {
 constexpr std::string_view kDataMarker = "<!--CAMPAIGN-DATA-->";
 constexpr std::uint8_t kNoCell = 255;
 
-void number(std::string& out, std::string_view key, std::int64_t value) {
-  appendJsonString(out, key);
-  out += ':' + std::to_string(value) + ',';
-}
-
-void text(std::string& out, std::string_view key, std::string_view value) {
-  appendJsonString(out, key);
-  out += ':';
-  appendJsonString(out, value);
-  out += ',';
-}
-
 std::string_view statusText(IndexStatus status) {
   switch (status) {
     case IndexStatus::Converted: return "converted";
@@ -36,28 +25,45 @@ std::string_view statusText(IndexStatus status) {
   return "failed";
 }
 
-void putThumbnail(std::string& out, const Thumbnail& t) {
-  out += '{';
-  number(out, "cols", static_cast<std::int64_t>(t.cols));
-  number(out, "rows", static_cast<std::int64_t>(t.rows));
-  number(out, "step", static_cast<std::int64_t>(t.step));
-  number(out, "none", kNoCell);
-  appendJsonString(out, "colours");
-  out += ":[";
-  for (std::size_t i = 0; i < t.colours.size(); ++i) {
-    if (i > 0) out += ',';
-    appendJsonString(out, t.colours[i]);
+void putThumbnail(JsonWriter& w, const Thumbnail& t) {
+  beginObject(w);
+  jsonMember(w, "cols", static_cast<std::int64_t>(t.cols));
+  jsonMember(w, "rows", static_cast<std::int64_t>(t.rows));
+  jsonMember(w, "step", static_cast<std::int64_t>(t.step));
+  jsonMember(w, "none", kNoCell);
+  jsonKey(w, "colours");
+  beginArray(w);
+  for (const std::string& colour : t.colours) jsonText(w, colour);
+  endArray(w);
+  jsonKey(w, "hidden");
+  beginArray(w);
+  for (const bool hidden : t.hidden) jsonFlag(w, hidden);
+  endArray(w);
+  jsonTextMember(w, "cells", t.cells);
+  endObject(w);
+}
+
+void putEntry(JsonWriter& w, const IndexEntry& e) {
+  beginObject(w);
+  jsonTextMember(w, "name", e.name);
+  jsonTextMember(w, "status", statusText(e.status));
+  jsonTextMember(w, "message", e.message);
+  jsonTextMember(w, "warning", e.warning);
+  jsonMember(w, "width", e.geometry.sourceWidth);
+  jsonMember(w, "height", e.geometry.sourceHeight);
+  jsonMember(w, "side", e.geometry.side);
+  jsonMember(w, "crystals", e.totals.crystals);
+  jsonMember(w, "ore", e.totals.ore);
+  jsonMember(w, "landslides", e.totals.landslideEntries);
+  jsonMember(w, "lavaspread", e.totals.lavaSpreadEntries);
+  jsonTextMember(w, "page", e.pageLink);
+  jsonKey(w, "thumbnail");
+  if (e.thumbnail) {
+    putThumbnail(w, *e.thumbnail);
+  } else {
+    jsonNull(w);
   }
-  out += "],";
-  appendJsonString(out, "hidden");
-  out += ":[";
-  for (std::size_t i = 0; i < t.hidden.size(); ++i) {
-    if (i > 0) out += ',';
-    out += t.hidden[i] ? "true" : "false";
-  }
-  out += "],";
-  text(out, "cells", t.cells);
-  out.back() = '}';
+  endObject(w);
 }
 
 }  // namespace
@@ -116,36 +122,15 @@ std::string pageLink(std::string_view relative, std::string_view page) {
 }
 
 std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& entries) {
-  std::string out = "{";
-  text(out, "campaign", campaign);
-  appendJsonString(out, "maps");
-  out += ":[";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const IndexEntry& e = entries[i];
-    if (i > 0) out += ',';
-    out += '{';
-    text(out, "name", e.name);
-    text(out, "status", statusText(e.status));
-    text(out, "message", e.message);
-    text(out, "warning", e.warning);
-    number(out, "width", e.geometry.sourceWidth);
-    number(out, "height", e.geometry.sourceHeight);
-    number(out, "side", e.geometry.side);
-    number(out, "crystals", e.totals.crystals);
-    number(out, "ore", e.totals.ore);
-    number(out, "landslides", e.totals.landslideEntries);
-    number(out, "lavaspread", e.totals.lavaSpreadEntries);
-    text(out, "page", e.pageLink);
-    appendJsonString(out, "thumbnail");
-    out += ':';
-    if (e.thumbnail) {
-      putThumbnail(out, *e.thumbnail);
-    } else {
-      out += "null";
-    }
-    out += '}';
-  }
-  out += "]}";
+  std::string out;
+  JsonWriter w{nullptr, &out};
+  beginObject(w);
+  jsonTextMember(w, "campaign", campaign);
+  jsonKey(w, "maps");
+  beginArray(w);
+  for (const IndexEntry& entry : entries) putEntry(w, entry);
+  endArray(w);
+  endObject(w);
   return out;
 }
 
@@ -163,6 +148,7 @@ IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<Index
   putText(out, html.substr(at + kDataMarker.size()));
   const FileOutcome outcome = file.finish(closeText(out));
   if (outcome.end != FileEnd::InPlace) return {false, pageNotWritten(shown, outcome)};
-  return {true, "Wrote " + shown + " (" + std::to_string(entries.size()) +
-                    (entries.size() == 1 ? " map)." : " maps).")};
+  const auto maps = static_cast<std::int64_t>(entries.size());
+  return {true, "Wrote " + shown + " (" + std::to_string(maps) + " " +
+                    std::string(plural(maps, "map", "maps")) + ")."};
 }

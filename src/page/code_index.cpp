@@ -1,4 +1,4 @@
-#include "preview/code_index.h"
+#include "page/code_index.h"
 
 CodeIndex indexCodes(const CompactValues& values) {
   std::vector<std::size_t> directCounts(kDirectCodes, 0);

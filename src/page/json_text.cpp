@@ -1,4 +1,4 @@
-#include "preview/json_text.h"
+#include "page/json_text.h"
 
 #include <cstdint>
 

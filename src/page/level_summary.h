@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "level/level_file.h"
-#include "preview/code_index.h"
+#include "page/code_index.h"
 
 struct TileShape {
   std::size_t rows = 0;

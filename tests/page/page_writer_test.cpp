@@ -1,4 +1,4 @@
-#include "preview/page_writer.h"
+#include "page/page_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string pageOf(const std::string& levelText, const std::string& name = "t.tx
   if (!readLevelFile(in, level, error)) return "unread: " + describeReadError(name, error);
   std::ostringstream page;
   const PreviewPage prepared = preparePreviewPage(level, {name, "t.png", ""});
-  if (!writePreviewPage(level, prepared, page)) return "unwritten";
+  if (writePreviewPage(level, prepared, page) != PageWrite::Written) return "unwritten";
   EXPECT_EQ(page.str().size(), prepared.bytes) << "the page's size was foretold wrongly";
   return page.str();
 }

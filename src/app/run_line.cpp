@@ -1,0 +1,35 @@
+#include "app/run_line.h"
+
+#include "text/counted.h"
+
+bool runConverted(const RunReport& run) {
+  return run.end == RunEnd::Completed && run.levelFile == FileEnd::InPlace;
+}
+
+std::string withoutLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry) {
+  if (totals.cells == totals.headerCells) return {};
+  return "Surf.map holds " + withSeparators(totals.cells) + " cells, its header says " +
+         std::to_string(geometry.sourceWidth) + " x " + std::to_string(geometry.sourceHeight) +
+         " = " + withSeparators(totals.headerCells);
+}
+
+std::string runLine(const RunReport& run) {
+  if (!runConverted(run)) return withoutLineEnd(run.message);
+  const GridGeometry& g = run.geometry;
+  const ConversionTotals& t = run.totals;
+  std::string line =
+      "converted, " + std::to_string(g.sourceWidth) + " x " + std::to_string(g.sourceHeight) +
+      " cells on a grid of " + std::to_string(g.side) + " x " + std::to_string(g.side) + ", " +
+      counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) + " ore, " +
+      counted(t.landslideEntries, "landslide entry", "landslide entries") + ", " +
+      counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
+  if (const std::string warning = cellCountWarning(t, g); !warning.empty()) {
+    line += "; warning: " + warning;
+  }
+  return line;
+}

@@ -1,0 +1,21 @@
+// One run in one line, as a campaign prints it for each map and the page
+// that converts in the browser shows it: "converted, 40 x 40 cells on a
+// grid of 48 x 48, 146 crystals, 41 ore, 72 landslide entries, 78
+// lava-spread entries", with a warning when the layers hold another number
+// of cells than the header says; or the message the run ended with.
+#pragma once
+
+#include <string>
+
+#include "app/conversion_driver.h"
+
+// Whether the run converted the map and its level file took its place.
+bool runConverted(const RunReport& run);
+
+std::string runLine(const RunReport& run);
+
+// "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
+std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
+
+// The text without the line ends at its end.
+std::string withoutLineEnd(std::string text);

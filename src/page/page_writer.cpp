@@ -1,0 +1,35 @@
+#include "page/page_writer.h"
+
+#include "page/cell_encoding.h"
+#include "page/page_data.h"
+#include "page/page_template.h"
+#include "text/text_sink.h"
+
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names) {
+  PreviewPage page;
+  page.summary = summarizeLevel(level);
+  page.names = names;
+  JsonWriter counter;
+  writePageData(counter, level, page.summary, names);
+  page.dataBytes = counter.bytes;
+  page.bytes = kPreviewPageTemplate.size() - kMetaMarker.size() - kCellsMarker.size() +
+               page.dataBytes + kEncodedCellSize * page.summary.shape.cells;
+  return page;
+}
+
+PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream) {
+  const std::string_view html = kPreviewPageTemplate;
+  const std::size_t dataAt = html.find(kMetaMarker);
+  const std::size_t cellsAt = html.find(kCellsMarker);
+  PageText out = makePageText(&stream);
+  putText(out, html.substr(0, dataAt));
+  JsonWriter data{&out};
+  writePageData(data, level, page.summary, page.names);
+  putText(out, html.substr(dataAt + kMetaMarker.size(), cellsAt - dataAt - kMetaMarker.size()));
+  if (!writeCellData(out, level, page.summary)) {
+    dropText(out);
+    return PageWrite::OutOfMemory;
+  }
+  putText(out, html.substr(cellsAt + kCellsMarker.size()));
+  return closeText(out) ? PageWrite::Written : PageWrite::StreamFailed;
+}

@@ -1,0 +1,40 @@
+// The preview page of a level file: one self-contained HTML file that draws
+// the tiles grid on a canvas, with a legend, totals, warnings and layers that
+// can be switched on and off. The page's HTML, CSS and script are files of
+// their own (preview_page.html and the shared drawing), embedded at build
+// time; the level goes in as the page's data (page_data.h) and its cells
+// (cell_encoding.h), both written as they are made.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "level/level_file.h"
+#include "page/level_summary.h"
+
+// The page's names, UTF-8: the level file's, the one its "Save picture"
+// button gives the picture, and the heading that tells its tab apart.
+struct PageNames {
+  std::string file;
+  std::string picture;
+  std::string heading;  // the page's title: "Level1 — leveldata.txt"; the file's name when empty
+};
+
+// What a page will be, worked out before a byte of it is written.
+struct PreviewPage {
+  LevelSummary summary;
+  PageNames names;
+  std::uint64_t dataBytes = 0;  // of the page's data
+  std::uintmax_t bytes = 0;     // of the whole page
+};
+
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names);
+
+enum class PageWrite {
+  Written,
+  StreamFailed,
+  OutOfMemory,  // the cells' flags found no memory
+};
+
+PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream);

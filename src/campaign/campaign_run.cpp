@@ -146,8 +146,9 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
 std::string summaryLine(const Tally& tally) {
   std::string line = counted(tally.converted, "map", "maps") + " converted, " +
                      withSeparators(tally.failed) + " failed";
-  if (tally.noMap > 0)
+  if (tally.noMap > 0) {
     line += "; " + counted(tally.noMap, "folder holds", "folders hold") + " no map";
+  }
   if (tally.passedOver > 0) {
     line += "; " + counted(tally.passedOver, "folder was", "folders were") + " passed over";
   }

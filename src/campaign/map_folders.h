@@ -45,7 +45,7 @@ struct FolderContents {
   std::string reason;                  // why it is unreadable
 };
 
-FolderContents folderContents(const std::filesystem::path& folder);
+FolderContents folderContents(const std::filesystem::path& path);
 
 // Opens a campaign's map folder at its turn, again through no link; a
 // folder swapped for a link since the listing fails, with `reason` saying so.

@@ -51,26 +51,26 @@ constexpr std::string_view kInvalidDugg =
     "Defaulting to ground";
 
 TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
-  constexpr std::string_view prefix = "Ground, but it depends on Dugg.map: ";
+  constexpr std::string_view kPrefix = "Ground, but it depends on Dugg.map: ";
   switch (dugg) {
-    case 0: return make(kSolidRock, prefix, "Solid Rock");
+    case 0: return make(kSolidRock, kPrefix, "Solid Rock");
     case 1: {
       const Erosion e = openErosion(erod, Wording::Ground);
-      return make(e.code, prefix, "Ground, open cavern ", e.text);
+      return make(e.code, kPrefix, "Ground, open cavern ", e.text);
     }
     case 2: {
       const Erosion e = hiddenErosion(erod, Wording::Ground);
-      return make(e.code, prefix, "Hidden Ground. ", e.text);
+      return make(e.code, kPrefix, "Hidden Ground. ", e.text);
     }
     case 3:
-      return make(kSlugHole, prefix,
+      return make(kSlugHole, kPrefix,
                   "Ground, Slimy Slug Hole "
                   "Should be 12.");
     case 4:
-      return make(hiddenTile(kSlugHole), prefix,
+      return make(hiddenTile(kSlugHole), kPrefix,
                   "Ground, Hidden Slimy Slug Hole "
                   "Should be 112");
-    default: return make(kGround, prefix, kInvalidDugg);
+    default: return make(kGround, kPrefix, kInvalidDugg);
   }
 }
 

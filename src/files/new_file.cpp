@@ -77,8 +77,9 @@ std::uint64_t randomNumber() {
 
 fs::path partialNameFor(const fs::path& destination, std::uint64_t number) {
   std::string name = ".";
-  for (int shift = 28; shift >= 0; shift -= 4)
+  for (int shift = 28; shift >= 0; shift -= 4) {
     name += hexDigit(static_cast<std::uint32_t>(number >> shift));
+  }
   name += kPartialSuffix;
   fs::path partial = destination;
   partial += name;
@@ -122,8 +123,9 @@ FileEnd keptDestination(const PartialFile& file) {
   }
   NativeFile old;
   std::int64_t size = 0;
-  if (!openRegularFile(*file.folder, file.destination, old, size, error))
+  if (!openRegularFile(*file.folder, file.destination, old, size, error)) {
     return FileEnd::KeptNotAPage;
+  }
   std::array<char, kPageStart.size()> start{};
   std::size_t got = 0, total = 0;
   while (total < start.size() &&

@@ -53,9 +53,10 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
     const auto length = static_cast<std::int64_t>(rowLength(grid, r));
     if (length == wanted) continue;
     if (++odd <= static_cast<std::int64_t>(kRowsNamed)) {
-      warnings.push_back(name + ": row " + n(static_cast<std::int64_t>(r)) + " has " + n(length) +
-                         " " + std::string(plural(length, "number", "numbers")) + ", where " +
-                         std::string(kColCountKey) + plus + " says " + n(wanted) + "; " + meaning);
+      std::string warning = name + ": row " + n(static_cast<std::int64_t>(r)) + " has ";
+      warning += n(length) + " " + std::string(plural(length, "number", "numbers"));
+      warning += ", where " + std::string(kColCountKey) + plus + " says " + n(wanted) + "; ";
+      warnings.push_back(warning + meaning);
     }
   }
   if (odd > static_cast<std::int64_t>(kRowsNamed)) {

@@ -138,8 +138,9 @@ IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<Index
                               const std::string& shown, const NewFileOpener& open) {
   const std::string data = indexData(campaign, entries);
   NewFile file = open();
-  if (file.stream == nullptr)
+  if (file.stream == nullptr) {
     return {false, pageNotWritten(shown, {FileEnd::Failed, file.failure})};
+  }
   const std::string_view html = kIndexPageTemplate;
   const std::size_t at = html.find(kDataMarker);
   PageText out = makePageText(file.stream);

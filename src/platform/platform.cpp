@@ -380,13 +380,13 @@ bool openForReading(const FolderHandle& folder, const fs::path& name, bool regul
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    error = lastErrno();
-  } else if (S_ISDIR(info.st_mode)) {
+  const bool looked = fstat(fd, &info) == 0;
+  if (looked && S_ISDIR(info.st_mode)) {
     error = std::make_error_code(std::errc::is_a_directory);
-  } else if (regularOnly && !S_ISREG(info.st_mode)) {
+  } else if (looked && regularOnly && !S_ISREG(info.st_mode)) {
     error = std::make_error_code(std::errc::invalid_argument);
-  } else if (regularOnly && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  } else if (!looked ||
+             (regularOnly && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
     error = lastErrno();
   } else {
     file.descriptor = fd;

@@ -135,6 +135,11 @@ TEST(ConversionDriver, ALevelFileThatFailsIsReportedAndTheOldOneKept) {
        "Couldn't write leveldata.txt! Putting leveldata.txt.memory.partial in place of "
        "leveldata.txt failed: Is a directory" +
            kept},
+      // Every byte was written, but a close that fails may have lost some.
+      {{FileFault::At::Close},
+       "Couldn't write leveldata.txt! Closing leveldata.txt.memory.partial failed: Input/output "
+       "error" +
+           kept},
       {{FileFault::At::ReadOnly},
        "leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
        "written. To replace it, make it writable (on Windows, untick Read-only in its "

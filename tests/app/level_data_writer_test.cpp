@@ -37,6 +37,7 @@ TEST(LevelDataWriter, AFileThatFailsAnywhereLeavesTheOldOne) {
       {{FileFault::At::Create}, FileEnd::Failed, "Making "},
       {{FileFault::At::Write, 100}, FileEnd::Failed, "Writing "},
       {{FileFault::At::Flush}, FileEnd::Failed, "Writing "},
+      {{FileFault::At::Close}, FileEnd::Failed, "Closing "},
       {{FileFault::At::Rename}, FileEnd::Failed, "Putting "},
       {{FileFault::At::ReadOnly}, FileEnd::KeptReadOnly, ""},
   };

@@ -37,6 +37,9 @@ TEST(CampaignText, NumbersWarningsAndNames) {
   EXPECT_EQ(cellCountWarning(totals, geometry), "");
   EXPECT_EQ(pictureName("maps/Level 1/leveldata.txt"), "Level 1.png");
   EXPECT_EQ(pictureName("maps/mymap.txt"), "mymap.png");
+  // The folder a path really names, its "." and ".." followed.
+  EXPECT_EQ(pictureName("maps/./Level1/../Level2/leveldata.txt"), "Level2.png");
+  EXPECT_EQ(pictureName("maps/Level3/sub/../leveldata.txt"), "Level3.png");
   EXPECT_EQ(pageHeading("maps/Level 1/leveldata.txt"), "Level 1 \xe2\x80\x94 leveldata.txt");
   EXPECT_EQ(pageHeading("maps/mymap.txt"), "mymap.txt");
   EXPECT_EQ(pageLink("Niveau \xc3\xa9 #1", "leveldata.html"),
@@ -44,38 +47,6 @@ TEST(CampaignText, NumbersWarningsAndNames) {
   EXPECT_EQ(pageLink("A-b_c.d~e", "leveldata.html"), "A-b_c.d~e/leveldata.html");
   EXPECT_EQ(pageLink("Act 2/Level?1", "leveldata.html"), "Act%202/Level%3F1/leveldata.html");
   EXPECT_EQ(folderName("C/Level1/"), "Level1");
-}
-
-// The thumbnail of a level: one byte a cell, its legend index, or the
-// index the data names "none" where a row has no cell; wide grids one cell
-// in `step`.
-TEST(Thumbnail, HoldsEachCellsLegendIndexAndSkipsWideGrids) {
-  const auto thumbnailOf = [](const std::string& text) {
-    std::istringstream in(text);
-    LevelFile level;
-    LevelReadError error;
-    EXPECT_TRUE(readLevelFile(in, level, error)) << describeReadError("level", error);
-    return makeThumbnail(level);
-  };
-  const Thumbnail small = thumbnailOf("tiles{\n1,38,\n106,\n}\n");
-  EXPECT_EQ(small.cols, 2u);
-  EXPECT_EQ(small.rows, 2u);
-  EXPECT_EQ(small.step, 1u);
-  // Codes 1, 38 and 106 ascending: ground, solid rock, hidden lava.
-  EXPECT_EQ(small.colours, (std::vector<std::string>{"#c8a46e", "#2b2b2b", "#ff3b00"}));
-  EXPECT_EQ(small.hidden, (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(small.cells, "AAEC/w==");  // the bytes 0, 1, 2 and 255
-
-  std::string wide = "tiles{\n";
-  for (int i = 0; i < 300; ++i) wide += i % 3 == 0 ? "38," : "1,";
-  const Thumbnail skipped = thumbnailOf(wide + "\n}\n");
-  EXPECT_EQ(skipped.step, 3u);  // 300 columns over at most 128
-  EXPECT_EQ(skipped.cols, 100u);
-  EXPECT_EQ(skipped.rows, 1u);
-  // Every third cell, the solid rock ones: the byte 1 a hundred times.
-  std::string hundredOnes;
-  for (int i = 0; i < 33; ++i) hundredOnes += "AQEB";
-  EXPECT_EQ(skipped.cells, hundredOnes + "AQ==");
 }
 
 struct Outcome {

@@ -179,6 +179,26 @@ inline std::string between(const std::string& dom, const std::string& before, ch
   return dom.substr(begin, dom.find(until, begin) - begin);
 }
 
+// What is wrong, in an strace log of a run whose standard error was closed,
+// with the descriptors it opened: the null device must take descriptor 2
+// first thing, and no file opened after it may take 0, 1 or 2. Empty when
+// all is well.
+inline std::string standardStreamViolation(const std::string& log) {
+  std::istringstream lines(log);
+  bool reopened = false;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t result = line.rfind("= ");
+    if (line.find("openat(") == std::string::npos || result == std::string::npos) continue;
+    const int descriptor = std::atoi(line.c_str() + result + 2);
+    if (!reopened) {
+      reopened = line.find("\"/dev/null\"") != std::string::npos && descriptor == 2;
+      continue;
+    }
+    if (descriptor >= 0 && descriptor <= 2) return "a standard stream taken: " + line;
+  }
+  return reopened ? "" : "standard error was never reopened on the null device";
+}
+
 inline void expectCrLfOnly(const std::string& text) {
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");

@@ -39,6 +39,9 @@ enum class Then {
   IsKilledAsASecondRunEnds,  // the first is killed once the second has ended
   EndsAsASecondRunIsKilled,  // the second is killed, the first ends
   RunsUnderStrace,           // its system calls are recorded
+  // Standard error closed from the start, its system calls recorded: the
+  // level file must not take descriptor 2, where any error text would land.
+  RunsUnderStraceWithErrorsClosed,
 };
 
 // What must be in place of leveldata.txt afterwards.
@@ -161,6 +164,9 @@ const Row kRows[] = {
      solidRockConsole(127, 127), true, Extra::None, 1},
     {"TheNewFileReachesTheDiskBeforeTheRename", workedExampleFolder, Then::RunsUnderStrace,
      Left::NewFile, workedExampleLevel, workedExampleConsole(), false},
+    {"StandardErrorIsClosedFromTheStart", workedExampleFolder,
+     Then::RunsUnderStraceWithErrorsClosed, Left::NewFile, workedExampleLevel,
+     workedExampleConsole(), false},
     {"AHugeWordAnswersThePrompt", workedExampleFolder, Then::GetsAHugeWord, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), false},
     {"TheWidthIsNegative", [] { return negativeSizeFolder(253, 2, true); }, Then::RunsToTheEnd,
@@ -360,8 +366,10 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
       if (!second.console.empty()) secondConsole = second.console;
       break;
     }
-    case Then::RunsUnderStrace: {
+    case Then::RunsUnderStrace:
+    case Then::RunsUnderStraceWithErrorsClosed: {
       if (!straceIsHere()) GTEST_SKIP() << "no strace here";
+      child_.closedErrors = row.then == Then::RunsUnderStraceWithErrorsClosed;
       r = runProgram(scratch_.path, "word\n", tracedBy(log, child_));
       break;
     }
@@ -397,8 +405,11 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   if (row.then == Then::RunsToTheEnd && !endsWith(row.console, kPrompt)) {
     EXPECT_EQ(r.unreadInput, "word\n");  // it ended before the prompt
   }
-  if (row.then == Then::RunsUnderStrace) {
+  if (row.then == Then::RunsUnderStrace || row.then == Then::RunsUnderStraceWithErrorsClosed) {
     EXPECT_EQ(flushBeforeRenameViolation(readFile(log), "leveldata.txt"), "") << readFile(log);
+    if (row.then == Then::RunsUnderStraceWithErrorsClosed) {
+      EXPECT_EQ(standardStreamViolation(readFile(log)), "") << readFile(log);
+    }
   }
   switch (row.left) {
     case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;

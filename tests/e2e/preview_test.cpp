@@ -740,19 +740,9 @@ TEST_F(WideInABrowser, IsDrawnAtAStrideThatFitsIt) {
 
 namespace {
 
-// A crafted file of 32,767 cells whose first row spans 16,384 of them and
-// whose other 16,383 rows hold one each: its picture's cost must follow its
-// cells, not the 16,384 x 16,384 square its rows span.
-class SpanningInABrowser : public InABrowser {
+// The picture the page makes at "#picture", and how long it took.
+class PictureInABrowser : public InABrowser {
  protected:
-  void stageLevel() override {
-    std::string text = "tiles{\n";
-    for (int i = 0; i < 16384; ++i) text += "1,";
-    text += "\n";
-    for (int i = 0; i < 16383; ++i) text += "1,\n";
-    writeFile(level(), text + "}\n");
-  }
-  // The picture the page makes at "#picture", and how long it took.
   struct Picture {
     PngImage image;
     std::string step, block;
@@ -772,6 +762,24 @@ class SpanningInABrowser : public InABrowser {
     EXPECT_TRUE(readPng(file.string(), picture.image));
     return picture;
   }
+  static std::string colour(const Picture& picture, std::uint32_t x, std::uint32_t y) {
+    const auto p = picture.image.rgb(x, y);
+    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+  }
+};
+
+// A crafted file of 32,767 cells whose first row spans 16,384 of them and
+// whose other 16,383 rows hold one each: its picture's cost must follow its
+// cells, not the 16,384 x 16,384 square its rows span.
+class SpanningInABrowser : public PictureInABrowser {
+ protected:
+  void stageLevel() override {
+    std::string text = "tiles{\n";
+    for (int i = 0; i < 16384; ++i) text += "1,";
+    text += "\n";
+    for (int i = 0; i < 16383; ++i) text += "1,\n";
+    writeFile(level(), text + "}\n");
+  }
 };
 
 TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
@@ -780,13 +788,9 @@ TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
   EXPECT_EQ(picture.block, "1");
   EXPECT_EQ(picture.image.width, 4096u);
   EXPECT_EQ(picture.image.height, 4096u);
-  const auto colour = [&](std::uint32_t x, std::uint32_t y) {
-    const auto p = picture.image.rgb(x, y);
-    return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
-  };
-  EXPECT_EQ(colour(0, 0), "200,164,110");     // ground, the first cell
-  EXPECT_EQ(colour(4095, 0), "200,164,110");  // the long row's cell 16,380
-  EXPECT_EQ(colour(0, 4095), "200,164,110");  // row 16,380's one cell
+  EXPECT_EQ(colour(picture, 0, 0), "200,164,110");     // ground, the first cell
+  EXPECT_EQ(colour(picture, 4095, 0), "200,164,110");  // the long row's cell 16,380
+  EXPECT_EQ(colour(picture, 0, 4095), "200,164,110");  // row 16,380's one cell
   const std::string dom = browse({"--dump-dom"});
   EXPECT_NE(dom.find("The picture is drawn one cell in 4 across and down, to keep it small enough "
                      "to save: the grid is 16384 x 16384."),
@@ -820,6 +824,52 @@ TEST_F(RequiredOnlyInABrowser, ShowsNoWarning) {
   const std::string dom = browse({"--dump-dom"});
   EXPECT_NE(dom.find("data-rendered=\"true\""), std::string::npos);
   EXPECT_NE(dom.find("<ul class=\"warnings\" id=\"warnings\"></ul>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A tall map, 4 cells wide and 20,000 high: one cell in 2 down and across
+// keeps it within 16,384 pixels a side; each cell keeps its kind's colour.
+class TallInABrowser : public PictureInABrowser {
+ protected:
+  void stageLevel() override {
+    std::string text = "tiles{\n";
+    for (int i = 0; i < 20000; ++i) text += "1,1,38,6,\n";
+    writeFile(level(), text + "}\n");
+  }
+};
+
+TEST_F(TallInABrowser, ThePictureKeepsWithinItsSide) {
+  const Picture picture = pictureOf(scratch_ / "profile", page());
+  EXPECT_EQ(picture.step, "2");
+  EXPECT_EQ(picture.block, "1");
+  EXPECT_EQ(picture.image.width, 2u);
+  EXPECT_EQ(picture.image.height, 10000u);
+  EXPECT_EQ(colour(picture, 0, 0), "200,164,110");  // column 0: ground
+  EXPECT_EQ(colour(picture, 1, 9999), "43,43,43");  // column 2 of row 19,998: solid rock
+}
+
+// A map wider than the picture's cap, 20,000 cells by 2: ground in every
+// fourth column from 0, lava in every fourth from 2, solid rock between.
+class WiderThanThePictureInABrowser : public PictureInABrowser {
+ protected:
+  void stageLevel() override {
+    std::string row;
+    for (int c = 0; c < 20000; ++c) row += c % 4 == 0 ? "1," : c % 4 == 2 ? "6," : "38,";
+    writeFile(level(), "tiles{\n" + row + "\n" + row + "\n}\n");
+  }
+};
+
+TEST_F(WiderThanThePictureInABrowser, ThePictureIsDrawnOneCellInTwo) {
+  const Picture picture = pictureOf(scratch_ / "profile", page());
+  EXPECT_EQ(picture.step, "2");
+  EXPECT_EQ(picture.image.width, 10000u);
+  EXPECT_EQ(picture.image.height, 1u);
+  EXPECT_EQ(colour(picture, 0, 0), "200,164,110");  // column 0: ground
+  EXPECT_EQ(colour(picture, 1, 0), "255,59,0");     // column 2: lava
+  EXPECT_EQ(colour(picture, 9999, 0), "255,59,0");  // column 19,998: lava
 }
 
 }  // namespace

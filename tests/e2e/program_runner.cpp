@@ -131,7 +131,11 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
     } else {
       dup2(out[1], STDOUT_FILENO);
     }
-    dup2(program.errors, STDERR_FILENO);
+    if (settings.closedErrors) {
+      close(STDERR_FILENO);
+    } else {
+      dup2(program.errors, STDERR_FILENO);
+    }
     close(program.errors);
     close(in[0]);
     close(in[1]);

@@ -45,8 +45,9 @@ struct ChildSettings {
   // When not 0, the most address space the program may take (a computer
   // with little memory): an allocation past it fails.
   std::uint64_t addressSpaceLimit = 0;
-  // Starts it with standard output closed, as `>&-` does.
+  // Starts it with standard output closed, as `>&-` does, or standard error.
   bool closedOutput = false;
+  bool closedErrors = false;
   // Arguments after the program's name.
   std::vector<std::string> arguments;
   // When not empty, this command runs in place of the program under test,

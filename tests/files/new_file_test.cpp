@@ -99,6 +99,22 @@ TEST_F(OnDisk, AReadOnlyDestinationIsKeptByteForByteAndModeForMode) {
   EXPECT_EQ(names(), std::vector<std::string>{"leveldata.txt"});
 }
 
+// A destination that is a link to a read-only file: the link is replaced by
+// the new file, and the file it named stays as it was, read-only.
+TEST_F(OnDisk, ALinkToAReadOnlyFileIsReplacedAndItsTargetKept) {
+  fs::remove(level);
+  writeFile(scratch / "target.txt", std::string("theirs"));
+  fs::permissions(scratch / "target.txt", fs::perms::owner_read);
+  fs::create_symlink("target.txt", level);
+  NewFile file = openNewFileOnDisk(level);
+  write(file, "new");
+  EXPECT_EQ(file.finish(true).end, FileEnd::InPlace);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(level)));
+  EXPECT_EQ(readFile(level), "new");
+  EXPECT_EQ(readFile(scratch / "target.txt"), "theirs");
+  EXPECT_EQ(fs::status(scratch / "target.txt").permissions(), fs::perms::owner_read);
+}
+
 TEST_F(OnDisk, AFolderInTheWayIsLeftAloneAndNamedInTheFailure) {
   fs::remove(level);
   fs::create_directory(level);

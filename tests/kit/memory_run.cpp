@@ -72,10 +72,12 @@ NewFileOpener memoryFileOpener(std::string& file, FileFault fault, const std::st
     const std::string writeFailure = "Writing " + partial + " failed: No space left on device";
     const std::string renameFailure =
         "Putting " + partial + " in place of " + shown + " failed: Is a directory";
-    made.finish = [&file, fault, state, writeFailure, renameFailure](bool complete) {
+    const std::string closeFailure = "Closing " + partial + " failed: Input/output error";
+    made.finish = [&file, fault, state, writeFailure, renameFailure, closeFailure](bool complete) {
       if (!state->stream) return FileOutcome{FileEnd::Failed, writeFailure};
       if (!complete) return FileOutcome{FileEnd::Dropped, {}};
       if (fault.at == FileFault::At::ReadOnly) return FileOutcome{FileEnd::KeptReadOnly, {}};
+      if (fault.at == FileFault::At::Close) return FileOutcome{FileEnd::Failed, closeFailure};
       if (fault.at == FileFault::At::Rename) return FileOutcome{FileEnd::Failed, renameFailure};
       file = std::move(state->buffer.taken);
       return FileOutcome{FileEnd::InPlace, {}};

@@ -35,6 +35,7 @@ struct FileFault {
     Create,    // it cannot be made
     Write,     // its stream takes `room` bytes, then fails
     Flush,     // its stream's flush fails
+    Close,     // every byte is written, then its close fails
     Rename,    // it cannot be put in place
     ReadOnly,  // the destination is marked read-only
   };

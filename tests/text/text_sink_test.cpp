@@ -156,3 +156,49 @@ TEST(FixedText, TextLongerThanTheBlockIsRefusedAndTraceLinesKeepIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buffer filled to exactly its capacity, then each kind of text put at
+// that edge: every byte arrives once and in order, and nothing is written
+// past the buffer (the sanitizers watch that).
+TEST(TextSink, EachKindOfTextAtTheBuffersEdge) {
+  const NumberText token = numberText(-2147483648, ',');
+  const TraceLine line = makeTraceLine(std::string(kTraceLineBlock, 't'));
+  struct Case {
+    const char* name;
+    void (*put)(ConsoleTrace& out, const NumberText& token, const TraceLine& line);
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a text", [](ConsoleTrace& o, const NumberText&, const TraceLine&) { putText(o, "xyz"); },
+       "xyz"},
+      {"a character", [](ConsoleTrace& o, const NumberText&, const TraceLine&) { putChar(o, 'c'); },
+       "c"},
+      {"a number",
+       [](ConsoleTrace& o, const NumberText&, const TraceLine&) {
+         putInt(o, std::numeric_limits<std::int64_t>::min());
+       },
+       "-9223372036854775808"},
+      {"a fixed text",
+       [](ConsoleTrace& o, const NumberText& t, const TraceLine&) { putFixedText(o, t); },
+       "-2147483648,"},
+      {"a signed byte",
+       [](ConsoleTrace& o, const NumberText&, const TraceLine&) { putSignedByte(o, 128); }, "-128"},
+      {"a trace line",
+       [](ConsoleTrace& o, const NumberText&, const TraceLine& l) { putTraceLine(o, l); },
+       std::string(kTraceLineBlock, 't')},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream stream;
+    ConsoleTrace trace = makeConsoleTrace(&stream);
+    const std::string fill(kTextBufferCapacity, 'f');
+    putText(trace, fill);
+    EXPECT_EQ(trace.buffer.used, kTextBufferCapacity) << c.name;
+    c.put(trace, token, line);
+    EXPECT_TRUE(closeText(trace)) << c.name;
+    EXPECT_EQ(stream.str(), fill + c.text) << c.name;
+  }
+}
+
+}  // namespace

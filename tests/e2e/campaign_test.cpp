@@ -333,69 +333,63 @@ class Campaign : public EndToEnd, public ::testing::WithParamInterface<CampaignR
     level = readFile(copy / "leveldata.txt");
     return r;
   }
-};
 
-TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
-  const CampaignRow& row = GetParam();
-  if (programUnderTest().launched && !row.onWine) GTEST_SKIP() << "not stageable under Wine";
-  bool asNobody = false;
-  for (const StagedMap& map : row.maps) {
-    fs::create_directories(scratch_ / map.folder);
-    writeFolder(scratch_ / map.folder, map.layers());
-    writeFile(scratch_ / map.folder / "leveldata.txt", kOld);
-    asNobody = asNobody || map.unwritable;
+  // Puts every folder of the row in place; whether the run must be another user's.
+  bool stageRow(const CampaignRow& row) {
+    bool asNobody = false;
+    for (const StagedMap& map : row.maps) {
+      fs::create_directories(scratch_ / map.folder);
+      writeFolder(scratch_ / map.folder, map.layers());
+      writeFile(scratch_ / map.folder / "leveldata.txt", kOld);
+      asNobody = asNobody || map.unwritable;
+    }
+    for (const std::string& folder : row.noMapFolders) {
+      fs::create_directories(scratch_ / folder);
+      writeFile(scratch_ / folder / "notes.txt", std::string("not a map"));
+    }
+    for (const std::string& folder : row.lockedFolders) {
+      fs::create_directories(scratch_ / folder);
+      writeFolder(scratch_ / folder, workedExampleFolder());
+      asNobody = true;
+    }
+    if (row.setup != nullptr) row.setup(scratch_.path);
+    return asNobody;
   }
-  for (const std::string& folder : row.noMapFolders) {
-    fs::create_directories(scratch_ / folder);
-    writeFile(scratch_ / folder / "notes.txt", std::string("not a map"));
-  }
-  for (const std::string& folder : row.lockedFolders) {
-    fs::create_directories(scratch_ / folder);
-    writeFolder(scratch_ / folder, workedExampleFolder());
-    asNobody = true;
-  }
-  if (row.setup != nullptr) row.setup(scratch_.path);
-  std::vector<FolderSnapshot> untouched;
-  for (const std::string& folder : row.untouched) untouched.push_back(snapshot(scratch_ / folder));
-  if (asNobody && !withoutRootRights()) GTEST_SKIP() << "cannot run as another user here";
-  for (const std::string& folder : row.lockedFolders) {
-    fs::permissions(scratch_ / folder, fs::perms::none);
-  }
-  for (const StagedMap& map : row.maps) {
-    if (asNobody) {
-      // The other user may write every folder but the locked one.
-      for (fs::path folder = map.folder; !folder.empty(); folder = folder.parent_path()) {
-        fs::permissions(scratch_ / folder, fs::perms::all, fs::perm_options::add);
+
+  // The permissions of the row, for a run as user nobody where it asks one.
+  void lockAsTheRowSays(const CampaignRow& row, bool asNobody) {
+    for (const std::string& folder : row.lockedFolders) {
+      fs::permissions(scratch_ / folder, fs::perms::none);
+    }
+    for (const StagedMap& map : row.maps) {
+      if (asNobody) {
+        // The other user may write every folder but the locked one.
+        for (fs::path folder = map.folder; !folder.empty(); folder = folder.parent_path()) {
+          fs::permissions(scratch_ / folder, fs::perms::all, fs::perm_options::add);
+        }
+      }
+      if (map.unwritable) {
+        fs::permissions(scratch_ / map.folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
       }
     }
-    if (map.unwritable) {
-      fs::permissions(scratch_ / map.folder,
-                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                      fs::perm_options::remove);
-    }
-  }
-  child_.arguments = row.arguments;
-  const FinishedRun r = run("word\n");
-  ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, row.status);
-  std::string console = row.console;
-  // Wine shows the root as its drive Z:.
-  const std::string dir =
-      (programUnderTest().launched ? "Z:" : "") + fs::canonical(scratch_.path).string();
-  for (std::size_t at; (at = console.find("{dir}")) != std::string::npos;) {
-    console.replace(at, 5, dir);
-  }
-  EXPECT_EQ(maskPartialNames(r.console), withPaths(console + (row.waits ? kPrompt : "")));
-  for (std::size_t i = 0; i < untouched.size(); ++i) {
-    EXPECT_EQ(snapshot(scratch_ / row.untouched[i]), untouched[i]) << row.untouched[i];
-  }
-  EXPECT_EQ(r.unreadInput, row.waits ? "" : "word\n");
-  for (const std::string& folder : row.lockedFolders) {
-    fs::permissions(scratch_ / folder, fs::perms::owner_all);
-    EXPECT_FALSE(fs::exists(scratch_ / folder / "leveldata.txt")) << folder;
   }
 
-  for (const StagedMap& map : row.maps) {
+  // The row's console, "{dir}" standing for the scratch folder's real path.
+  std::string expectedConsole(const CampaignRow& row) const {
+    std::string console = row.console;
+    // Wine shows the root as its drive Z:.
+    const std::string dir =
+        (programUnderTest().launched ? "Z:" : "") + fs::canonical(scratch_.path).string();
+    for (std::size_t at; (at = console.find("{dir}")) != std::string::npos;) {
+      console.replace(at, 5, dir);
+    }
+    return withPaths(console + (row.waits ? kPrompt : ""));
+  }
+
+  // A map folder after the run: its level file, and nothing stray beside it.
+  void checkMap(const CampaignRow& row, const StagedMap& map) const {
     fs::permissions(scratch_ / map.folder, fs::perms::owner_all, fs::perm_options::add);
     std::string alone;
     aloneIn(map.layers(), alone);
@@ -406,8 +400,9 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
       EXPECT_EQ(level, kOld) << map.folder;
     }
     // The layers, leveldata.txt and, with pages, leveldata.html: nothing else.
+    const bool page = row.pages && map.after == After::NewFile;
     std::vector<std::string> names = {"leveldata.txt"};
-    if (row.pages && map.after == After::NewFile) names.push_back("leveldata.html");
+    if (page) names.push_back("leveldata.html");
     for (std::size_t i = 0; i < kLayerCount; ++i) {
       if (map.layers()[i]) names.push_back(layerFileName(static_cast<LayerId>(i)));
     }
@@ -418,11 +413,35 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
     }
     std::sort(held.begin(), held.end());
     EXPECT_EQ(held, names) << map.folder;
-    if (row.pages && map.after == After::NewFile) {
+    if (page) {
       EXPECT_EQ(readFile(scratch_ / map.folder / "leveldata.html").substr(0, 15),
                 "<!DOCTYPE html>");
     }
   }
+};
+
+TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
+  const CampaignRow& row = GetParam();
+  if (programUnderTest().launched && !row.onWine) GTEST_SKIP() << "not stageable under Wine";
+  const bool asNobody = stageRow(row);
+  std::vector<FolderSnapshot> untouched;
+  for (const std::string& folder : row.untouched) untouched.push_back(snapshot(scratch_ / folder));
+  if (asNobody && !withoutRootRights()) GTEST_SKIP() << "cannot run as another user here";
+  lockAsTheRowSays(row, asNobody);
+  child_.arguments = row.arguments;
+  const FinishedRun r = run("word\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, row.status);
+  EXPECT_EQ(maskPartialNames(r.console), expectedConsole(row));
+  for (std::size_t i = 0; i < untouched.size(); ++i) {
+    EXPECT_EQ(snapshot(scratch_ / row.untouched[i]), untouched[i]) << row.untouched[i];
+  }
+  EXPECT_EQ(r.unreadInput, row.waits ? "" : "word\n");
+  for (const std::string& folder : row.lockedFolders) {
+    fs::permissions(scratch_ / folder, fs::perms::owner_all);
+    EXPECT_FALSE(fs::exists(scratch_ / folder / "leveldata.txt")) << folder;
+  }
+  for (const StagedMap& map : row.maps) checkMap(row, map);
   if (row.pages) {
     const std::string index = readFile(scratch_ / "Campaign" / "levels.html");
     EXPECT_EQ(index.substr(0, 15), "<!DOCTYPE html>");

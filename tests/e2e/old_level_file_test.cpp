@@ -219,6 +219,211 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
       return isPartialName(n, "leveldata.txt");
     }));
   }
+
+  static constexpr fs::perms kReadOnly =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+  // An old leveldata.txt with the mode or the marks the row gives it.
+  void stageOldFile(Extra extra) {
+    writeFile(level(), kOld);
+    switch (extra) {
+      case Extra::ReadOnlyOldFile: fs::permissions(level(), kReadOnly); break;
+      case Extra::PrivateOldFile: fs::permissions(level(), kPrivate); break;
+      case Extra::HiddenOldFile:
+        if (!programUnderTest().launched) GTEST_SKIP() << "hidden is a mark of Windows files";
+        ASSERT_EQ(setxattr(level().c_str(), kDosAttributes, "0x2", 3, 0), 0);
+        ASSERT_TRUE(markedHidden(level()));
+        break;
+      case Extra::OthersOldFile:
+        if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
+        ASSERT_EQ(chown(level().c_str(), kNobody, kNobody), 0);
+        fs::permissions(level(), kOthers);
+        break;
+      default: break;
+    }
+  }
+
+  // What stands in leveldata.txt's place before the run; returns the names
+  // the row puts in the folder besides.
+  std::vector<std::string> stageExtra(Extra extra) {
+    switch (extra) {
+      case Extra::FolderInTheWay: fs::create_directory(level()); return {};
+      case Extra::FileInTheFolderInTheWay:
+        fs::create_directory(level());
+        writeFile(level() / "keep.txt", std::string("mine"));
+        return {};
+      case Extra::LinkToAFolder:
+        fs::create_directory(scratch_ / "elsewhere");
+        writeFile(scratch_ / "elsewhere" / "keep.txt", std::string("mine"));
+        fs::create_directory_symlink(scratch_ / "elsewhere", level());
+        return {"elsewhere"};
+      case Extra::PlantedPartialLink:
+        writeFile(level(), kOld);
+        writeFile(scratch_ / "victim", std::string("someone's file"));
+        fs::permissions(scratch_ / "victim", fs::perms::all);
+        fs::create_symlink(scratch_ / "victim", scratch_ / "leveldata.txt.partial");
+        return {"leveldata.txt.partial", "victim"};
+      default: stageOldFile(extra); return {};
+    }
+  }
+
+  // The first run held mid-write while a second runs in the same folder.
+  FinishedRun runBesideASecondRun(Then then, std::string& secondConsole) {
+    FinishedRun r;
+    RunningProgram first = startAndHoldMidWrite();
+    EXPECT_EQ(partialsInFolder(), 1u) << "the first run was not caught mid-write";
+    FinishedRun second;
+    if (then == Then::OutlivesASecondRun || then == Then::IsKilledAsASecondRunEnds) {
+      second = run("word\n");
+      EXPECT_EQ(levelText(), bigLevel()) << "the second run's file is not in place";
+      if (then == Then::OutlivesASecondRun) {
+        finish(first, r);
+      } else {
+        killProgram(first);
+        r = second;
+      }
+    } else {
+      RunningProgram held = startAndHoldMidWrite();
+      EXPECT_EQ(partialsInFolder(), 2u) << "the second run was not caught mid-write";
+      if (then == Then::EndsBeforeASecondRun) {
+        finish(first, r);
+        EXPECT_EQ(levelText(), bigLevel()) << "the first run's file is not in place";
+        finish(held, second);
+      } else {
+        killProgram(held);
+        finish(first, r);
+        second.exited = true;
+        second.exitStatus = 0;
+      }
+      closeProgram(held);
+    }
+    closeProgram(first);
+    EXPECT_TRUE(second.exited);
+    EXPECT_EQ(second.exitStatus, 0);
+    if (!second.console.empty()) secondConsole = second.console;
+    return r;
+  }
+
+  FinishedRun runReadingTenBytes() {
+    RunningProgram program = startProgram(scratch_.path, child_);
+    readConsoleBytes(program, 10);
+    EXPECT_EQ(program.console, onConsole(kAbsentOptionalMessages).substr(0, 10));
+    closeConsole(program);
+    closeInput(program);
+    FinishedRun r;
+    r.exited = waitForExit(program);
+    r.exitStatus = program.exitStatus;
+    closeProgram(program);
+    return r;
+  }
+
+  // Standard output closed, standard input open and never written.
+  FinishedRun runWithOutputClosedAndInputOpen(bool namingItsFolder) {
+    child_.closedOutput = true;
+    if (namingItsFolder) child_.arguments = {"--preview", "."};
+    RunningProgram program = startProgram(scratch_.path, child_);
+    FinishedRun r;
+    // Only a run that waits for its word, which never comes, runs this long.
+    r.exited = waitForExit(program, std::chrono::seconds(60));
+    r.exitStatus = program.exitStatus;
+    closeProgram(program);
+    return r;
+  }
+
+  FinishedRun runWithAHugeWord() {
+    RunningProgram program = startProgram(scratch_.path, child_);
+    FinishedRun r;
+    if (!readConsoleUntil(program, onConsole(kPrompt))) return r;
+    const std::string chunk(1 << 20, 'w');
+    for (int i = 0; i < 300; ++i) sendInput(program, chunk);
+    sendInput(program, "\n");
+    r.exited = waitForExit(program);
+    r.exitStatus = program.exitStatus;
+    r.console = program.console;
+    // The layers and buffers take a few MiB; a stored word would take 300.
+    if (!kSanitized) {
+      EXPECT_LT(program.peakMemoryKiB, 32 * 1024);
+    }
+    closeProgram(program);
+    return r;
+  }
+
+  FinishedRun runAsTheRowSays(const Row& row, const fs::path& log, std::string& secondConsole) {
+    switch (row.then) {
+      case Then::RunsToTheEnd: return run("word\n");
+      case Then::DiskFills: child_.fileSizeLimit = 1024; return run("word\n");
+      case Then::ConsoleClosesEarly: return runReadingTenBytes();
+      case Then::StartsWithOutputClosed: child_.closedOutput = true; return run("word\n");
+      case Then::StartsWithOutputClosedInputOpen: return runWithOutputClosedAndInputOpen(false);
+      case Then::StartsWithOutputClosedInputOpenNamingItsFolder:
+        return runWithOutputClosedAndInputOpen(true);
+      case Then::IsKilledThenRunAgain: {
+        RunningProgram program = startAndHoldMidWrite();
+        killProgram(program);
+        closeProgram(program);
+        EXPECT_EQ(levelText(), kOld);
+        EXPECT_EQ(partialsInFolder(), 1u) << "not caught mid-write";
+        return run("word\n");
+      }
+      case Then::RunsUnderStrace:
+      case Then::RunsUnderStraceWithErrorsClosed:
+        child_.closedErrors = row.then == Then::RunsUnderStraceWithErrorsClosed;
+        return runProgram(scratch_.path, "word\n", tracedBy(log, child_));
+      case Then::GetsAHugeWord: return runWithAHugeWord();
+      default: return runBesideASecondRun(row.then, secondConsole);
+    }
+  }
+
+  // What the row's own staging must look like after the run.
+  void checkExtra(Extra extra) {
+    switch (extra) {
+      case Extra::FileInTheFolderInTheWay: EXPECT_EQ(readFile(level() / "keep.txt"), "mine"); break;
+      case Extra::LinkToAFolder:
+        EXPECT_EQ(readFile(scratch_ / "elsewhere" / "keep.txt"), "mine");
+        break;
+      case Extra::PlantedPartialLink:
+        EXPECT_EQ(readFile(scratch_ / "victim"), "someone's file");
+        EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.txt.partial"));
+        break;
+      case Extra::ReadOnlyOldFile: EXPECT_EQ(fs::status(level()).permissions(), kReadOnly); break;
+      case Extra::PrivateOldFile: EXPECT_EQ(fs::status(level()).permissions(), kPrivate); break;
+      case Extra::HiddenOldFile: EXPECT_TRUE(markedHidden(level())); break;
+      case Extra::OthersOldFile: {
+        struct stat info {};
+        ASSERT_EQ(stat(level().c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, kNobody);
+        EXPECT_EQ(fs::status(level()).permissions(), kOthers);
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Nothing stray is left: the layers, leveldata.txt, the row's own, and the
+  // partial files of killed runs.
+  void checkNames(const Row& row, const MemoryFolder& layers,
+                  const std::vector<std::string>& extra) {
+    fs::permissions(scratch_.path, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(partialsInFolder(), static_cast<std::size_t>(row.partialsLeft));
+    std::vector<std::string> names = scratch_.names();
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const auto& n) { return isPartialName(n, "leveldata.txt"); }),
+                names.end());
+    EXPECT_EQ(names, expectedNames(layers, extra));
+  }
+
+  // What must stand in leveldata.txt's place after the run.
+  void checkLeft(const Row& row) {
+    switch (row.left) {
+      case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;
+      case Left::NewFile:
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(level())));
+        EXPECT_EQ(levelText(), row.newLevel());
+        break;
+      case Left::OldFolder: EXPECT_TRUE(fs::is_directory(level())); break;
+    }
+  }
 };
 
 TEST_P(OldLevelFile, LeavesWhatItMust) {
@@ -226,50 +431,8 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   if (programUnderTest().launched && !row.onWine) GTEST_SKIP() << "not stageable under Wine";
   const MemoryFolder layers = row.layers();
   stage(layers);
-  std::vector<std::string> extra;
-  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  switch (row.extra) {
-    case Extra::None:
-    case Extra::ReadOnlyFolder: writeFile(level(), kOld); break;
-    case Extra::ReadOnlyOldFile:
-      writeFile(level(), kOld);
-      fs::permissions(level(), readOnly);
-      break;
-    case Extra::PrivateOldFile:
-      writeFile(level(), kOld);
-      fs::permissions(level(), kPrivate);
-      break;
-    case Extra::HiddenOldFile:
-      if (!programUnderTest().launched) GTEST_SKIP() << "hidden is a mark of Windows files";
-      writeFile(level(), kOld);
-      ASSERT_EQ(setxattr(level().c_str(), kDosAttributes, "0x2", 3, 0), 0);
-      ASSERT_TRUE(markedHidden(level()));
-      break;
-    case Extra::OthersOldFile:
-      if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
-      writeFile(level(), kOld);
-      ASSERT_EQ(chown(level().c_str(), kNobody, kNobody), 0);
-      fs::permissions(level(), kOthers);
-      break;
-    case Extra::FolderInTheWay: fs::create_directory(level()); break;
-    case Extra::FileInTheFolderInTheWay:
-      fs::create_directory(level());
-      writeFile(level() / "keep.txt", std::string("mine"));
-      break;
-    case Extra::LinkToAFolder:
-      fs::create_directory(scratch_ / "elsewhere");
-      writeFile(scratch_ / "elsewhere" / "keep.txt", std::string("mine"));
-      fs::create_directory_symlink(scratch_ / "elsewhere", level());
-      extra.push_back("elsewhere");
-      break;
-    case Extra::PlantedPartialLink:
-      writeFile(level(), kOld);
-      writeFile(scratch_ / "victim", std::string("someone's file"));
-      fs::permissions(scratch_ / "victim", fs::perms::all);
-      fs::create_symlink(scratch_ / "victim", scratch_ / "leveldata.txt.partial");
-      extra = {"leveldata.txt.partial", "victim"};
-      break;
-  }
+  std::vector<std::string> extra = stageExtra(row.extra);
+  if (IsSkipped() || HasFatalFailure()) return;
   if (row.extra == Extra::ReadOnlyFolder || row.extra == Extra::PlantedPartialLink) {
     if (!withoutRootRights())
       GTEST_SKIP() << "root under a launcher: permissions do not stop writing";
@@ -277,119 +440,15 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
   }
+  const bool traced =
+      row.then == Then::RunsUnderStrace || row.then == Then::RunsUnderStraceWithErrorsClosed;
+  if (traced && !straceIsHere()) GTEST_SKIP() << "no strace here";
   ScratchFolder logFolder;  // outside the folder under test
   const fs::path log = logFolder / "strace.log";
-
-  FinishedRun r;
   std::string secondConsole;
-  switch (row.then) {
-    case Then::RunsToTheEnd: r = run("word\n"); break;
-    case Then::DiskFills:
-      child_.fileSizeLimit = 1024;
-      r = run("word\n");
-      break;
-    case Then::ConsoleClosesEarly: {
-      RunningProgram program = startProgram(scratch_.path, child_);
-      readConsoleBytes(program, 10);
-      EXPECT_EQ(program.console, onConsole(kAbsentOptionalMessages).substr(0, 10));
-      closeConsole(program);
-      closeInput(program);
-      ASSERT_TRUE(waitForExit(program));
-      r.exited = true;
-      r.exitStatus = program.exitStatus;
-      closeProgram(program);
-      break;
-    }
-    case Then::StartsWithOutputClosed:
-      child_.closedOutput = true;
-      r = run("word\n");
-      break;
-    case Then::StartsWithOutputClosedInputOpen:
-    case Then::StartsWithOutputClosedInputOpenNamingItsFolder: {
-      child_.closedOutput = true;
-      if (row.then == Then::StartsWithOutputClosedInputOpenNamingItsFolder) {
-        child_.arguments = {"--preview", "."};
-      }
-      RunningProgram program = startProgram(scratch_.path, child_);
-      // Only a run that waits for its word, which never comes, runs this long.
-      r.exited = waitForExit(program, std::chrono::seconds(60));
-      r.exitStatus = program.exitStatus;
-      if (row.then == Then::StartsWithOutputClosedInputOpenNamingItsFolder) {
-        extra.push_back("leveldata.html");
-      }
-      closeProgram(program);
-      break;
-    }
-    case Then::IsKilledThenRunAgain: {
-      RunningProgram program = startAndHoldMidWrite();
-      killProgram(program);
-      closeProgram(program);
-      EXPECT_EQ(levelText(), kOld);
-      EXPECT_EQ(partialsInFolder(), 1u) << "not caught mid-write";
-      r = run("word\n");
-      break;
-    }
-    case Then::OutlivesASecondRun:
-    case Then::EndsBeforeASecondRun:
-    case Then::IsKilledAsASecondRunEnds:
-    case Then::EndsAsASecondRunIsKilled: {
-      RunningProgram first = startAndHoldMidWrite();
-      EXPECT_EQ(partialsInFolder(), 1u) << "the first run was not caught mid-write";
-      FinishedRun second;
-      if (row.then == Then::OutlivesASecondRun || row.then == Then::IsKilledAsASecondRunEnds) {
-        second = run("word\n");
-        EXPECT_EQ(levelText(), bigLevel()) << "the second run's file is not in place";
-        if (row.then == Then::OutlivesASecondRun) {
-          finish(first, r);
-        } else {
-          killProgram(first);
-          r = second;
-        }
-      } else {
-        RunningProgram held = startAndHoldMidWrite();
-        EXPECT_EQ(partialsInFolder(), 2u) << "the second run was not caught mid-write";
-        if (row.then == Then::EndsBeforeASecondRun) {
-          finish(first, r);
-          EXPECT_EQ(levelText(), bigLevel()) << "the first run's file is not in place";
-          finish(held, second);
-        } else {
-          killProgram(held);
-          finish(first, r);
-          second.exited = true;
-          second.exitStatus = 0;
-        }
-        closeProgram(held);
-      }
-      closeProgram(first);
-      ASSERT_TRUE(second.exited);
-      EXPECT_EQ(second.exitStatus, 0);
-      if (!second.console.empty()) secondConsole = second.console;
-      break;
-    }
-    case Then::RunsUnderStrace:
-    case Then::RunsUnderStraceWithErrorsClosed: {
-      if (!straceIsHere()) GTEST_SKIP() << "no strace here";
-      child_.closedErrors = row.then == Then::RunsUnderStraceWithErrorsClosed;
-      r = runProgram(scratch_.path, "word\n", tracedBy(log, child_));
-      break;
-    }
-    case Then::GetsAHugeWord: {
-      RunningProgram program = startProgram(scratch_.path, child_);
-      ASSERT_TRUE(readConsoleUntil(program, onConsole(kPrompt)));
-      const std::string chunk(1 << 20, 'w');
-      for (int i = 0; i < 300; ++i) sendInput(program, chunk);
-      sendInput(program, "\n");
-      ASSERT_TRUE(waitForExit(program));
-      r.exited = true;
-      r.exitStatus = program.exitStatus;
-      r.console = program.console;
-      // The layers and buffers take a few MiB; a stored word would take 300.
-      if (!kSanitized) {
-        EXPECT_LT(program.peakMemoryKiB, 32 * 1024);
-      }
-      closeProgram(program);
-      break;
-    }
+  const FinishedRun r = runAsTheRowSays(row, log, secondConsole);
+  if (row.then == Then::StartsWithOutputClosedInputOpenNamingItsFolder) {
+    extra.push_back("leveldata.html");
   }
 
   ASSERT_TRUE(r.exited);
@@ -405,49 +464,15 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   if (row.then == Then::RunsToTheEnd && !endsWith(row.console, kPrompt)) {
     EXPECT_EQ(r.unreadInput, "word\n");  // it ended before the prompt
   }
-  if (row.then == Then::RunsUnderStrace || row.then == Then::RunsUnderStraceWithErrorsClosed) {
+  if (traced) {
     EXPECT_EQ(flushBeforeRenameViolation(readFile(log), "leveldata.txt"), "") << readFile(log);
-    if (row.then == Then::RunsUnderStraceWithErrorsClosed) {
-      EXPECT_EQ(standardStreamViolation(readFile(log)), "") << readFile(log);
-    }
   }
-  switch (row.left) {
-    case Left::OldFile: EXPECT_EQ(levelText(), kOld); break;
-    case Left::NewFile:
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(level())));
-      EXPECT_EQ(levelText(), row.newLevel());
-      break;
-    case Left::OldFolder: EXPECT_TRUE(fs::is_directory(level())); break;
+  if (row.then == Then::RunsUnderStraceWithErrorsClosed) {
+    EXPECT_EQ(standardStreamViolation(readFile(log)), "") << readFile(log);
   }
-  switch (row.extra) {
-    case Extra::FileInTheFolderInTheWay: EXPECT_EQ(readFile(level() / "keep.txt"), "mine"); break;
-    case Extra::LinkToAFolder:
-      EXPECT_EQ(readFile(scratch_ / "elsewhere" / "keep.txt"), "mine");
-      break;
-    case Extra::PlantedPartialLink:
-      EXPECT_EQ(readFile(scratch_ / "victim"), "someone's file");
-      EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.txt.partial"));
-      break;
-    case Extra::ReadOnlyOldFile: EXPECT_EQ(fs::status(level()).permissions(), readOnly); break;
-    case Extra::PrivateOldFile: EXPECT_EQ(fs::status(level()).permissions(), kPrivate); break;
-    case Extra::HiddenOldFile: EXPECT_TRUE(markedHidden(level())); break;
-    case Extra::OthersOldFile: {
-      struct stat info {};
-      ASSERT_EQ(stat(level().c_str(), &info), 0);
-      EXPECT_EQ(info.st_uid, kNobody);
-      EXPECT_EQ(info.st_gid, kNobody);
-      EXPECT_EQ(fs::status(level()).permissions(), kOthers);
-      break;
-    }
-    default: break;
-  }
-  fs::permissions(scratch_.path, fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(partialsInFolder(), static_cast<std::size_t>(row.partialsLeft));
-  std::vector<std::string> names = scratch_.names();
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [](const auto& n) { return isPartialName(n, "leveldata.txt"); }),
-              names.end());
-  EXPECT_EQ(names, expectedNames(layers, extra));
+  checkLeft(row);
+  checkExtra(row.extra);
+  checkNames(row, layers, extra);
 }
 
 INSTANTIATE_TEST_SUITE_P(AndThen, OldLevelFile, ::testing::ValuesIn(kRows),

@@ -2,8 +2,11 @@
 // Draws a level's cells into a canvas, for every page of the tool: each cell
 // a block of pixels in its tile kind's colour, a hidden tile with a dark
 // corner, the converter's margin hatched, and marks for crystals, ore, lava
-// spread and landslides. A page hands it a grid: its size, its rows (each as
-// long as it is in the file) and what each cell looks like.
+// spread and landslides. A page hands paint() a grid: its size, its rows
+// (each as long as it is in the file) and what each cell looks like. And it
+// shows one level in the view of level_view.html, from the page data and
+// cells the preview writes: facts, warnings, legend, layers, the cell under
+// the pointer and the picture to save.
 const LevelDrawing = (function () {
   function rgb(hex) {
     return [parseInt(hex.slice(1, 3), 16), parseInt(hex.slice(3, 5), 16), parseInt(hex.slice(5, 7), 16)];
@@ -81,5 +84,247 @@ const LevelDrawing = (function () {
     context.putImageData(image, 0, 0);
   }
 
-  return { rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint };
+  // One level as its view shows it, from the page's data and its cells.
+  function levelOf(meta, cells) {
+    const at = meta.cell, flag = meta.flags;
+    const level = {
+      meta: meta, cells: cells, at: at, flag: flag, W: meta.cols, H: meta.rows,
+      kinds: meta.legend, colours: meta.legend.map(k => rgb(k.colour)),
+      OTHER: meta.other.index, otherColour: rgb(meta.other.colour), rowOf: rowFinder(meta.rowRuns)
+    };
+    level.cellIn = (row, c) => c < row.length ? (row.start + c) * at.size : -1;
+    level.cellAt = (r, c) => level.cellIn(level.rowOf(r), c);
+    level.heightAt = p => (cells[p + at.height] | cells[p + at.height + 1] << 8) << 16 >> 16;
+    level.isMargin = (r, c) => c >= level.W - meta.marginCols || r >= level.H - meta.marginRows;
+    // Very long grids are drawn one cell in `stride` each way, so the canvas stays drawable.
+    level.stride = Math.max(1, Math.ceil(Math.max(level.W, level.H) / 8192));
+    level.size = Math.max(1, Math.min(24, Math.floor(768 / Math.max(
+      Math.ceil(level.W / level.stride), Math.ceil(level.H / level.stride), 1))));
+    return level;
+  }
+
+  // Each row holds as many cells as it does in the file. The data gives the
+  // rows as runs of equal length; a row is found in its run, so that memory
+  // follows the runs, not the rows.
+  function rowFinder(rowRuns) {
+    const runs = [];
+    for (let i = 0, r = 0, start = 0; i < rowRuns.length; i += 2) {
+      runs.push({ firstRow: r, length: rowRuns[i], start: start });
+      r += rowRuns[i + 1];
+      start += rowRuns[i] * rowRuns[i + 1];
+    }
+    return function (r) {
+      let low = 0, high = runs.length - 1;
+      while (low < high) {
+        const mid = (low + high + 1) >> 1;
+        if (runs[mid].firstRow <= r) low = mid; else high = mid - 1;
+      }
+      const run = runs[low];
+      return { r: r, start: run.start + (r - run.firstRow) * run.length, length: run.length };
+    };
+  }
+
+  function byId(id) { return document.getElementById(id); }
+
+  function layersShown() {
+    return {
+      resources: byId("layer-resources").checked, landslides: byId("layer-landslides").checked,
+      lava: byId("layer-lava").checked, heights: byId("layer-heights").checked
+    };
+  }
+
+  // The level as paint() takes it, with the layers as they are switched.
+  function levelGrid(level) {
+    const layers = layersShown(), meta = level.meta, cells = level.cells, at = level.at;
+    const span = Math.max(1, meta.heightHigh - meta.heightLow);
+    return {
+      cols: level.W, rows: level.H, row: level.rowOf,
+      look: function (row, c, look) {
+        const p = level.cellIn(row, c);
+        const flags = cells[p + at.flags];
+        const index = cells[p + at.tile];
+        look.base = index === level.OTHER ? level.otherColour : level.colours[index];
+        look.hidden = index !== level.OTHER && level.kinds[index].hidden;
+        look.hatch = level.isMargin(row.r, c);
+        look.shade = layers.heights ? 0.55 + 0.9 * (level.heightAt(p) - meta.heightLow) / span : 1;
+        look.marks = (layers.resources && cells[p + at.crystals] > 0 ? MARK.crystals : 0) |
+          (layers.resources && cells[p + at.ore] > 0 ? MARK.ore : 0) |
+          (layers.lava && (flags & level.flag.lavaSpread) ? MARK.lavaSpread : 0) |
+          (layers.landslides && (flags & level.flag.landslide) ? MARK.landslide : 0);
+        return true;
+      }
+    };
+  }
+
+  function showFacts(meta) {
+    byId("rowcount").textContent = meta.rowcount === null ? "none" : meta.rowcount;
+    byId("colcount").textContent = meta.colcount === null ? "none" : meta.colcount;
+    for (const key of ["crystals", "ore", "landslides", "lavaspread"]) {
+      document.querySelector('[data-total="' + key + '"]').textContent = meta.totals[key];
+    }
+    const warnings = byId("warnings");
+    warnings.replaceChildren();
+    for (const w of meta.warnings) {
+      const li = document.createElement("li");
+      li.textContent = w;
+      warnings.appendChild(li);
+    }
+    byId("scale-low").textContent = meta.heightLow;
+    byId("scale-high").textContent = meta.heightHigh;
+    const legend = document.querySelector("#legend tbody");
+    legend.replaceChildren();
+    meta.legend.forEach(kind => legend.appendChild(legendRow(kind)));
+  }
+
+  function legendRow(kind) {
+    const tr = document.createElement("tr");
+    tr.dataset.code = kind.code;
+    tr.dataset.count = kind.count;
+    const swatch = document.createElement("span");
+    swatch.className = "swatch" + (kind.hidden ? " hidden" : "");
+    swatch.style.background = kind.colour;
+    const cellsOf = [swatch, String(kind.code), kind.name, String(kind.count)];
+    cellsOf.forEach((content, j) => {
+      const td = document.createElement("td");
+      if (typeof content === "string") td.textContent = content; else td.appendChild(content);
+      if (j === 3) td.className = "count";
+      tr.appendChild(td);
+    });
+    return tr;
+  }
+
+  function draw(level) {
+    byId("scale").style.display = layersShown().heights ? "block" : "none";
+    paint(byId("map"), levelGrid(level), level.size, level.stride);
+  }
+
+  // The picture "Save picture" saves: the whole map, one block of pixels a
+  // cell. A grid too large for that (a crafted file's rows may span far more
+  // than its cells) is drawn one cell in a step, so that the picture stays
+  // within 16,384 pixels a side and 4,096 x 4,096 in all.
+  function pictureScale(level) {
+    const W = level.W, H = level.H;
+    return {
+      block: Math.max(1, Math.min(16, Math.floor(4096 / Math.max(W, H, 1)))),
+      step: Math.max(1, Math.ceil(Math.max(W, H) / 16384), Math.ceil(Math.sqrt(W * H / (4096 * 4096))))
+    };
+  }
+  function makePicture(level) {
+    const scale = pictureScale(level);
+    const picture = document.createElement("canvas");
+    picture.width = Math.max(1, Math.ceil(level.W / scale.step) * scale.block);
+    picture.height = Math.max(1, Math.ceil(level.H / scale.step) * scale.block);
+    paint(picture, levelGrid(level), scale.block, scale.step);
+    return { canvas: picture, block: scale.block, step: scale.step };
+  }
+
+  function savePicture(level) {
+    makePicture(level).canvas.toBlob(blob => {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = level.meta.picture;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, "image/png");
+  }
+
+  // "#picture" shows that picture in the page, for a test to read.
+  function showPicture(level) {
+    const started = performance.now();
+    const made = makePicture(level);
+    const url = made.canvas.toDataURL("image/png");
+    const img = document.createElement("img");
+    img.id = "picture";
+    img.dataset.ms = Math.round(performance.now() - started);
+    img.style.display = "none";
+    img.dataset.name = level.meta.picture;
+    img.dataset.block = made.block;
+    img.dataset.step = made.step;
+    img.src = url;
+    document.body.appendChild(img);
+  }
+
+  function describe(level, r, c) {
+    const p = level.cellAt(r, c);
+    if (p < 0) return "column " + c + ", row " + r + ": no tile in this row.";
+    const cells = level.cells, at = level.at, flag = level.flag;
+    const flags = cells[p + at.flags];
+    const index = cells[p + at.tile];
+    const code = index === level.OTHER ? "other" : level.kinds[index].code;
+    const name = index === level.OTHER ? level.meta.other.name : level.kinds[index].name;
+    return "column " + c + ", row " + r + (level.isMargin(r, c) ? " (border)" : "") +
+      "\ntile " + code + ": " + name +
+      "\nheight " + ((flags & flag.height) ? level.heightAt(p) : "none") +
+      ", crystals " + cells[p + at.crystals] + ", ore " + cells[p + at.ore] +
+      "\nlandslide list: " + ((flags & flag.landslide) ? "yes" : "no") +
+      ", lava-spread list: " + ((flags & flag.lavaSpread) ? "yes" : "no");
+  }
+  function showCell(level, r, c) {
+    if (r < 0 || c < 0 || r >= level.H || c >= level.W) return;
+    byId("cell").innerText = describe(level, r, c);
+  }
+  // "#cell=x,y" describes column x, row y as pointing at it would.
+  function showFragment(level) {
+    const m = /^#cell=(\d+),(\d+)$/.exec(location.hash);
+    if (m) showCell(level, Number(m[2]), Number(m[1]));
+    if (location.hash === "#picture") showPicture(level);
+  }
+
+  // The view's controls act on the level shown last; they are wired once.
+  let shown = null;
+  function listen() {
+    const canvas = byId("map");
+    const show = event => {
+      const rect = canvas.getBoundingClientRect();
+      showCell(shown, Math.floor((event.clientY - rect.top) / shown.size) * shown.stride,
+               Math.floor((event.clientX - rect.left) / shown.size) * shown.stride);
+    };
+    canvas.addEventListener("mousemove", show);
+    canvas.addEventListener("click", show);
+    window.addEventListener("hashchange", () => showFragment(shown));
+    for (const id of ["layer-resources", "layer-landslides", "layer-lava", "layer-heights"]) {
+      byId(id).addEventListener("change", () => draw(shown));
+    }
+    byId("save-picture").addEventListener("click", () => savePicture(shown));
+  }
+
+  function setUpCanvas(level) {
+    const canvas = byId("map");
+    canvas.width = Math.max(1, Math.ceil(level.W / level.stride) * level.size);
+    canvas.height = Math.max(1, Math.ceil(level.H / level.stride) * level.size);
+    byId("drawn").textContent = level.stride > 1 ? "Drawn one cell in " + level.stride +
+      " across and down: the grid is " + level.W + " x " + level.H + "." : "";
+    const step = pictureScale(level).step;
+    byId("picture-note").textContent = step > 1 ? "The picture is drawn one cell in " + step +
+      " across and down, to keep it small enough to save: the grid is " + level.W + " x " +
+      level.H + "." : "";
+  }
+
+  // Where the canvas lies and how large its cells are, for a test to find them.
+  function markRendered(level) {
+    const canvas = byId("map");
+    const rect = canvas.getBoundingClientRect();
+    canvas.dataset.left = Math.round(rect.left + window.scrollX + canvas.clientLeft);
+    canvas.dataset.top = Math.round(rect.top + window.scrollY + canvas.clientTop);
+    canvas.dataset.cellSize = level.size;
+    canvas.dataset.stride = level.stride;
+  }
+
+  // Shows a level in the view: `meta` the page's data, `cellsText` its cells
+  // in base64.
+  function showLevel(meta, cellsText) {
+    const level = levelOf(meta, decodeBase64(cellsText.trim()));
+    if (shown === null) listen();
+    shown = level;
+    showFacts(meta);
+    setUpCanvas(level);
+    draw(level);
+    showFragment(level);
+    markRendered(level);
+    return level;
+  }
+
+  return { rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint, showLevel: showLevel };
 })();

@@ -1,0 +1,105 @@
+#include "zip/zip_writer.h"
+
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+void put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xffu);
+  out += static_cast<char>((value >> 8) & 0xffu);
+}
+
+void put32(std::string& out, std::uint32_t value) {
+  put16(out, value & 0xffffu);
+  put16(out, value >> 16);
+}
+
+constexpr std::uint32_t kVersion = 20;                          // 2.0: stored files in folders
+constexpr std::uint32_t kUtf8Names = 0x0800;                    // general purpose flag 11
+constexpr std::uint32_t kDosDate = (0u << 9) | (1u << 5) | 1u;  // 1980-01-01
+
+// The fields a local header and a central directory entry share, from the
+// version needed to the name's length.
+void putCommonFields(std::string& out, const ZipFile& file, std::uint32_t crc) {
+  put16(out, kVersion);
+  put16(out, kUtf8Names);
+  put16(out, 0);  // stored
+  put16(out, 0);  // 00:00:00
+  put16(out, kDosDate);
+  put32(out, crc);
+  put32(out, static_cast<std::uint32_t>(file.bytes.size()));
+  put32(out, static_cast<std::uint32_t>(file.bytes.size()));
+  put16(out, static_cast<std::uint32_t>(file.name.size()));
+  put16(out, 0);  // no extra field
+}
+
+void putCentralEntry(std::string& out, const ZipFile& file, std::uint32_t crc,
+                     std::uint32_t offset) {
+  put32(out, 0x02014b50u);
+  // Made by Unix, version 2.0: unzip then takes the names' bytes as they are
+  // (UTF-8, as flag 11 says), where for MS-DOS it would read them as CP437.
+  put16(out, (3u << 8) | kVersion);
+  putCommonFields(out, file, crc);
+  put16(out, 0);               // no comment
+  put16(out, 0);               // disk 0
+  put16(out, 0);               // internal attributes
+  put32(out, 0100644u << 16);  // a regular file, rw-r--r--
+  put32(out, offset);
+  out += file.name;
+}
+
+}  // namespace
+
+std::uint32_t crc32Of(std::string_view bytes) {
+  std::uint32_t c = 0xffffffffu;
+  for (const char ch : bytes) c = kCrcTable[(c ^ static_cast<std::uint8_t>(ch)) & 0xffu] ^ (c >> 8);
+  return c ^ 0xffffffffu;
+}
+
+bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
+  constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
+  std::uint64_t total = 22;
+  for (const ZipFile& file : files) {
+    total += 30 + 46 + 2 * file.name.size() + file.bytes.size();
+    if (file.name.size() > 0xffffu) return false;
+  }
+  if (files.size() > 0xffffu || total > kLimit) return false;
+  archive.clear();
+  archive.reserve(static_cast<std::size_t>(total));
+  std::vector<std::uint32_t> crcs, offsets;
+  for (const ZipFile& file : files) {
+    crcs.push_back(crc32Of(file.bytes));
+    offsets.push_back(static_cast<std::uint32_t>(archive.size()));
+    put32(archive, 0x04034b50u);
+    putCommonFields(archive, file, crcs.back());
+    archive += file.name;
+    archive += file.bytes;
+  }
+  const auto directory = static_cast<std::uint32_t>(archive.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    putCentralEntry(archive, files[i], crcs[i], offsets[i]);
+  }
+  const auto directorySize = static_cast<std::uint32_t>(archive.size()) - directory;
+  put32(archive, 0x06054b50u);
+  put16(archive, 0);  // this disk
+  put16(archive, 0);  // the directory's disk
+  put16(archive, static_cast<std::uint32_t>(files.size()));
+  put16(archive, static_cast<std::uint32_t>(files.size()));
+  put32(archive, directorySize);
+  put32(archive, directory);
+  put16(archive, 0);  // no comment
+  return true;
+}

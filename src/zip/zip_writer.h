@@ -1,0 +1,31 @@
+// A zip archive of stored (uncompressed) files, as the page that converts in
+// the browser hands back a campaign's level files in one download. The
+// format, as far as it is written here (all numbers little-endian):
+//   each file:  local header (signature 0x04034b50, version 2.0, flag 11
+//               for UTF-8 names, method 0, the time 1980-01-01 00:00, its
+//               CRC-32 and sizes, its name) and its bytes;
+//   then:       a central directory entry for each file (signature
+//               0x02014b50, made by Unix 2.0, the same fields, the mode
+//               rw-r--r-- and its local header's offset);
+//   last:       the end record (signature 0x06054b50: entries, the
+//               directory's size and offset).
+// No file, nor the whole, may reach 4 GiB, and there are at most 65,535
+// files: no ZIP64. The same files always give the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ZipFile {
+  std::string name;  // UTF-8, "/" between folders
+  std::string bytes;
+};
+
+// CRC-32 as zip files check it (polynomial 0xEDB88320).
+std::uint32_t crc32Of(std::string_view bytes);
+
+// The archive of `files`, in their order; false when it would be too large
+// for a zip without ZIP64.
+bool writeZip(const std::vector<ZipFile>& files, std::string& archive);

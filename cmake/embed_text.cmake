@@ -1,17 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes OUTPUT, a C++ source that defines the std::string_view NAME holding
-# the text of INPUT, a page's HTML, so that a page can be edited as the HTML,
-# CSS and script it is. A line "/*@include FILE*/" in it stands for the
-# whole of FILE, from the same folder: the drawing script and style sheet
-# that every page shares are embedded once in each.
-file(READ "${INPUT}" text)
-get_filename_component(folder "${INPUT}" DIRECTORY)
-string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_.]+\\*/" includes "${text}")
-foreach(include IN LISTS includes)
-  string(REGEX REPLACE "/\\*@include ([A-Za-z0-9_.]+)\\*/" "\\1" name "${include}")
-  file(READ "${folder}/${name}" part)
-  string(REPLACE "${include}" "${part}" text "${text}")
-endforeach()
+# the text of INPUT, a page's HTML with its includes filled in
+# (page_text.cmake), so that a page can be edited as the HTML, CSS and
+# script it is.
+include("${CMAKE_CURRENT_LIST_DIR}/page_text.cmake")
+map2leveldata_page_text("${INPUT}" text)
 string(HEX "${text}" hex)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
 string(REGEX REPLACE "(('[^']+',){16})" "\\1\n  " bytes "${bytes}")

@@ -6,7 +6,7 @@
 TextBuffer makeTextBuffer(std::ostream* stream) {
   TextBuffer buffer;
   buffer.stream = stream;
-  buffer.bytes = std::make_unique_for_overwrite<char[]>(kTextBufferCapacity);
+  buffer.bytes = std::unique_ptr<char[]>(new char[kTextBufferCapacity]);  // left as it is: text fills it
   return buffer;
 }
 

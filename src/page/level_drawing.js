@@ -326,5 +326,94 @@ const LevelDrawing = (function () {
     return level;
   }
 
-  return { rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint, showLevel: showLevel };
+  // A thumbnail as the drawing takes it: one byte a cell, its legend index,
+  // or `none` where there is no cell to draw.
+  function thumbnailGrid(t) {
+    const colours = t.colours.map(rgb);
+    const cells = decodeBase64(t.cells);
+    return {
+      cols: t.cols, rows: t.rows,
+      row: r => ({ start: r * t.cols, length: t.cols }),
+      look: function (row, c, look) {
+        const index = cells[row.start + c];
+        if (index === t.none) return false;  // no cell there, or a code past the legend
+        look.base = colours[index];
+        look.hidden = t.hidden[index];
+        look.hatch = false;
+        look.marks = 0;
+        look.shade = 1;
+        return true;
+      }
+    };
+  }
+
+  // Each cell `scale` pixels across, in its kind's colour, a hidden tile with
+  // a dark corner, as on the map's own page.
+  function drawThumbnail(canvas, t) {
+    const scale = Math.max(1, Math.floor(160 / Math.max(t.cols, t.rows, 1)));
+    canvas.width = Math.max(1, t.cols * scale);
+    canvas.height = Math.max(1, t.rows * scale);
+    paint(canvas, thumbnailGrid(t), scale, 1);
+    canvas.dataset.rendered = "true";
+    canvas.dataset.scale = scale;
+  }
+
+  // As the console counts: "1 crystal", "1,234 crystals".
+  function counted(n, one, many) {
+    return n.toLocaleString("en-US") + " " + (n === 1 ? one : many);
+  }
+  function line(className, text) {
+    const p = document.createElement("p");
+    p.className = className;
+    p.textContent = text;
+    return p;
+  }
+  // A link to the map's page, or one that opens the map in this page.
+  function linked(element, m, open) {
+    if (!m.page && !open) return element;
+    const a = document.createElement("a");
+    a.href = m.page || "#";
+    if (open) a.addEventListener("click", event => { event.preventDefault(); open(); });
+    a.appendChild(element);
+    return a;
+  }
+
+  // The line of a converted map's sizes and counts.
+  function factsOf(m) {
+    const by = "\u00a0x\u00a0";  // a size stays on one line
+    const facts = line("facts", m.width + by + m.height + " cells on a grid of " + m.side + by +
+      m.side + "; " + counted(m.crystals, "crystal", "crystals") + ", " +
+      m.ore.toLocaleString("en-US") + " ore, " +
+      counted(m.landslides, "landslide entry", "landslide entries") + ", " +
+      counted(m.lavaspread, "lava-spread entry", "lava-spread entries"));
+    for (const key of ["crystals", "ore", "landslides", "lavaspread"]) facts.dataset[key] = m[key];
+    return facts;
+  }
+
+  // A map's card in a list of maps: its thumbnail, name, status and facts,
+  // or the message it failed with. `open`, if given, opens it when clicked.
+  function mapCard(m, open) {
+    const article = document.createElement("article");
+    article.className = "map";
+    article.dataset.map = m.name;
+    article.dataset.status = m.status;
+    if (m.thumbnail) {
+      const canvas = document.createElement("canvas");
+      canvas.className = "thumb";
+      drawThumbnail(canvas, m.thumbnail);
+      article.appendChild(linked(canvas, m, open));
+    }
+    const name = document.createElement("h2");
+    name.appendChild(linked(document.createTextNode(m.name), m, open));
+    article.appendChild(name);
+    article.appendChild(line("status", m.status));
+    article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));
+    if (m.warning) article.appendChild(line("warning", m.warning));
+    return article;
+  }
+
+  return {
+    rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint, showLevel: showLevel,
+    counted: counted, mapCard: mapCard
+  };
 })();

@@ -5,9 +5,9 @@
 // message, the map's line, the page's data and cells, and the map's entry
 // for a campaign's list. The narration goes out as it is made, through
 // standard output (WASI fd_write on descriptor 1), so that a host can show
-// it or print it without the module holding it whole. A zip of many level
-// files is made here too. Every call takes and returns plain numbers and
-// pointers into the module's memory.
+// it or print it without the module holding it whole. The zip of many level
+// files and the order of a campaign's maps come from here too. Every call
+// takes and returns plain numbers and pointers into the module's memory.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "page/json_writer.h"
 #include "page/page_data.h"
 #include "page/page_writer.h"
+#include "text/natural_order.h"
 #include "text/output_file.h"
 #include "text/text_sink.h"
 #include "zip/zip_writer.h"
@@ -64,7 +65,8 @@ State& state() {
 // The narration, handed to standard output in the blocks the trace makes.
 struct StandardOutput : std::streambuf {
   std::streamsize xsputn(const char* data, std::streamsize size) override {
-    return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
+    return static_cast<std::streamsize>(
+        std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
   }
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
@@ -131,7 +133,8 @@ void describeLevel(const RunReport& run, const std::string& map) {
   writePageData(data, level, page.summary, names);
   std::ostringstream cells;
   PageText text = makePageText(&cells);
-  if (writeCellData(text, level, page.summary) && closeText(text)) s.results[kPageCells] = cells.str();
+  if (writeCellData(text, level, page.summary) && closeText(text))
+    s.results[kPageCells] = cells.str();
   IndexEntry entry;
   entry.name = map;
   entry.status = IndexStatus::Converted;
@@ -196,6 +199,15 @@ MAP2LEVELDATA_EXPORT("result_data") const char* resultData(int which) {
 MAP2LEVELDATA_EXPORT("result_size") std::int32_t resultSize(int which) {
   if (which < 0 || which >= kResults) return 0;
   return static_cast<std::int32_t>(state().results[static_cast<std::size_t>(which)].size());
+}
+
+// Whether the name `a` comes before `b` (both UTF-8) in a campaign's order:
+// Level2 before Level10, as the native run lists them.
+MAP2LEVELDATA_EXPORT("natural_less")
+int naturalLessExport(const char* a, std::int32_t aLength, const char* b, std::int32_t bLength) {
+  return naturalLess({a, static_cast<std::size_t>(aLength)}, {b, static_cast<std::size_t>(bLength)})
+             ? 1
+             : 0;
 }
 
 // Adds a file to the zip being made: its name (UTF-8) and its bytes, copied.

@@ -28,17 +28,20 @@ std::string cannotRead(const std::error_code& error) {
 }
 
 // Why a folder without Surf.map may have been meant as a map: it holds
-// Surf.map under another case, or other layers. Empty when it holds none.
+// Surf.map under another case, or other layers (the first in layer order
+// is named, whatever order the folder lists them in). Empty when it holds none.
 std::string missingSurfReason(const std::vector<fs::path>& names) {
   std::string otherLayer;
+  std::size_t otherIndex = kLayerCount;
   for (const fs::path& name : names) {
     const std::string text = utf8Text(name);
     if (lowerAscii(text) == lowerAscii(surfName().string())) {
       return "no Surf.map here (it holds " + consoleText(name) + ": the name must be Surf.map)";
     }
-    for (std::size_t i = 1; i < kLayerCount && otherLayer.empty(); ++i) {
+    for (std::size_t i = 1; i < otherIndex; ++i) {
       if (lowerAscii(text) == lowerAscii(layerFileName(static_cast<LayerId>(i)))) {
         otherLayer = consoleText(name);
+        otherIndex = i;
       }
     }
   }

@@ -90,7 +90,10 @@ void unreadableMaps(const fs::path& scratch) {
   stageMap(c / "L5");
   fs::rename(c / "L5" / "Surf.map", c / "L5" / "surf.map");
   fs::create_directories(c / "L6");
-  writeFile(c / "L6" / "Dugg.map", makeLayer(3, 2, {1, 1, 1, 1, 1, 1}));
+  // Named by the first in layer order, whatever order the folder lists them in.
+  for (const char* layer : {"Dugg.map", "Fall.map", "Erod.map"}) {
+    writeFile(c / "L6" / layer, makeLayer(3, 2, {1, 1, 1, 1, 1, 1}));
+  }
   for (const char* folder : {"L4", "L5", "L6"}) fs::permissions(c / folder, fs::perms::all);
 }
 

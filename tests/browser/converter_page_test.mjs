@@ -1,0 +1,325 @@
+// The page that converts in the browser, driven in a real headless Chromium:
+// layers chosen, dropped or given as a folder come back as the very bytes the
+// native program writes for them, a campaign as a zip in the native order,
+// bad input as the native message with nothing to download, hostile names as
+// text; and the page asks the network for nothing.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {
+  LAYERS, PROMPT, dropFiles, downloadOf, launch, layersOf, nativeLines, nativeRun, openPage,
+  scratch, settings, settled, stageMap, zipEntries
+} from "./page_kit.mjs";
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+// Every test's page: it ends with no request made, no script error, and only
+// the downloads the test asked for.
+async function withPage(run, init = null, url = undefined) {
+  const opened = await openPage(browser, url, init);
+  try {
+    await run(opened.page, opened);
+    assert.deepEqual(opened.requests, [], "the page asked the network for something");
+    assert.deepEqual(opened.errors, [], "a script of the page failed");
+  } finally {
+    await opened.context.close();
+  }
+}
+
+const text = (page, selector) => page.$eval(selector, e => e.textContent);
+
+// One map's view against the native run of the same layers.
+async function expectNativeMap(page, native, nativeLine) {
+  assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");
+  assert.equal(await text(page, "#map-line"), nativeLine);
+  assert.ok(native.console.endsWith(PROMPT));
+  assert.equal(await text(page, "#narration-text"), native.console.slice(0, -PROMPT.length));
+  assert.equal(await page.$eval("#narration", e => e.open), false, "the narration starts closed");
+  assert.equal(await page.$eval("#map", e => e.dataset.cellSize > 0), true, "the level is drawn");
+  const saved = await downloadOf(page, "#save-level");
+  assert.equal(saved.name, "leveldata.txt");
+  assert.ok(saved.bytes.equals(native.level), "the saved leveldata.txt is not the native one");
+}
+
+function sampleCampaign(folder, maps) {
+  for (const [name, layers] of Object.entries(maps)) stageMap(path.join(folder, name), layers);
+  return folder;
+}
+
+describe("one map", () => {
+  const layers = layersOf(settings.sample);
+  const native = nativeRun(layers);
+  const campaign = sampleCampaign(path.join(scratch(), "Maps"), { Cave: layers });
+  const line = nativeLines(campaign).Cave;
+
+  test("six layer files chosen", () => withPage(async page => {
+    const folder = stageMap(path.join(scratch(), "Cave"), layers);
+    await page.setInputFiles("#files", LAYERS.map(name => path.join(folder, name)));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-map"), "");
+    await expectNativeMap(page, native, line);
+  }));
+
+  test("a map folder chosen", () => withPage(async page => {
+    await page.setInputFiles("#folder", path.join(campaign, "Cave"));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-map"), "Cave");
+    await expectNativeMap(page, native, line);
+  }));
+
+  test("layer files dropped, their names in any case", () => withPage(async page => {
+    const shouted = {};
+    for (const [name, bytes] of Object.entries(layers)) shouted[name.toUpperCase()] = bytes;
+    shouted["notes.txt"] = Buffer.from("not a layer");
+    await dropFiles(page, shouted);
+    await settled(page);
+    await expectNativeMap(page, native, line);
+  }));
+
+  test("a second drop while the first converts waits its turn", () => withPage(async page => {
+    const pattern = layersOf(settings.pattern);
+    assert.match(await dropFiles(page, layers, pattern), /Another drop waits its turn/);
+    await settled(page);
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(nativeRun(pattern).level), "the second drop's level is not its own");
+  }));
+});
+
+describe("a campaign", () => {
+  const maps = {
+    Level10: layersOf(settings.sample, (name, bytes) => name === "Cror.map" ? null : bytes),
+    Level2: layersOf(settings.pattern),
+    Level1: layersOf(settings.sample),
+    Broken: layersOf(settings.sample, (name, bytes) => name === "Surf.map" ? null : bytes)
+  };
+  const campaign = sampleCampaign(path.join(scratch(), "Campaign"), maps);
+  const lines = nativeLines(campaign);
+  const order = ["Broken", "Level1", "Level2", "Level10"];
+
+  test("lists its maps in the native order with their lines, and saves them all as one zip", () =>
+    withPage(async page => {
+      await page.setInputFiles("#folder", campaign);
+      await settled(page);
+      assert.equal(await text(page, "#list-title"), "Campaign");
+      const cards = await page.$$eval("#maps .map", cards => cards.map(c => ({
+        name: c.dataset.map, status: c.dataset.status, line: c.querySelector(".facts, .message").textContent,
+        thumbnail: c.querySelector("canvas") !== null
+      })));
+      assert.deepEqual(cards.map(c => c.name), order);
+      for (const card of cards) {
+        assert.equal(card.line, lines[card.name], card.name);
+        assert.equal(card.thumbnail, card.status === "converted", card.name);
+      }
+      assert.equal(cards[0].status, "no map");
+      const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
+      assert.deepEqual(zip.map(e => e.name), order.slice(1).map(n => n + "/leveldata.txt"));
+      for (const entry of zip) {
+        const native = fs.readFileSync(path.join(campaign, entry.name));
+        assert.ok(entry.bytes.equals(native), entry.name);
+      }
+    }));
+
+  test("opens each map in its own view and goes back to the list", () => withPage(async page => {
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    await page.click('#maps .map[data-map="Level2"] h2 a');
+    assert.equal(await page.getAttribute("#map-entry", "data-map"), "Level2");
+    assert.equal(await text(page, "#map-line"), lines.Level2);
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(fs.readFileSync(path.join(campaign, "Level2", "leveldata.txt"))));
+    await page.click("#back");
+    assert.equal(await page.isVisible("#maps"), true);
+    assert.equal(await page.isVisible("#one"), false);
+  }));
+});
+
+// Bad input, each with the line the native run ends with (or the page's own
+// where no native run compares), and nothing to download.
+describe("bad input", () => {
+  const sample = () => layersOf(settings.sample);
+  const without = name => layersOf(settings.sample, (n, bytes) => n === name ? null : bytes);
+  const cases = [
+    { name: "a missing Dugg.map", layers: without("Dugg.map"), status: "load failed" },
+    { name: "a size mismatch", status: "load failed",
+      layers: layersOf(settings.sample, (n, bytes) => n === "High.map" ? bytes.subarray(1) : bytes) },
+    { name: "a refused header", status: "refused",
+      layers: layersOf(settings.sample, (n, bytes) => { const b = Buffer.from(bytes); b[8] = 0; return b; }) },
+    { name: "an empty Surf.map", status: "load failed",
+      layers: layersOf(settings.sample, (n, bytes) => n === "Surf.map" ? Buffer.alloc(0) : bytes) }
+  ];
+  for (const c of cases) {
+    test(c.name + " gives the native message and nothing to save", () => withPage(async (page, opened) => {
+      const native = nativeRun(c.layers);
+      assert.equal(native.level, null);
+      const folder = stageMap(path.join(scratch(), "Map"), c.layers);
+      await page.setInputFiles("#folder", folder);
+      await settled(page);
+      assert.equal(await page.getAttribute("#map-entry", "data-status"), c.status);
+      const lastLine = native.console.split("\n").pop();
+      assert.equal(await text(page, "#map-line"), lastLine);
+      assert.equal(await text(page, "#narration-text"), native.console);
+      assert.equal(await page.isVisible("#save-level"), false);
+      assert.equal(await page.isVisible("#level-view"), false);
+      assert.equal(opened.downloads.length, 0);
+    }));
+  }
+
+  test("a folder with no layers, and a layer too large to read", () => withPage(async (page, opened) => {
+    const empty = path.join(scratch(), "Empty");
+    fs.mkdirSync(empty);
+    fs.writeFileSync(path.join(empty, "notes.txt"), "no map here");
+    await page.setInputFiles("#folder", empty);
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "no map");
+    assert.equal(await text(page, "#map-line"), "no map here: it holds no Surf.map, and no folder in it does");
+
+    const huge = stageMap(path.join(scratch(), "Huge"), sample());
+    fs.truncateSync(path.join(huge, "Surf.map"), 3 * 1024 * 1024 * 1024);  // sparse: nothing is written
+    await page.setInputFiles("#folder", huge);
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "too large");
+    assert.equal(await text(page, "#map-line"), "Surf.map is 3.0 GiB, more than the 16 MiB a layer may " +
+      "have on this page, so it was not read; a map's layers are a few kilobytes each");
+    assert.equal(opened.downloads.length, 0);
+  }));
+
+  // A trap in the module, as running out of memory ends a call: the page
+  // says so, makes the module anew and converts the next map as ever.
+  const trapOnce = () => {
+    const instantiate = WebAssembly.instantiate;
+    let trapped = false;
+    WebAssembly.instantiate = async function (...args) {
+      const instance = await instantiate.apply(this, args);
+      if (trapped) return instance;
+      trapped = true;
+      const exports = Object.assign({}, instance.exports);
+      exports.convert = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+      return { exports: exports };
+    };
+  };
+  test("a module that runs out of memory", () => withPage(async page => {
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "too large");
+    assert.equal(await text(page, "#map-line"),
+      "This map is too large to convert in this browser (memory access out of bounds).");
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
+    await settled(page);
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(nativeRun(sample()).level));
+  }, trapOnce));
+});
+
+describe("names", () => {
+  const names = ["<img src=x onerror=window.__pwned=1>", "Level\u2028Two", "<svg onload=window.__pwned=2>",
+                 "&amp; \"quoted\" 'single'"];
+  test("folder names are shown as text, and no script of theirs runs", () => withPage(async page => {
+    const campaign = path.join(scratch(), "<b>Campaign");
+    for (const name of names) stageMap(path.join(campaign, name), layersOf(settings.pattern));
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    assert.equal(await text(page, "#list-title"), "<b>Campaign");
+    const shown = await page.$$eval("#maps .map", cards => cards.map(c => [c.dataset.map, c.querySelector("h2").textContent]));
+    assert.deepEqual(shown.map(s => s[0]).sort(), [...names].sort());
+    for (const [name, heading] of shown) assert.equal(heading, name);
+    await page.click('#maps .map:first-child h2 a');
+    assert.equal(await text(page, "#map-name"), shown[0][0]);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assert.equal(await page.$$eval("#maps img, #maps script, #maps b, #list-title *, #map-name *", e => e.length), 0);
+    assert.equal(await page.$$eval("script", e => e.length), 4, "only the page's own scripts");
+  }));
+});
+
+// "Write into the folder", where a page may write: Chromium lets it only
+// from a secure origin, so these pages come from a server on this machine
+// that serves nothing but the page. The folder picker cannot be answered
+// headless; it hands back a folder of the origin's private file system,
+// where the very same file handles write.
+describe("write into the folder", () => {
+  let server, url;
+  before(async () => {
+    const http = await import("node:http");
+    server = http.createServer((request, response) => {
+      if (request.url !== "/map2leveldata.html") return response.writeHead(404).end();
+      response.writeHead(200, { "content-type": "text/html" }).end(fs.readFileSync(settings.page));
+    });
+    await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+    url = "http://127.0.0.1:" + server.address().port + "/map2leveldata.html";
+  });
+  after(() => server.close());
+
+  const pickFromPrivateFiles = () => {
+    window.showDirectoryPicker = async () => {
+      let folder = await navigator.storage.getDirectory();
+      for (const name of window.pick.split("/")) folder = await folder.getDirectoryHandle(name);
+      return folder;
+    };
+  };
+  // Files into the private file system: `files` maps each path to its bytes,
+  // or to null for a folder.
+  const stagePrivate = (page, files) => page.evaluate(async files => {
+    for (const [where, bytes] of files) {
+      let folder = await navigator.storage.getDirectory();
+      const names = where.split("/");
+      const last = names.pop();
+      for (const name of names) folder = await folder.getDirectoryHandle(name, { create: true });
+      if (bytes === null) { await folder.getDirectoryHandle(last, { create: true }); continue; }
+      const writable = await (await folder.getFileHandle(last, { create: true })).createWritable();
+      await writable.write(new Uint8Array(bytes));
+      await writable.close();
+    }
+  }, Object.entries(files).map(([where, bytes]) => [where, bytes === null ? null : Array.from(bytes)]));
+  const privateFile = (page, where) => page.evaluate(async where => {
+    let folder = await navigator.storage.getDirectory();
+    const names = where.split("/");
+    const last = names.pop();
+    for (const name of names) folder = await folder.getDirectoryHandle(name);
+    const file = await folder.getFileHandle(last).then(h => h.getFile(), () => null);
+    return file === null ? null : Array.from(new Uint8Array(await file.arrayBuffer()));
+  }, where);
+  const mapFiles = (folder, layers) =>
+    Object.fromEntries(Object.entries(layers).map(([name, bytes]) => [folder + "/" + name, bytes]));
+  const reportOf = (page, list) => page.$$eval(list + " li", items => items.map(li => li.textContent));
+
+  test("one map: into its folder, and not into another or onto a folder", () => withPage(async page => {
+    const layers = layersOf(settings.sample);
+    await stagePrivate(page, { ...mapFiles("Cave", layers), "Cave/leveldata.txt": Buffer.from("old\r\n"),
+                               "Other/notes.txt": Buffer.from("x"), ...mapFiles("Odd", layers),
+                               "Odd/leveldata.txt": null });
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+    await settled(page);
+    const writes = [["Cave", "Cave/leveldata.txt written"],
+      ["Other", "Cave/leveldata.txt: the folder chosen does not hold this map's layers, so nothing was written there"],
+      ["Odd", /^Couldn't write Cave\/leveldata.txt! Writing failed: .+\. Any older leveldata.txt is kept as it was\.$/]];
+    for (const [folder, line] of writes) {
+      await page.evaluate(folder => { window.pick = folder; }, folder);
+      await page.click("#write-level");
+      await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+      const report = await reportOf(page, "#map-report");
+      assert.equal(report.length, 1);
+      if (typeof line === "string") assert.equal(report[0], line); else assert.match(report[0], line);
+    }
+    assert.deepEqual(await privateFile(page, "Cave/leveldata.txt"), Array.from(nativeRun(layers).level));
+    assert.equal(await privateFile(page, "Other/leveldata.txt"), null);
+  }, pickFromPrivateFiles, url));
+
+  test("a campaign: each map's leveldata.txt beside its layers", () => withPage(async page => {
+    const maps = { Level1: layersOf(settings.sample), Level2: layersOf(settings.pattern) };
+    const campaign = sampleCampaign(path.join(scratch(), "Campaign"), maps);
+    nativeLines(campaign);
+    await stagePrivate(page, { ...mapFiles("Campaign/Level1", maps.Level1), ...mapFiles("Campaign/Level2", maps.Level2) });
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    await page.evaluate(() => { window.pick = "Campaign"; });
+    await page.click("#write-all");
+    await page.waitForFunction(() => document.querySelectorAll("#list-report li").length === 2);
+    assert.deepEqual(await reportOf(page, "#list-report"), ["Level1/leveldata.txt written", "Level2/leveldata.txt written"]);
+    for (const map of Object.keys(maps)) {
+      assert.deepEqual(await privateFile(page, "Campaign/" + map + "/leveldata.txt"),
+                       Array.from(fs.readFileSync(path.join(campaign, map, "leveldata.txt"))));
+    }
+  }, pickFromPrivateFiles, url));
+});

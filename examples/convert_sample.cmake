@@ -1,6 +1,7 @@
 # Converts a copy of the sample map in a scratch folder, so the sample itself
-# stays clean, and draws its preview page. Called by the convert-sample
-# target with PROGRAM, PREVIEW, SAMPLE_DIR and RUN_DIR set.
+# stays clean, and draws its preview page; puts the page that converts in
+# the browser beside it when PAGE names one. Called by the convert-sample
+# target with PROGRAM, PREVIEW, PAGE, SAMPLE_DIR and RUN_DIR set.
 file(REMOVE_RECURSE "${RUN_DIR}")
 file(MAKE_DIRECTORY "${RUN_DIR}")
 file(GLOB layers "${SAMPLE_DIR}/*.map")
@@ -29,3 +30,10 @@ message(STATUS "Converted the sample map in ${RUN_DIR}")
 message(STATUS "  level file:   ${RUN_DIR}/leveldata.txt")
 message(STATUS "  console:      ${RUN_DIR}/console.txt")
 message(STATUS "  preview page: ${RUN_DIR}/leveldata.html")
+if(PAGE)
+  file(COPY_FILE "${PAGE}" "${RUN_DIR}/map2leveldata.html")
+  message(STATUS "  converter page, to open in a browser and drop a map folder onto:")
+  message(STATUS "                ${RUN_DIR}/map2leveldata.html")
+else()
+  message(STATUS "  (the converter page for the browser needs the wasm32-wasi packages; see the README)")
+endif()

@@ -4,8 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # each program is stripped, carries its icon and version and needs only
 # Windows' own DLLs; and its map2leveldata.exe, unpacked and run under Wine
 # on the zip's own sample, writes the same leveldata.txt as the Linux program
-# on examples/sample. Called with ZIP, WINE64, PREFIX, SAMPLE_DIR,
-# LINUX_PROGRAM, OBJDUMP, VERSION and WORK_DIR.
+# on examples/sample. With PAGE_DIR, it also holds that folder's
+# map2leveldata.html, the page that converts in the browser. Called with
+# ZIP, WINE64, PREFIX, SAMPLE_DIR, LINUX_PROGRAM, OBJDUMP, VERSION, PAGE_DIR
+# and WORK_DIR.
 set(ENV{WINEPREFIX} "${PREFIX}")
 set(ENV{WINEDEBUG} "-all")
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -18,9 +20,13 @@ if(NOT status EQUAL 0)
 endif()
 message(STATUS "${ZIP} holds:\n${listing}")
 get_filename_component(top "${ZIP}" NAME_WLE)
+set(page_entry "")
+if(PAGE_DIR)
+  set(page_entry map2leveldata.html)
+endif()
 foreach(entry map2leveldata.exe leveldata-preview.exe "START HERE.txt" README.md
               docs/user_guide.md docs/preview.png docs/levels.png sample/Surf.map sample/Dugg.map
-              sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map)
+              sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map ${page_entry})
   string(FIND "${listing}" "${top}/${entry}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${ZIP} lacks ${top}/${entry}")
@@ -34,6 +40,13 @@ if(NOT status EQUAL 0)
 endif()
 
 set(unpacked "${WORK_DIR}/unpacked/${top}")
+if(PAGE_DIR)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${unpacked}/map2leveldata.html"
+                          "${PAGE_DIR}/map2leveldata.html" RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "the zip's map2leveldata.html is not the one built in ${PAGE_DIR}")
+  endif()
+endif()
 
 # START HERE.txt names both programs, the prompt and the next step within its
 # first 40 lines, with the CR LF line ends Notepad shows.

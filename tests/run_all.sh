@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test of map2leveldata:
-#   1. the Windows executables and their zip, cross-built with MinGW-w64 (preset windows);
-#   2. the whole suite, warnings as errors (preset ci);
-#   3. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
-#   4. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
-#   5. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine);
-#   6. clang-tidy on the product sources, as .clang-tidy says.
+#   1. the core built for WebAssembly: the module, its page and its node runner (preset wasm);
+#   2. the Windows executables and their zip, with the page, cross-built with MinGW-w64 (preset windows);
+#   3. the whole suite, warnings as errors (preset ci), with the module against the native
+#      program under node and the converter page in Chromium, driven by playwright-core
+#      (npm ci --prefix tests/browser);
+#   4. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
+#   5. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
+#   6. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine);
+#   7. clang-tidy on the product sources, as .clang-tidy says.
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +20,25 @@ missing() {
   fi
   echo "run_all: skipping $2: $1 is not installed" >&2
 }
+
+# The module and its page, for the ci build's tests of them.
+wasm_dir=""
+if ! command -v clang++-14 >/dev/null || ! command -v wasm-ld-14 >/dev/null ||
+   ! command -v llvm-ar-14 >/dev/null || [ ! -e /usr/lib/wasm32-wasi/libc.a ] ||
+   [ ! -e /usr/lib/wasm32-wasi/libc++.a ]; then
+  missing "the wasm32-wasi toolchain (wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 llvm-14)" \
+    "the WebAssembly build and its tests"
+elif ! command -v node >/dev/null; then
+  missing "nodejs" "the WebAssembly build and its tests"
+else
+  cmake --workflow --preset wasm
+  wasm_dir=$PWD/build/wasm
+  # Every build below takes its page from there.
+  export MAP2LEVELDATA_WASM_DIR=$wasm_dir
+  if [ ! -d tests/browser/node_modules/playwright-core ]; then
+    missing "playwright-core (npm ci --prefix tests/browser)" "the converter page's browser tests"
+  fi
+fi
 
 wine64=""
 for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)"; do
@@ -46,7 +68,7 @@ if $windows; then
   zip=$PWD/build/windows/map2leveldata-$version-win64.zip
 fi
 cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PREVIEW="$preview" \
-  -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip"
+  -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip" -DMAP2LEVELDATA_WASM_DIR="$wasm_dir"
 cmake --build --preset ci
 ctest --preset ci
 cmake --workflow --preset asan

@@ -29,7 +29,7 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
                COMMAND ${CMAKE_COMMAND} -DZIP=${MAP2LEVELDATA_WINDOWS_PACKAGE} -DWINE64=${WINE64_PROGRAM}
                        -DPREFIX=${wine_prefix} -DSAMPLE_DIR=${PROJECT_SOURCE_DIR}/examples/sample
                        -DLINUX_PROGRAM=$<TARGET_FILE:map2leveldata> -DOBJDUMP=${MINGW_OBJDUMP}
-                       -DVERSION=${PROJECT_VERSION}
+                       -DVERSION=${PROJECT_VERSION} -DPAGE_DIR=${MAP2LEVELDATA_PAGE_DIR}
                        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package-check
                        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_package.cmake)
       set_tests_properties(WindowsPackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)

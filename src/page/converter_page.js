@@ -206,8 +206,9 @@
       folder.files.find(f => layerIndex(f.name) === id) || null;
   }
 
+  // As the native run says it: the first layer it holds in layer order.
   function noSurfReason(folder) {
-    const other = folder.files.find(f => layerIndex(f.name) > 0);
+    const other = LAYERS.map((layer, id) => layerFile(folder, id)).find((f, id) => id > 0 && f !== null);
     return "no Surf.map here (it holds " + other.name + ", but a map needs Surf.map too)";
   }
 
@@ -445,6 +446,7 @@
       : { status: run.status, message: run.message };
     m.name = map.name;
     m.status = run.status;
+    m.line = run.line;
     delete m.page;
     const card = LevelDrawing.mapCard(m, () => showMap(map, true));
     card.dataset.status = run.status;

@@ -390,8 +390,8 @@ const LevelDrawing = (function () {
     return facts;
   }
 
-  // A map's card in a list of maps: its thumbnail, name, status and facts,
-  // or the message it failed with. `open`, if given, opens it when clicked.
+  // A map's card in a list of maps: its thumbnail, name, status and facts
+  // (or its `line`, when it has one), or the message it failed with. `open`, if given, opens it when clicked.
   function mapCard(m, open) {
     const article = document.createElement("article");
     article.className = "map";
@@ -407,7 +407,9 @@ const LevelDrawing = (function () {
     name.appendChild(linked(document.createTextNode(m.name), m, open));
     article.appendChild(name);
     article.appendChild(line("status", m.status));
-    article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));
+    // A list that has each map's line, as a campaign prints it, shows that instead.
+    if (m.line !== undefined) article.appendChild(line(m.status === "converted" ? "facts" : "message", m.line));
+    else article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));
     if (m.warning) article.appendChild(line("warning", m.warning));
     return article;
   }

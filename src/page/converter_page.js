@@ -32,11 +32,18 @@
     module.kept += part.length;
   }
 
-  function narrationText() {
-    let text = module.narration.map(part => decoder.decode(part, { stream: true })).join("") +
-      decoder.decode();
-    if (module.total > module.kept) {
-      text += "\n\u2026 and " + (module.total - module.kept).toLocaleString("en-US") +
+  // A run's narration as it was written, to be read as text only when it is
+  // shown: most runs' narration is never opened.
+  function narrationOfRun() {
+    return { parts: module.narration, kept: module.kept, total: module.total };
+  }
+  const noNarration = { parts: [], kept: 0, total: 0 };
+
+  function narrationText(narration) {
+    const reader = new TextDecoder();
+    let text = narration.parts.map(part => reader.decode(part, { stream: true })).join("") + reader.decode();
+    if (narration.total > narration.kept) {
+      text += "\n\u2026 and " + (narration.total - narration.kept).toLocaleString("en-US") +
         " more bytes of narration, not shown here.";
     }
     return text;
@@ -63,11 +70,13 @@
     new Uint8Array(module.exports.memory.buffer, at, bytes.length).set(bytes);
     return at;
   }
-  function result(which) {
+  // A result in the module's memory, which its next call reuses: copy what is kept.
+  function resultView(which) {
     const e = module.exports;
-    return new Uint8Array(e.memory.buffer, e.result_data(which), e.result_size(which)).slice();
+    return new Uint8Array(e.memory.buffer, e.result_data(which), e.result_size(which));
   }
-  const textResult = which => decoder.decode(result(which));
+  const result = which => resultView(which).slice();
+  const textResult = which => decoder.decode(resultView(which));
 
   function naturalLess(a, b) {
     const x = encoder.encode(a), y = encoder.encode(b);
@@ -101,7 +110,7 @@
       run.cells = textResult(4);
       run.entry = JSON.parse(textResult(5)).maps[0];
     }
-    run.narration = narrationText();
+    run.narration = narrationOfRun();
     return run;
   }
 
@@ -109,11 +118,13 @@
   // it is made anew, and the page goes on.
   async function convertSafely(name, layers) {
     let run;
+    const started = performance.now();
     try {
       run = convertLayers(name, layers);
+      run.ms = performance.now() - started;
     } catch (error) {
       run = { status: "too large", message: "This map is too large to convert in this browser (" +
-        error.message + ").", narration: narrationText() };
+        error.message + ").", narration: narrationOfRun() };
       run.line = run.message;
       await instantiate();
     }
@@ -289,9 +300,9 @@
   }
 
   async function runMap(map) {
-    if (map.kind !== "map") return { status: "no map", message: map.message, line: map.message, narration: "" };
+    if (map.kind !== "map") return { status: "no map", message: map.message, line: map.message, narration: noNarration };
     const read = await readLayers(map.folder);
-    if (!read.layers) return { status: read.status, message: read.message, line: read.message, narration: "" };
+    if (!read.layers) return { status: read.status, message: read.message, line: read.message, narration: noNarration };
     const run = await convertSafely(map.folder.name === null ? "map" : map.folder.name, read.layers);
     run.used = read.used;
     return run;
@@ -427,6 +438,7 @@
     const entry = byId("map-entry");
     entry.dataset.map = map.name;
     entry.dataset.status = run.status;
+    entry.dataset.convertMs = run.ms === undefined ? "" : run.ms.toFixed(2);
     byId("map-name").textContent = map.name === "" ? "These layers" : map.name;
     byId("map-line").textContent = run.line;
     byId("level-view").hidden = !converted;
@@ -434,8 +446,8 @@
     byId("write-level").hidden = !canWrite();
     byId("map-report").replaceChildren();
     byId("narration").open = false;
-    byId("narration").hidden = run.narration === "";
-    byId("narration-text").textContent = run.narration;
+    byId("narration").hidden = run.narration.total === 0;
+    byId("narration-text").textContent = "";
     if (converted) LevelDrawing.showLevel(run.meta, run.cells);
     shown.map = map;
   }
@@ -479,7 +491,9 @@
       " of " + plan.maps.length + ")" : "") + "\u2026" + (waiting > 0 ? " Another drop waits its turn." : ""));
   }
 
+  // For the benchmark: how long the last drop took from its files to its view.
   async function convertPlan(plan) {
+    const started = performance.now();
     let shownAt = 0;
     for (let i = 0; i < plan.maps.length; i++) {
       if (performance.now() - shownAt > 100) {  // let the line show now and then
@@ -490,6 +504,7 @@
       plan.maps[i].run = await runMap(plan.maps[i]);
     }
     if (plan.single) showMap(plan.maps[0], false); else showList(plan);
+    document.body.dataset.lastMs = (performance.now() - started).toFixed(1);
     const converted = plan.maps.filter(m => m.run.status === "converted").length;
     setState(converted === plan.maps.length ? "Done." : "Done: " + converted + " of " +
       LevelDrawing.counted(plan.maps.length, "map", "maps") + " converted.", converted < plan.maps.length);
@@ -526,6 +541,10 @@
   }
 
   function listenForActions() {
+    byId("narration").addEventListener("toggle", () => {
+      const text = byId("narration-text");
+      if (byId("narration").open && text.textContent === "") text.textContent = narrationText(shown.map.run.narration);
+    });
     byId("back").addEventListener("click", () => showList(shown.plan));
     byId("save-level").addEventListener("click", () => download(shown.map.run.level, LEVEL, "text/plain"));
     byId("save-all").addEventListener("click", () => {
@@ -544,6 +563,7 @@
   listenForActions();
   queue = loadModule().then(() => {
     setState("Ready: drop a map folder, or choose its layer files.");
+    document.body.dataset.readyMs = performance.now().toFixed(1);
     document.body.dataset.ready = "true";
   });
   queue.catch(error => setState("This browser cannot run the converter: " + error.message, true));

@@ -31,13 +31,19 @@ async function withPage(run, init = null, url = undefined) {
 
 const text = (page, selector) => page.$eval(selector, e => e.textContent);
 
+// The narration, as it reads once its closed <details> is opened.
+async function narrationOf(page) {
+  assert.equal(await page.$eval("#narration", e => e.open), false, "the narration starts closed");
+  await page.click("#narration summary");
+  return text(page, "#narration-text");
+}
+
 // One map's view against the native run of the same layers.
 async function expectNativeMap(page, native, nativeLine) {
   assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");
   assert.equal(await text(page, "#map-line"), nativeLine);
   assert.ok(native.console.endsWith(PROMPT));
-  assert.equal(await text(page, "#narration-text"), native.console.slice(0, -PROMPT.length));
-  assert.equal(await page.$eval("#narration", e => e.open), false, "the narration starts closed");
+  assert.equal(await narrationOf(page), native.console.slice(0, -PROMPT.length));
   assert.equal(await page.$eval("#map", e => e.dataset.cellSize > 0), true, "the level is drawn");
   const saved = await downloadOf(page, "#save-level");
   assert.equal(saved.name, "leveldata.txt");
@@ -160,7 +166,7 @@ describe("bad input", () => {
       assert.equal(await page.getAttribute("#map-entry", "data-status"), c.status);
       const lastLine = native.console.split("\n").pop();
       assert.equal(await text(page, "#map-line"), lastLine);
-      assert.equal(await text(page, "#narration-text"), native.console);
+      assert.equal(await narrationOf(page), native.console);
       assert.equal(await page.isVisible("#save-level"), false);
       assert.equal(await page.isVisible("#level-view"), false);
       assert.equal(opened.downloads.length, 0);

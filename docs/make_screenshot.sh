@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the docs' pictures: docs/preview.png, the sample map's preview page,
-# and docs/levels.png, the index page of a small campaign made from the
-# sample (the sample, the sample without Erod.map, and one without Dugg.map,
-# which fails). Converts copies, draws them and photographs the pages in
-# headless Chromium.
+# docs/levels.png, the index page of a small campaign made from the sample
+# (the sample, the sample without Erod.map, and one without Dugg.map, which
+# fails), and docs/converter.png, the page that converts in the browser with
+# the sample's folder chosen. Converts copies, draws them and photographs the
+# pages in headless Chromium; the last needs the wasm build (preset wasm)
+# and playwright-core (npm ci --prefix tests/browser) to choose the folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v chromium >/dev/null || { echo "make_screenshot: needs chromium" >&2; exit 1; }
@@ -33,4 +35,9 @@ done
 rm "$campaign/Level2/Erod.map" "$campaign/Level3/Dugg.map"
 build/default/map2leveldata --no-wait "$campaign" >/dev/null || true
 shoot "$campaign/levels.html" docs/levels.png 760,420
-echo "make_screenshot: wrote docs/preview.png and docs/levels.png"
+
+cmake --workflow --preset wasm >/dev/null
+mkdir "$work/Sample"
+cp examples/sample/*.map "$work/Sample"
+node docs/converter_screenshot.mjs build/wasm/map2leveldata.html "$work/Sample" docs/converter.png
+echo "make_screenshot: wrote docs/preview.png, docs/levels.png and docs/converter.png"

@@ -505,9 +505,16 @@
     }
     if (plan.single) showMap(plan.maps[0], false); else showList(plan);
     document.body.dataset.lastMs = (performance.now() - started).toFixed(1);
+    setState(doneLine(plan), plan.maps.some(m => m.run.status !== "converted"));
+  }
+
+  function doneLine(plan) {
     const converted = plan.maps.filter(m => m.run.status === "converted").length;
-    setState(converted === plan.maps.length ? "Done." : "Done: " + converted + " of " +
-      LevelDrawing.counted(plan.maps.length, "map", "maps") + " converted.", converted < plan.maps.length);
+    if (plan.single) {
+      return converted === 1 ? "Done: the button under the drawing saves leveldata.txt." : "Not converted.";
+    }
+    return "Done: " + converted + " of " + LevelDrawing.counted(plan.maps.length, "map", "maps") +
+      " converted; Save all gives their level files in one zip.";
   }
 
   function enqueue(makeTree) {

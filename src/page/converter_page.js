@@ -12,8 +12,10 @@
   // A map's layers are a few kilobytes (127 x 127 cells is 32 KiB); a
   // larger file is no layer of a map, and is not read.
   const LAYER_LIMIT = 16 * 1024 * 1024;
-  // The narration shown: a crafted map can narrate far more than a page should hold.
-  const NARRATION_KEPT = 4 * 1024 * 1024;
+  // The narration kept to be shown, for one map and for all the maps of a
+  // drop: a crafted map, or a campaign of many, can narrate far more than a
+  // page should hold.
+  const NARRATION_KEPT = 4 * 1024 * 1024, NARRATION_BUDGET = 64 * 1024 * 1024;
   // A module that grew past this is made anew after its run, to give the memory back.
   const MEMORY_KEPT = 256 * 1024 * 1024;
   const ENDINGS = ["converted", "refused", "load failed", "stopped"];
@@ -22,12 +24,13 @@
 
   // ---- The module, and one conversion with it.
 
-  const module = { compiled: null, exports: null, narration: [], kept: 0, total: 0 };
+  const module = { compiled: null, exports: null, narration: [], kept: 0, total: 0, room: 0,
+                   budget: NARRATION_BUDGET };
 
   function keepNarration(bytes) {
     module.total += bytes.length;
-    if (module.kept >= NARRATION_KEPT) return;
-    const part = bytes.subarray(0, NARRATION_KEPT - module.kept);
+    if (module.kept >= module.room) return;
+    const part = bytes.subarray(0, module.room - module.kept);
     module.narration.push(part);
     module.kept += part.length;
   }
@@ -93,6 +96,7 @@
     const e = module.exports;
     module.narration = [];
     module.kept = module.total = 0;
+    module.room = Math.min(NARRATION_KEPT, module.budget);
     layers.forEach((bytes, id) => {
       if (bytes === null) return e.set_layer(id, 0, -1);
       const at = copyIn(bytes);
@@ -111,6 +115,7 @@
       run.entry = JSON.parse(textResult(5)).maps[0];
     }
     run.narration = narrationOfRun();
+    module.budget -= module.kept;
     return run;
   }
 
@@ -494,6 +499,7 @@
   // For the benchmark: how long the last drop took from its files to its view.
   async function convertPlan(plan) {
     const started = performance.now();
+    module.budget = NARRATION_BUDGET;
     let shownAt = 0;
     for (let i = 0; i < plan.maps.length; i++) {
       if (performance.now() - shownAt > 100) {  // let the line show now and then

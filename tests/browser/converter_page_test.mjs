@@ -234,6 +234,9 @@ describe("names", () => {
     await page.click('#maps .map:first-child h2 a');
     assert.equal(await text(page, "#map-name"), shown[0][0]);
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    await page.click("#back");
+    const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
+    assert.deepEqual(zip.map(e => e.name).sort(), names.map(n => n + "/leveldata.txt").sort());
     assert.equal(await page.$$eval("#maps img, #maps script, #maps b, #list-title *, #map-name *", e => e.length), 0);
     assert.equal(await page.$$eval("script", e => e.length), 4, "only the page's own scripts");
   }));
@@ -328,4 +331,34 @@ describe("write into the folder", () => {
                        Array.from(fs.readFileSync(path.join(campaign, map, "leveldata.txt"))));
     }
   }, pickFromPrivateFiles, url));
+});
+
+describe("memory", () => {
+  // A 127 x 127 map of varied cells narrates about 3.5 MB.
+  function bigMap(seed) {
+    const layers = {};
+    LAYERS.forEach((name, id) => {
+      const bytes = Buffer.alloc(16 + 127 * 127 * 2);
+      bytes[8] = 127;
+      bytes[12] = 127;
+      for (let i = 16; i < bytes.length; i += 2) bytes[i] = (i * 7 + id * 13 + seed) % 5;
+      layers[name] = bytes;
+    });
+    return layers;
+  }
+  test("a campaign keeps at most 64 MiB of narration in all", () => withPage(async page => {
+    const maps = {};
+    for (let i = 1; i <= 24; i++) maps["Level" + i] = bigMap(i);
+    const campaign = sampleCampaign(path.join(scratch(), "Big"), maps);
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    const cut = /\n\u2026 and [0-9,]+ more bytes of narration, not shown here\.$/;
+    await page.click('#maps .map[data-map="Level1"] h2 a');
+    const first = await narrationOf(page);
+    assert.doesNotMatch(first, cut);
+    assert.equal(first, nativeRun(maps.Level1).console.slice(0, -PROMPT.length));
+    await page.click("#back");
+    await page.click('#maps .map[data-map="Level24"] h2 a');
+    assert.match(await narrationOf(page), cut);
+  }));
 });

@@ -50,7 +50,7 @@ export function stageMap(folder, layers) {
 export function nativeRun(layers) {
   const folder = stageMap(path.join(scratch(), "map"), layers);
   // A run that ends early reads no word: its input may meet a closed pipe.
-  const run = spawnSync(settings.program, [], { cwd: folder, input: "x\n" });
+  const run = spawnSync(settings.program, [], { cwd: folder, input: "x\n", maxBuffer: 1 << 30 });
   if (run.status !== 0) throw new Error("the native run ended with " + run.status);
   const console = run.stdout;
   const level = path.join(folder, "leveldata.txt");

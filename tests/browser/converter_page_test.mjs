@@ -144,10 +144,9 @@ describe("a campaign", () => {
 
 // Bad input, each with the line the native run ends with (or the page's own
 // where no native run compares), and nothing to download.
-describe("bad input", () => {
-  const sample = () => layersOf(settings.sample);
-  const without = name => layersOf(settings.sample, (n, bytes) => n === name ? null : bytes);
-  const cases = [
+const sample = () => layersOf(settings.sample);
+const without = name => layersOf(settings.sample, (n, bytes) => n === name ? null : bytes);
+const badInput = [
     { name: "a missing Dugg.map", layers: without("Dugg.map"), status: "load failed" },
     { name: "a size mismatch", status: "load failed",
       layers: layersOf(settings.sample, (n, bytes) => n === "High.map" ? bytes.subarray(1) : bytes) },
@@ -155,8 +154,10 @@ describe("bad input", () => {
       layers: layersOf(settings.sample, (n, bytes) => { const b = Buffer.from(bytes); b[8] = 0; return b; }) },
     { name: "an empty Surf.map", status: "load failed",
       layers: layersOf(settings.sample, (n, bytes) => n === "Surf.map" ? Buffer.alloc(0) : bytes) }
-  ];
-  for (const c of cases) {
+];
+
+describe("bad input", () => {
+  for (const c of badInput) {
     test(c.name + " gives the native message and nothing to save", () => withPage(async (page, opened) => {
       const native = nativeRun(c.layers);
       assert.equal(native.level, null);
@@ -172,7 +173,24 @@ describe("bad input", () => {
       assert.equal(opened.downloads.length, 0);
     }));
   }
+});
 
+// A trap in the module, as running out of memory ends a call: the page
+// says so, makes the module anew and converts the next map as ever.
+function trapOnce() {
+  const instantiate = WebAssembly.instantiate;
+  let trapped = false;
+  WebAssembly.instantiate = async function (...args) {
+    const instance = await instantiate.apply(this, args);
+    if (trapped) return instance;
+    trapped = true;
+    const exports = Object.assign({}, instance.exports);
+    exports.convert = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+    return { exports: exports };
+  };
+}
+
+describe("input the page will not convert", () => {
   test("a folder with no layers, and a layer too large to read", () => withPage(async (page, opened) => {
     const empty = path.join(scratch(), "Empty");
     fs.mkdirSync(empty);
@@ -192,20 +210,6 @@ describe("bad input", () => {
     assert.equal(opened.downloads.length, 0);
   }));
 
-  // A trap in the module, as running out of memory ends a call: the page
-  // says so, makes the module anew and converts the next map as ever.
-  const trapOnce = () => {
-    const instantiate = WebAssembly.instantiate;
-    let trapped = false;
-    WebAssembly.instantiate = async function (...args) {
-      const instance = await instantiate.apply(this, args);
-      if (trapped) return instance;
-      trapped = true;
-      const exports = Object.assign({}, instance.exports);
-      exports.convert = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
-      return { exports: exports };
-    };
-  };
   test("a module that runs out of memory", () => withPage(async page => {
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
     await settled(page);
@@ -242,56 +246,63 @@ describe("names", () => {
   }));
 });
 
+// The origin's private file system, for the tests of writing into a folder:
+// the picker hands back the folder named by `window.pick` in it.
+const pickFromPrivateFiles = () => {
+  window.showDirectoryPicker = async () => {
+    let folder = await navigator.storage.getDirectory();
+    for (const name of window.pick.split("/")) folder = await folder.getDirectoryHandle(name);
+    return folder;
+  };
+};
+// Files into the private file system: `files` maps each path to its bytes,
+// or to null for a folder.
+const stagePrivate = (page, files) => page.evaluate(async files => {
+  for (const [where, bytes] of files) {
+    let folder = await navigator.storage.getDirectory();
+    const names = where.split("/");
+    const last = names.pop();
+    for (const name of names) folder = await folder.getDirectoryHandle(name, { create: true });
+    if (bytes === null) { await folder.getDirectoryHandle(last, { create: true }); continue; }
+    const writable = await (await folder.getFileHandle(last, { create: true })).createWritable();
+    await writable.write(new Uint8Array(bytes));
+    await writable.close();
+  }
+}, Object.entries(files).map(([where, bytes]) => [where, bytes === null ? null : Array.from(bytes)]));
+const privateFile = (page, where) => page.evaluate(async where => {
+  let folder = await navigator.storage.getDirectory();
+  const names = where.split("/");
+  const last = names.pop();
+  for (const name of names) folder = await folder.getDirectoryHandle(name);
+  const file = await folder.getFileHandle(last).then(h => h.getFile(), () => null);
+  return file === null ? null : Array.from(new Uint8Array(await file.arrayBuffer()));
+}, where);
+const mapFiles = (folder, layers) =>
+  Object.fromEntries(Object.entries(layers).map(([name, bytes]) => [folder + "/" + name, bytes]));
+const reportOf = (page, list) => page.$$eval(list + " li", items => items.map(li => li.textContent));
+
 // "Write into the folder", where a page may write: Chromium lets it only
 // from a secure origin, so these pages come from a server on this machine
 // that serves nothing but the page. The folder picker cannot be answered
 // headless; it hands back a folder of the origin's private file system,
 // where the very same file handles write.
+async function servePage() {
+  const http = await import("node:http");
+  const server = http.createServer((request, response) => {
+    if (request.url !== "/map2leveldata.html") return response.writeHead(404).end();
+    response.writeHead(200, { "content-type": "text/html" }).end(fs.readFileSync(settings.page));
+  });
+  await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+  return server;
+}
+
 describe("write into the folder", () => {
   let server, url;
   before(async () => {
-    const http = await import("node:http");
-    server = http.createServer((request, response) => {
-      if (request.url !== "/map2leveldata.html") return response.writeHead(404).end();
-      response.writeHead(200, { "content-type": "text/html" }).end(fs.readFileSync(settings.page));
-    });
-    await new Promise(resolve => server.listen(0, "127.0.0.1", resolve));
+    server = await servePage();
     url = "http://127.0.0.1:" + server.address().port + "/map2leveldata.html";
   });
   after(() => server.close());
-
-  const pickFromPrivateFiles = () => {
-    window.showDirectoryPicker = async () => {
-      let folder = await navigator.storage.getDirectory();
-      for (const name of window.pick.split("/")) folder = await folder.getDirectoryHandle(name);
-      return folder;
-    };
-  };
-  // Files into the private file system: `files` maps each path to its bytes,
-  // or to null for a folder.
-  const stagePrivate = (page, files) => page.evaluate(async files => {
-    for (const [where, bytes] of files) {
-      let folder = await navigator.storage.getDirectory();
-      const names = where.split("/");
-      const last = names.pop();
-      for (const name of names) folder = await folder.getDirectoryHandle(name, { create: true });
-      if (bytes === null) { await folder.getDirectoryHandle(last, { create: true }); continue; }
-      const writable = await (await folder.getFileHandle(last, { create: true })).createWritable();
-      await writable.write(new Uint8Array(bytes));
-      await writable.close();
-    }
-  }, Object.entries(files).map(([where, bytes]) => [where, bytes === null ? null : Array.from(bytes)]));
-  const privateFile = (page, where) => page.evaluate(async where => {
-    let folder = await navigator.storage.getDirectory();
-    const names = where.split("/");
-    const last = names.pop();
-    for (const name of names) folder = await folder.getDirectoryHandle(name);
-    const file = await folder.getFileHandle(last).then(h => h.getFile(), () => null);
-    return file === null ? null : Array.from(new Uint8Array(await file.arrayBuffer()));
-  }, where);
-  const mapFiles = (folder, layers) =>
-    Object.fromEntries(Object.entries(layers).map(([name, bytes]) => [folder + "/" + name, bytes]));
-  const reportOf = (page, list) => page.$$eval(list + " li", items => items.map(li => li.textContent));
 
   test("one map: into its folder, and not into another or onto a folder", () => withPage(async page => {
     const layers = layersOf(settings.sample);

@@ -792,31 +792,30 @@ bool runsInOwnConsoleWindow() {
 #endif
 }
 
-NativeFile standardOutputFile() {
+namespace {
+
+// Standard output, or with `errors` standard error.
+NativeFile standardFile(bool errors) {
   NativeFile file;
 #if MAP2LEVELDATA_POSIX
-  file.descriptor = STDOUT_FILENO;
+  file.descriptor = errors ? STDERR_FILENO : STDOUT_FILENO;
 #elif MAP2LEVELDATA_WINDOWS
   // Text mode would write a translated copy in pieces of about 2 KiB.
-  _setmode(_fileno(stdout), _O_BINARY);
-  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  _setmode(_fileno(errors ? stderr : stdout), _O_BINARY);
+  const HANDLE handle = GetStdHandle(errors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (handle != INVALID_HANDLE_VALUE) file.handle = handle;
 #else
-  file.file = stdout;
+  file.file = errors ? stderr : stdout;
 #endif
   return file;
 }
 
+}  // namespace
+
+NativeFile standardOutputFile() {
+  return standardFile(false);
+}
+
 NativeFile standardErrorFile() {
-  NativeFile file;
-#if MAP2LEVELDATA_POSIX
-  file.descriptor = STDERR_FILENO;
-#elif MAP2LEVELDATA_WINDOWS
-  _setmode(_fileno(stderr), _O_BINARY);
-  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle != INVALID_HANDLE_VALUE) file.handle = handle;
-#else
-  file.file = stderr;
-#endif
-  return file;
+  return standardFile(true);
 }

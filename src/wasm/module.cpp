@@ -76,8 +76,8 @@ struct StandardOutput : std::streambuf {
   int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
 
-LayerOutcome readLayer(const std::string& fileName, std::optional<std::int64_t> expectedSize,
-                       MapLayer& layer) {
+LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64_t> expectedSize,
+                           MapLayer& layer) {
   layer = MapLayer{};
   layer.fileName = fileName;
   for (std::size_t i = 0; i < kLayerCount; ++i) {
@@ -98,7 +98,7 @@ LayerOutcome readLayer(const std::string& fileName, std::optional<std::int64_t> 
 }
 
 // The level file goes into the results; it takes its place whenever it is complete.
-NewFile levelFile(std::shared_ptr<std::ostringstream>& text) {
+NewFile levelResult(std::shared_ptr<std::ostringstream>& text) {
   text = std::make_shared<std::ostringstream>();
   NewFile file;
   file.stream = text.get();
@@ -178,7 +178,7 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   std::ostream console(&output);
   std::istringstream input;
   std::shared_ptr<std::ostringstream> level;
-  RunIo io{readLayer, [&level] { return levelFile(level); }, &console, &input};
+  RunIo io{layerFromHost, [&level] { return levelResult(level); }, &console, &input};
   io.waitAtEnd = false;
   io.countTotals = true;
   const RunReport run = runConversion(io);

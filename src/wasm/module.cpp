@@ -37,19 +37,20 @@
 namespace {
 
 // What a host reads back after a run, by number.
-enum Result : int {
-  kLevel = 0,      // leveldata.txt, when the run completed
-  kMessage = 1,    // the message the run ended with, without a line end
-  kLine = 2,       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
-  kPageData = 3,   // the page's data (JSON), as the preview page holds it
-  kPageCells = 4,  // the page's cells (base64), likewise
-  kEntry = 5,      // the map's entry in a campaign's list (JSON, with its thumbnail)
-  kZip = 6,        // the zip made last
-  kResults = 7,
-};
+constexpr std::size_t kLevel = 0;      // leveldata.txt, when the run completed
+constexpr std::size_t kMessage = 1;    // the message the run ended with, without a line end
+constexpr std::size_t kLine = 2;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
+constexpr std::size_t kPageData = 3;   // the page's data (JSON), as the preview page holds it
+constexpr std::size_t kPageCells = 4;  // the page's cells (base64), likewise
+constexpr std::size_t kEntry = 5;      // the map's entry in a campaign's list, with its thumbnail
+constexpr std::size_t kZip = 6;        // the zip made last
+constexpr std::size_t kResults = 7;
 
 // How a run ended, as convert returns it.
-enum Ending : int { kConverted = 0, kRefused = 1, kLoadFailed = 2, kStopped = 3 };
+constexpr int kConverted = 0;
+constexpr int kRefused = 1;
+constexpr int kLoadFailed = 2;
+constexpr int kStopped = 3;
 
 struct State {
   std::array<std::optional<std::string>, kLayerCount> layers;
@@ -110,7 +111,7 @@ NewFile levelResult(std::shared_ptr<std::ostringstream>& text) {
   return file;
 }
 
-Ending endingOf(RunEnd end) {
+int endingOf(RunEnd end) {
   switch (end) {
     case RunEnd::Completed: return kConverted;
     case RunEnd::MapRefused: return kRefused;
@@ -133,8 +134,9 @@ void describeLevel(const RunReport& run, const std::string& map) {
   writePageData(data, level, page.summary, names);
   std::ostringstream cells;
   PageText text = makePageText(&cells);
-  if (writeCellData(text, level, page.summary) && closeText(text))
+  if (writeCellData(text, level, page.summary) && closeText(text)) {
     s.results[kPageCells] = cells.str();
+  }
   IndexEntry entry;
   entry.name = map;
   entry.status = IndexStatus::Converted;
@@ -192,12 +194,13 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
 }
 
 MAP2LEVELDATA_EXPORT("result_data") const char* resultData(int which) {
-  return which >= 0 && which < kResults ? state().results[static_cast<std::size_t>(which)].data()
-                                        : nullptr;
+  return which >= 0 && static_cast<std::size_t>(which) < kResults
+             ? state().results[static_cast<std::size_t>(which)].data()
+             : nullptr;
 }
 
 MAP2LEVELDATA_EXPORT("result_size") std::int32_t resultSize(int which) {
-  if (which < 0 || which >= kResults) return 0;
+  if (which < 0 || static_cast<std::size_t>(which) >= kResults) return 0;
   return static_cast<std::int32_t>(state().results[static_cast<std::size_t>(which)].size());
 }
 

@@ -97,10 +97,12 @@ for name in lists rows unknown; do
     "$(stat -c %s "$crafted/$name.html")" "$(( 8 * input + itself + 65536 ))" >>"$work/crafted.txt"
 done
 
-# Campaigns of 30 maps, 40 x 40 and 127 x 127: one run of the campaign,
-# with and without the narration, against 30 separate runs of the program,
-# one in each map folder; peak memory of the campaign beside one map's.
-printf '\n%-9s %12s %12s %12s %7s %12s %12s\n' campaign "30 runs" "one run" "--trace" ratio "peak RSS" "one map's" >"$work/campaigns.txt"
+# Campaigns of 30 maps, 40 x 40 and 127 x 127: one run of the campaign that
+# writes the level files only, with and without the narration, against 30
+# separate runs of the program, one in each map folder; then the run as a
+# drop makes it, with every map's page and the index; peak memory of the
+# campaign beside one map's.
+printf '\n%-9s %12s %12s %12s %7s %12s %12s %12s\n' campaign "30 runs" "one run" "--trace" ratio "with pages" "peak RSS" "one map's" >"$work/campaigns.txt"
 for set_line in "c40 40 40 1600" "c127 127 127 16129"; do
   read -r name width height cells <<<"$set_line"
   campaign=$work/$name
@@ -111,16 +113,18 @@ for set_line in "c40 40 40 1600" "c127 127 127 16129"; do
   done
   hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$campaign/times.csv" \
     -n separate "for d in '$campaign'/*/; do (cd \"\$d\" && '$program' </dev/null | cat >/dev/null); done" \
-    -n campaign "'$program' --no-wait '$campaign' | cat >/dev/null" \
-    -n traced "'$program' --no-wait --trace '$campaign' | cat >/dev/null" \
+    -n campaign "'$program' --no-wait --no-preview '$campaign' | cat >/dev/null" \
+    -n traced "'$program' --no-wait --no-preview --trace '$campaign' | cat >/dev/null" \
+    -n pages "'$program' --no-wait '$campaign' | cat >/dev/null" \
     >"$campaign/hyperfine.txt"
   /usr/bin/time -f %M -o "$campaign/rss-kib" "$program" --no-wait --trace "$campaign" >/dev/null
   (cd "$campaign/Level01" && /usr/bin/time -f %M -o "$campaign/one-rss-kib" "$program" </dev/null >/dev/null)
   separate=$(awk -F, '$1=="separate" {print $2}' "$campaign/times.csv")
   together=$(awk -F, '$1=="campaign" {print $2}' "$campaign/times.csv")
   traced=$(awk -F, '$1=="traced" {print $2}' "$campaign/times.csv")
-  printf '%-9s %10.4f s %10.4f s %10.4f s %7.2f %8d KiB %8d KiB\n' "$name" "$separate" "$together" \
-    "$traced" "$(awk -v a="$traced" -v b="$separate" 'BEGIN {print a / b}')" \
+  pages=$(awk -F, '$1=="pages" {print $2}' "$campaign/times.csv")
+  printf '%-9s %10.4f s %10.4f s %10.4f s %7.2f %10.4f s %8d KiB %8d KiB\n' "$name" "$separate" "$together" \
+    "$traced" "$(awk -v a="$traced" -v b="$separate" 'BEGIN {print a / b}')" "$pages" \
     "$(cat "$campaign/rss-kib")" "$(cat "$campaign/one-rss-kib")" >>"$work/campaigns.txt"
 done
 

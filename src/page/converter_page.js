@@ -140,7 +140,7 @@
   // ---- What was dropped or chosen: folders of files, as a tree.
 
   function newFolder(name) {
-    return { name: name, files: [], folders: new Map(), handle: null };
+    return { name: name, files: [], folders: new Map(), handle: null, unreadable: null };
   }
   function folderAt(root, parts) {
     let folder = root;
@@ -181,10 +181,14 @@
   const fileOf = entry => new Promise((resolve, reject) => entry.file(resolve, reject));
 
   // A dropped folder, read two levels deep: a campaign's map folders are one
-  // level down, and nothing deeper is a map.
+  // level down, and nothing deeper is a map. One that cannot be listed says why.
   async function readFolder(entry, folder, depth) {
     const reader = entry.createReader();
-    for (let batch = await entriesOf(reader); batch.length > 0; batch = await entriesOf(reader)) {
+    const next = () => entriesOf(reader).catch(error => {
+      folder.unreadable = error.message;
+      return [];
+    });
+    for (let batch = await next(); batch.length > 0; batch = await next()) {
       for (const child of batch) {
         if (child.isFile) {
           folder.files.push({ name: child.name, file: await fileOf(child).catch(error => error) });
@@ -237,14 +241,23 @@
   // What a folder dropped or chosen holds: itself as a map, when it holds a
   // layer; else a campaign, its folders that hold one; else no map at all.
   function contentsOf(top) {
+    if (top.unreadable !== null) {
+      return { campaign: false, maps: [noMapOf(top, [], "it cannot be read: " + top.unreadable)] };
+    }
     if (holdsLayers(top)) return { campaign: false, maps: [mapOf(top, [], top)] };
-    const inner = Array.from(top.folders.values()).filter(holdsLayers).sort(naturalOrder);
+    const inner = Array.from(top.folders.values()).filter(f => f.unreadable !== null || holdsLayers(f))
+      .sort(naturalOrder);
     if (inner.length === 0) {
       return { campaign: false,
                maps: [noMapOf(top, [], "no map here: it holds no Surf.map, and no folder in it does")] };
     }
-    return { campaign: true, maps: inner.map(f => holdsSurf(f) ? mapOf(top, [f.name], f)
-                                                               : noMapOf(top, [f.name], noSurfReason(f))) };
+    return { campaign: true, maps: inner.map(f => mapOrWhyNot(top, f)) };
+  }
+
+  // A campaign's folder as its line reports it, as the native run does.
+  function mapOrWhyNot(top, folder) {
+    if (folder.unreadable !== null) return noMapOf(top, [folder.name], "it cannot be read: " + folder.unreadable);
+    return holdsSurf(folder) ? mapOf(top, [folder.name], folder) : noMapOf(top, [folder.name], noSurfReason(folder));
   }
 
   // What to convert: `maps`, each with its `path`, the names that lead to it

@@ -24,6 +24,25 @@ bool writeSeed(const std::string& path, const MemoryFolder& folder) {
   return static_cast<bool>(out);
 }
 
+// Hand-made level files at the edges the converter never writes: counts
+// at both ends of 32 bits, a byte order mark, hidden and unknown codes,
+// short rows and entries off the grid.
+void writeLevelSeeds(const std::string& folder) {
+  const std::pair<const char*, const char*> levels[] = {
+      {"extreme-counts",
+       "info{\nrowcount:2147483647\ncolcount:-2147483648\n}\ntiles{\n1,-2147483648,\n}\n"
+       "height{\n2147483647,\n}\n"},
+      {"negative-counts", "info{\nrowcount:-1\ncolcount:-2147483647\n}\ntiles{\n38,\n\n}\n"},
+      {"byte-order-mark", "\xef\xbb\xbftiles{\n1,\n}\nlavaspread{\n60:0,0/\n\n}\n"},
+      {"short-rows-and-far-entries",
+       "tiles{\n112,106,999,\n1,\n}\nlandslidefrequency{\n20:-1,0/2147483647,1/0,1/\n}\n"},
+  };
+  for (const auto& [name, text] : levels) {
+    std::ofstream level(folder + "/" + name + ".txt", std::ios::binary);
+    level << text;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,21 +79,6 @@ int main(int argc, char** argv) {
       level << run.level;
     }
   }
-  // Hand-made level files at the edges the converter never writes: counts
-  // at both ends of 32 bits, a byte order mark, hidden and unknown codes,
-  // short rows and entries off the grid.
-  const std::pair<const char*, const char*> levels[] = {
-      {"extreme-counts",
-       "info{\nrowcount:2147483647\ncolcount:-2147483648\n}\ntiles{\n1,-2147483648,\n}\n"
-       "height{\n2147483647,\n}\n"},
-      {"negative-counts", "info{\nrowcount:-1\ncolcount:-2147483647\n}\ntiles{\n38,\n\n}\n"},
-      {"byte-order-mark", "\xef\xbb\xbftiles{\n1,\n}\nlavaspread{\n60:0,0/\n\n}\n"},
-      {"short-rows-and-far-entries",
-       "tiles{\n112,106,999,\n1,\n}\nlandslidefrequency{\n20:-1,0/2147483647,1/0,1/\n}\n"},
-  };
-  for (const auto& [name, text] : levels) {
-    std::ofstream level(std::string(argv[3]) + "/" + name + ".txt", std::ios::binary);
-    level << text;
-  }
+  writeLevelSeeds(argv[3]);
   return 0;
 }

@@ -649,21 +649,44 @@ std::string decodedLink(const std::string& link) {
   return path;
 }
 
+// A map of the index page's test, and what its card must say.
+struct IndexMap {
+  std::string folder;
+  MemoryFolder layers;
+  std::string status;
+  std::string counts;  // crystals, ore, landslide and lava-spread entries
+  std::string facts;   // the line that says them
+};
+
+// A converted map's card: its counts, its facts, its thumbnail drawn and its
+// link to a page that is there.
+void expectConvertedCard(const std::string& html, const IndexMap& map, const fs::path& campaign) {
+  EXPECT_EQ(between(html, "data-crystals=\"", '"') + " " + between(html, "data-ore=\"", '"') + " " +
+                between(html, "data-landslides=\"", '"') + " " +
+                between(html, "data-lavaspread=\"", '"'),
+            map.counts)
+      << map.folder;
+  // Its sizes are held together by no-break spaces.
+  std::string facts = between(between(html, "<p class=\"facts\"", '<'), ">", '\0');
+  for (std::size_t at; (at = facts.find("&nbsp;")) != std::string::npos;) {
+    facts.replace(at, 6, " ");
+  }
+  EXPECT_EQ(facts, map.facts) << map.folder;
+  EXPECT_NE(between(html, "<canvas class=\"thumb\"", '>').find("data-rendered=\"true\""),
+            std::string::npos)
+      << map.folder;
+  const std::string link = between(html, "href=\"", '"');
+  EXPECT_TRUE(fs::is_regular_file(campaign / decodedLink(link))) << map.folder << ": " << link;
+}
+
 // The index page in a real browser: every map with its status and counts,
 // every thumbnail drawn, every link to a page that is there.
 TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
   if (programUnderTest().browser.empty()) GTEST_SKIP() << "no --browser given";
   if (programUnderTest().launched) GTEST_SKIP() << "the pages are the native ones";
-  struct Map {
-    std::string folder;
-    MemoryFolder layers;
-    std::string status;
-    std::string counts;  // crystals, ore, landslide and lava-spread entries
-    std::string facts;   // the line that says them
-  };
   MemoryFolder single = folderWith(LayerId::Cror, 1, 1, {1});  // one crystal
   slot(single, LayerId::Erod) = makeLayer(1, 1, {1});          // one lava-spread entry
-  const Map maps[] = {
+  const IndexMap maps[] = {
       {"Level1", workedExampleFolder(), "converted", "9 4 8 4",
        "3 x 2 cells on a grid of 8 x 8; 9 crystals, 4 ore, 8 landslide entries, 4 lava-spread "
        "entries"},
@@ -678,7 +701,7 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
        "1 x 1 cells on a grid of 8 x 8; 1 crystal, 0 ore, 0 landslide entries, 1 lava-spread "
        "entry"},
   };
-  for (const Map& map : maps) {
+  for (const IndexMap& map : maps) {
     fs::create_directories(scratch_ / "Campaign" / map.folder);
     writeFolder(scratch_ / "Campaign" / map.folder, map.layers);
   }
@@ -687,7 +710,7 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
   const std::string dom =
       browsePage(scratch_ / "profile", scratch_ / "Campaign" / "levels.html", {"--dump-dom"});
   EXPECT_NE(dom.find("<body data-rendered=\"true\">"), std::string::npos);
-  for (const Map& map : maps) {
+  for (const IndexMap& map : maps) {
     const std::size_t card = dom.find("<article class=\"map\" data-map=\"" + map.folder + "\"");
     ASSERT_NE(card, std::string::npos) << map.folder;
     const std::string html = dom.substr(card, dom.find("</article>", card) - card);
@@ -698,23 +721,7 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
       EXPECT_EQ(html.find("href="), std::string::npos);
       continue;
     }
-    EXPECT_EQ(between(html, "data-crystals=\"", '"') + " " + between(html, "data-ore=\"", '"') +
-                  " " + between(html, "data-landslides=\"", '"') + " " +
-                  between(html, "data-lavaspread=\"", '"'),
-              map.counts)
-        << map.folder;
-    // Its sizes are held together by no-break spaces.
-    std::string facts = between(between(html, "<p class=\"facts\"", '<'), ">", '\0');
-    for (std::size_t at; (at = facts.find("&nbsp;")) != std::string::npos;) {
-      facts.replace(at, 6, " ");
-    }
-    EXPECT_EQ(facts, map.facts) << map.folder;
-    EXPECT_NE(between(html, "<canvas class=\"thumb\"", '>').find("data-rendered=\"true\""),
-              std::string::npos)
-        << map.folder;
-    const std::string link = between(html, "href=\"", '"');
-    EXPECT_TRUE(fs::is_regular_file(scratch_ / "Campaign" / decodedLink(link)))
-        << map.folder << ": " << link;
+    expectConvertedCard(html, map, scratch_ / "Campaign");
   }
 }
 

@@ -355,7 +355,32 @@ const Leaves kLeaves[] = {
      true},
 };
 
-class PreviewLeaves : public Preview, public ::testing::WithParamInterface<Leaves> {};
+class PreviewLeaves : public Preview, public ::testing::WithParamInterface<Leaves> {
+ protected:
+  // A run whose memory and page a bounded row holds within their bounds.
+  void runWithinBounds(const Leaves& row, const std::string& content) {
+    RunningProgram program = startProgram(scratch_.path, [&] {
+      ChildSettings settings = child_;
+      settings.arguments = row.arguments;
+      return settings;
+    }());
+    closeInput(program);
+    ASSERT_TRUE(waitForExit(program));
+    EXPECT_EQ(program.exitStatus, 0) << errorOutput(program);
+    const auto inputBytes = static_cast<long>(content.size());
+    if (row.bounded && !kSanitized && !programUnderTest().launched) {
+      EXPECT_LE(program.peakMemoryKiB, (8 * inputBytes + (32 << 20)) / 1024);
+    }
+    if (row.bounded) {
+      const auto page = static_cast<long>(fs::file_size(scratch_ / row.page));
+      const auto pageItself = static_cast<long>(readFile(patternPage()).size());
+      EXPECT_LE(page, 8 * inputBytes + pageItself + (64 << 10));
+      std::cout << "[ figures  ] " << row.name << ": input " << inputBytes << " B, peak "
+                << program.peakMemoryKiB << " KiB, page " << page << " B\n";
+    }
+    closeProgram(program);
+  }
+};
 
 TEST_P(PreviewLeaves, ItsInputAndWritesOnlyItsPage) {
   const Leaves& row = GetParam();
@@ -382,26 +407,7 @@ TEST_P(PreviewLeaves, ItsInputAndWritesOnlyItsPage) {
     const std::string log = readFile(logs / "strace.log");
     EXPECT_EQ(flushBeforeRenameViolation(log, row.page), "") << log;
   } else {
-    RunningProgram program = startProgram(scratch_.path, [&] {
-      ChildSettings settings = child_;
-      settings.arguments = row.arguments;
-      return settings;
-    }());
-    closeInput(program);
-    ASSERT_TRUE(waitForExit(program));
-    EXPECT_EQ(program.exitStatus, 0) << errorOutput(program);
-    const auto inputBytes = static_cast<long>(content.size());
-    if (row.bounded && !kSanitized && !programUnderTest().launched) {
-      EXPECT_LE(program.peakMemoryKiB, (8 * inputBytes + (32 << 20)) / 1024);
-    }
-    if (row.bounded) {
-      const auto page = static_cast<long>(fs::file_size(scratch_ / row.page));
-      const auto pageItself = static_cast<long>(readFile(patternPage()).size());
-      EXPECT_LE(page, 8 * inputBytes + pageItself + (64 << 10));
-      std::cout << "[ figures  ] " << row.name << ": input " << inputBytes << " B, peak "
-                << program.peakMemoryKiB << " KiB, page " << page << " B\n";
-    }
-    closeProgram(program);
+    runWithinBounds(row, content);
   }
   EXPECT_EQ(readFile(scratch_ / row.input), content);
   EXPECT_EQ(readFile(scratch_ / row.page).substr(0, 15), "<!DOCTYPE html>");

@@ -110,6 +110,64 @@ std::string onConsole(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// In the child: its streams as the settings ask, every other descriptor of
+// the pipes closed.
+void setUpChildStreams(const ChildSettings& settings, const int in[2], const int out[2],
+                       int errors) {
+  dup2(in[0], STDIN_FILENO);
+  if (settings.closedOutput) {
+    close(STDOUT_FILENO);
+  } else {
+    dup2(out[1], STDOUT_FILENO);
+  }
+  if (settings.closedErrors) {
+    close(STDERR_FILENO);
+  } else {
+    dup2(errors, STDERR_FILENO);
+  }
+  close(errors);
+  close(in[0]);
+  close(in[1]);
+  close(out[0]);
+  close(out[1]);
+}
+
+// In the child: its limits and its user; the exit status says which failed.
+void setUpChildLimits(const ChildSettings& settings) {
+  if (settings.fileSizeLimit != 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+  }
+  if (settings.addressSpaceLimit != 0) {
+    const rlimit limit{settings.addressSpaceLimit, settings.addressSpaceLimit};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
+  }
+  const uid_t asUser = settings.asUser;
+  if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0)) {
+    _exit(125);
+  }
+}
+
+[[noreturn]] void execInChild(const std::filesystem::path& folder,
+                              const std::vector<std::string>& command, bool own) {
+  if (chdir(folder.c_str()) != 0) _exit(126);
+  if (own) {
+    for (const std::string& setting : programUnderTest().environment) {
+      putenv(const_cast<char*>(setting.c_str()));
+    }
+  }
+  std::vector<char*> argv;
+  for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
 RunningProgram startProgram(const std::filesystem::path& folder, const ChildSettings& settings) {
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) std::abort();
@@ -122,48 +180,11 @@ RunningProgram startProgram(const std::filesystem::path& folder, const ChildSett
   std::vector<std::string> command =
       settings.command.empty() ? programUnderTest().command : settings.command;
   command.insert(command.end(), settings.arguments.begin(), settings.arguments.end());
-  const bool own = settings.command.empty();
   program.pid = fork();
   if (program.pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    if (settings.closedOutput) {
-      close(STDOUT_FILENO);
-    } else {
-      dup2(out[1], STDOUT_FILENO);
-    }
-    if (settings.closedErrors) {
-      close(STDERR_FILENO);
-    } else {
-      dup2(program.errors, STDERR_FILENO);
-    }
-    close(program.errors);
-    close(in[0]);
-    close(in[1]);
-    close(out[0]);
-    close(out[1]);
-    if (settings.fileSizeLimit != 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
-    }
-    if (settings.addressSpaceLimit != 0) {
-      const rlimit limit{settings.addressSpaceLimit, settings.addressSpaceLimit};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(124);
-    }
-    const uid_t asUser = settings.asUser;
-    if (asUser != static_cast<uid_t>(-1) && (setgid(asUser) != 0 || setuid(asUser) != 0))
-      _exit(125);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    if (own) {
-      for (const std::string& setting : programUnderTest().environment) {
-        putenv(const_cast<char*>(setting.c_str()));
-      }
-    }
-    std::vector<char*> argv;
-    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    setUpChildStreams(settings, in, out, program.errors);
+    setUpChildLimits(settings);
+    execInChild(folder, command, settings.command.empty());
   }
   close(out[1]);
   program.input = in[1];

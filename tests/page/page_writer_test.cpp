@@ -91,8 +91,13 @@ TEST(PageData, SaysWhatTheScriptDrawsFrom) {
   std::vector<std::int64_t> runs;
   for (const JsonValue& v : d["rowRuns"].items) runs.push_back(v.number);
   EXPECT_EQ(runs, (std::vector<std::int64_t>{4, 1, 2, 1, 4, 1}));
-  // The legend, ascending, with every kind's name and colour, hidden ones
-  // drawn as their open kind.
+}
+
+// The legend, ascending, with every kind's name and colour, hidden ones
+// drawn as their open kind.
+TEST(PageData, ListsEveryKindInTheLegend) {
+  const DecodedPage page = decoded(pageOf(kCraftedLevel));
+  const JsonValue& d = page.data;
   struct Row {
     std::int64_t code, count;
     std::string name, colour;
@@ -116,6 +121,11 @@ TEST(PageData, SaysWhatTheScriptDrawsFrom) {
     EXPECT_EQ(entry["colour"].text, legend[i].colour);
     EXPECT_EQ(entry["hidden"].flag, legend[i].hidden) << legend[i].name;
   }
+}
+
+TEST(PageData, CountsTheTotalsAndSaysWhatIsAmiss) {
+  const DecodedPage page = decoded(pageOf(kCraftedLevel));
+  const JsonValue& d = page.data;
   EXPECT_EQ(d["totals"]["crystals"].number, 306);
   EXPECT_EQ(d["totals"]["ore"].number, 13);
   EXPECT_EQ(d["totals"]["landslides"].number, 5);

@@ -193,6 +193,51 @@ const Case kCases[] = {
      "mymap"},
 };
 
+// The files besides level.txt that a case starts with.
+void stageSetup(const ScratchFolder& scratch, Setup setup) {
+  switch (setup) {
+    case Setup::LevelOnly: break;
+    case Setup::LevelAndFolder: fs::create_directory(scratch / "sub"); break;
+    case Setup::SymlinkToLevel:
+      fs::create_symlink(scratch / "level.txt", scratch / "link.html");
+      break;
+    case Setup::HardLinkToLevel:
+      fs::create_hard_link(scratch / "level.txt", scratch / "hard.html");
+      break;
+    case Setup::PartialNamedLevel: writeFile(scratch / "mymap.partial", kLevel); break;
+    case Setup::ReadOnlyPage:
+      writeFile(scratch / "page.html", std::string("older page"));
+      fs::permissions(scratch / "page.html", fs::perms::owner_read | fs::perms::group_read);
+      break;
+    case Setup::LevelAndPartial:
+      writeFile(scratch / "leveldata.txt", kLevel);
+      writeFile(scratch / "leveldata.txt.partial", kLevel);
+      break;
+    case Setup::FifoInPagesPlace:
+      ASSERT_EQ(mkfifo((scratch / "page.html").c_str(), 0644), 0);
+      break;
+  }
+}
+
+// Each of those files as it was, after the run.
+void expectSetupKept(const ScratchFolder& scratch, Setup setup) {
+  if (setup == Setup::PartialNamedLevel) {
+    EXPECT_EQ(readFile(scratch / "mymap.partial"), kLevel);
+  }
+  if (setup == Setup::LevelAndPartial) {
+    EXPECT_EQ(readFile(scratch / "leveldata.txt"), kLevel);
+    EXPECT_EQ(readFile(scratch / "leveldata.txt.partial"), kLevel);
+  }
+  if (setup == Setup::FifoInPagesPlace) {
+    EXPECT_EQ(fs::status(scratch / "page.html").type(), fs::file_type::fifo);
+  }
+  if (setup == Setup::ReadOnlyPage) {
+    EXPECT_EQ(readFile(scratch / "page.html"), "older page");
+    EXPECT_EQ(fs::status(scratch / "page.html").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+  }
+}
+
 class Arguments : public ::testing::TestWithParam<Case> {
  protected:
   ScratchFolder scratch_;
@@ -214,28 +259,8 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   const Case& c = GetParam();
   writeFile(scratch_ / "level.txt", kLevel);
   writeFile(scratch_ / "-level.txt", kLevel);
-  switch (c.setup) {
-    case Setup::LevelOnly: break;
-    case Setup::LevelAndFolder: fs::create_directory(scratch_ / "sub"); break;
-    case Setup::SymlinkToLevel:
-      fs::create_symlink(scratch_ / "level.txt", scratch_ / "link.html");
-      break;
-    case Setup::HardLinkToLevel:
-      fs::create_hard_link(scratch_ / "level.txt", scratch_ / "hard.html");
-      break;
-    case Setup::PartialNamedLevel: writeFile(scratch_ / "mymap.partial", kLevel); break;
-    case Setup::ReadOnlyPage:
-      writeFile(scratch_ / "page.html", std::string("older page"));
-      fs::permissions(scratch_ / "page.html", fs::perms::owner_read | fs::perms::group_read);
-      break;
-    case Setup::LevelAndPartial:
-      writeFile(scratch_ / "leveldata.txt", kLevel);
-      writeFile(scratch_ / "leveldata.txt.partial", kLevel);
-      break;
-    case Setup::FifoInPagesPlace:
-      ASSERT_EQ(mkfifo((scratch_ / "page.html").c_str(), 0644), 0);
-      break;
-  }
+  stageSetup(scratch_, c.setup);
+  if (HasFatalFailure()) return;
   const std::vector<std::string> before = scratch_.names();
   std::vector<fs::path> arguments;
   for (const std::string& a : c.arguments) arguments.emplace_back(withDir(a));
@@ -254,21 +279,7 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   for (const char* level : {"level.txt", "-level.txt"}) {
     EXPECT_EQ(readFile(scratch_ / level), kLevel);
   }
-  if (c.setup == Setup::PartialNamedLevel) {
-    EXPECT_EQ(readFile(scratch_ / "mymap.partial"), kLevel);
-  }
-  if (c.setup == Setup::LevelAndPartial) {
-    EXPECT_EQ(readFile(scratch_ / "leveldata.txt"), kLevel);
-    EXPECT_EQ(readFile(scratch_ / "leveldata.txt.partial"), kLevel);
-  }
-  if (c.setup == Setup::FifoInPagesPlace) {
-    EXPECT_EQ(fs::status(scratch_ / "page.html").type(), fs::file_type::fifo);
-  }
-  if (c.setup == Setup::ReadOnlyPage) {
-    EXPECT_EQ(readFile(scratch_ / "page.html"), "older page");
-    EXPECT_EQ(fs::status(scratch_ / "page.html").permissions(),
-              fs::perms::owner_read | fs::perms::group_read);
-  }
+  expectSetupKept(scratch_, c.setup);
   if (!c.written.empty()) {
     EXPECT_EQ(readFile(scratch_ / c.written).substr(0, 15), "<!DOCTYPE html>");
   }

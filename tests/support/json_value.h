@@ -88,54 +88,47 @@ inline bool parseText(std::string_view s, std::size_t& at, std::string& out) {
   return true;
 }
 
-inline bool parse(std::string_view s, std::size_t& at, JsonValue& v) {
+inline bool parse(std::string_view s, std::size_t& at, JsonValue& v);
+
+inline bool parseObject(std::string_view s, std::size_t& at, JsonValue& v) {
+  v.kind = JsonValue::Kind::Object;
+  ++at;
   skipSpace(s, at);
-  if (at >= s.size()) return false;
-  const char c = s[at];
-  if (c == '{') {
-    v.kind = JsonValue::Kind::Object;
-    ++at;
+  if (at < s.size() && s[at] == '}') return ++at, true;
+  for (;;) {
     skipSpace(s, at);
-    if (at < s.size() && s[at] == '}') return ++at, true;
-    for (;;) {
-      skipSpace(s, at);
-      std::string key;
-      if (!parseText(s, at, key)) return false;
-      skipSpace(s, at);
-      if (at >= s.size() || s[at++] != ':') return false;
-      if (!parse(s, at, v.members[key])) return false;
-      skipSpace(s, at);
-      if (at < s.size() && s[at] == ',') {
-        ++at;
-        continue;
-      }
-      return at < s.size() && s[at++] == '}';
-    }
-  }
-  if (c == '[') {
-    v.kind = JsonValue::Kind::Array;
-    ++at;
+    std::string key;
+    if (!parseText(s, at, key)) return false;
     skipSpace(s, at);
-    if (at < s.size() && s[at] == ']') return ++at, true;
-    for (;;) {
-      v.items.emplace_back();
-      if (!parse(s, at, v.items.back())) return false;
-      skipSpace(s, at);
-      if (at < s.size() && s[at] == ',') {
-        ++at;
-        continue;
-      }
-      return at < s.size() && s[at++] == ']';
+    if (at >= s.size() || s[at++] != ':') return false;
+    if (!parse(s, at, v.members[key])) return false;
+    skipSpace(s, at);
+    if (at < s.size() && s[at] == ',') {
+      ++at;
+      continue;
     }
+    return at < s.size() && s[at++] == '}';
   }
-  if (c == '"') {
-    v.kind = JsonValue::Kind::Text;
-    return parseText(s, at, v.text);
+}
+
+inline bool parseArray(std::string_view s, std::size_t& at, JsonValue& v) {
+  v.kind = JsonValue::Kind::Array;
+  ++at;
+  skipSpace(s, at);
+  if (at < s.size() && s[at] == ']') return ++at, true;
+  for (;;) {
+    v.items.emplace_back();
+    if (!parse(s, at, v.items.back())) return false;
+    skipSpace(s, at);
+    if (at < s.size() && s[at] == ',') {
+      ++at;
+      continue;
+    }
+    return at < s.size() && s[at++] == ']';
   }
-  if (s.substr(at, 4) == "null") return at += 4, true;
-  if (s.substr(at, 4) == "true")
-    return v.kind = JsonValue::Kind::Bool, v.flag = true, at += 4, true;
-  if (s.substr(at, 5) == "false") return v.kind = JsonValue::Kind::Bool, at += 5, true;
+}
+
+inline bool parseNumber(std::string_view s, std::size_t& at, JsonValue& v) {
   std::size_t end = at;
   if (end < s.size() && s[end] == '-') ++end;
   while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
@@ -144,6 +137,23 @@ inline bool parse(std::string_view s, std::size_t& at, JsonValue& v) {
   v.number = std::stoll(std::string(s.substr(at, end - at)));
   at = end;
   return true;
+}
+
+inline bool parse(std::string_view s, std::size_t& at, JsonValue& v) {
+  skipSpace(s, at);
+  if (at >= s.size()) return false;
+  const char c = s[at];
+  if (c == '{') return parseObject(s, at, v);
+  if (c == '[') return parseArray(s, at, v);
+  if (c == '"') {
+    v.kind = JsonValue::Kind::Text;
+    return parseText(s, at, v.text);
+  }
+  if (s.substr(at, 4) == "null") return at += 4, true;
+  if (s.substr(at, 4) == "true")
+    return v.kind = JsonValue::Kind::Bool, v.flag = true, at += 4, true;
+  if (s.substr(at, 5) == "false") return v.kind = JsonValue::Kind::Bool, at += 5, true;
+  return parseNumber(s, at, v);
 }
 
 }  // namespace json_detail

@@ -31,6 +31,43 @@ inline std::uint32_t bigEndian32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// The value PNG's filter `filter` predicts from the bytes left (a), above
+// (b) and above left (c); -1 for a filter that is none of the five.
+inline int pngPrediction(std::uint8_t filter, int a, int b, int c) {
+  switch (filter) {
+    case 0: return 0;
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: {
+      const int p = a + b - c;
+      const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+      return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+    }
+    default: return -1;
+  }
+}
+
+// The image's pixels from its inflated rows, each a filter byte and its bytes.
+inline bool unfilterPng(const std::vector<std::uint8_t>& raw, PngImage& image) {
+  const std::size_t stride = image.width * image.channels;
+  image.pixels.assign(stride * image.height, 0);
+  const std::size_t bpp = image.channels;
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const std::uint8_t filter = raw[y * (stride + 1)];
+    const std::uint8_t* line = &raw[y * (stride + 1) + 1];
+    std::uint8_t* out = &image.pixels[y * stride];
+    const std::uint8_t* up = y > 0 ? &image.pixels[(y - 1) * stride] : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int predicted = pngPrediction(filter, i >= bpp ? out[i - bpp] : 0, up ? up[i] : 0,
+                                          up && i >= bpp ? up[i - bpp] : 0);
+      if (predicted < 0) return false;
+      out[i] = static_cast<std::uint8_t>(line[i] + predicted);
+    }
+  }
+  return true;
+}
+
 // False when the file is no PNG of the kinds above.
 inline bool readPng(const std::string& path, PngImage& image) {
   std::ifstream in(path, std::ios::binary);
@@ -53,42 +90,13 @@ inline bool readPng(const std::string& path, PngImage& image) {
     }
     at += 12 + length;
   }
-  const std::size_t stride = image.width * image.channels;
-  std::vector<std::uint8_t> raw((stride + 1) * image.height);
+  std::vector<std::uint8_t> raw((image.width * image.channels + 1) * image.height);
   uLongf rawSize = static_cast<uLongf>(raw.size());
   if (uncompress(raw.data(), &rawSize, compressed.data(), static_cast<uLong>(compressed.size())) !=
       Z_OK) {
     return false;
   }
-  image.pixels.assign(stride * image.height, 0);
-  const std::size_t bpp = image.channels;
-  for (std::uint32_t y = 0; y < image.height; ++y) {
-    const std::uint8_t filter = raw[y * (stride + 1)];
-    const std::uint8_t* line = &raw[y * (stride + 1) + 1];
-    std::uint8_t* out = &image.pixels[y * stride];
-    const std::uint8_t* up = y > 0 ? &image.pixels[(y - 1) * stride] : nullptr;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= bpp ? out[i - bpp] : 0;
-      const int b = up ? up[i] : 0;
-      const int c = up && i >= bpp ? up[i - bpp] : 0;
-      int predicted = 0;
-      switch (filter) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: {
-          const int p = a + b - c;
-          const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-          predicted = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-          break;
-        }
-        default: return false;
-      }
-      out[i] = static_cast<std::uint8_t>(line[i] + predicted);
-    }
-  }
-  return true;
+  return unfilterPng(raw, image);
 }
 
 }  // namespace testing_support

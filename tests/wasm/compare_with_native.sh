@@ -16,6 +16,7 @@ sets=$work/sets
 rm -rf "$work"
 mkdir -p "$sets"
 "$writer" "$sets" "$sample" "$count" 20261217 || { echo "cannot write the test sets"; exit 1; }
+printf 'x\n' >"$work/word"
 
 # Odd files in place of layers, made in both copies.
 stage_oddities() {
@@ -34,7 +35,8 @@ run_in_copy() {
   mkdir -p "$copy"
   cp -R -p "$set/." "$copy/"
   stage_oddities "$copy" "$(basename "$set")"
-  (cd "$copy" && printf 'x\n' | "$@" >"$copy.console" 2>"$copy.errors"; echo $? >"$copy.status")
+  # The word from a file: a pipe's writer could die of a run that reads nothing.
+  (cd "$copy" && "$@" <"$work/word" >"$copy.console" 2>"$copy.errors"; echo $? >"$copy.status")
   # What the run left in its folder: nothing but leveldata.txt may be new.
   (cd "$copy" && ls -A >"$copy.files")
 }

@@ -6,7 +6,8 @@
 TextBuffer makeTextBuffer(std::ostream* stream) {
   TextBuffer buffer;
   buffer.stream = stream;
-  buffer.bytes = std::unique_ptr<char[]>(new char[kTextBufferCapacity]);  // left as it is: text fills it
+  // Left as it is, not zeroed: text fills it.
+  buffer.bytes = std::unique_ptr<char[]>(new char[kTextBufferCapacity]);
   return buffer;
 }
 

@@ -32,7 +32,12 @@
 #include "text/text_sink.h"
 #include "zip/zip_writer.h"
 
+// The host calls these by name; only a WebAssembly build can export them so.
+#if defined(__wasm__)
 #define MAP2LEVELDATA_EXPORT(name) extern "C" __attribute__((export_name(name)))
+#else
+#define MAP2LEVELDATA_EXPORT(name) extern "C"
+#endif
 
 namespace {
 

@@ -265,17 +265,19 @@ using namespace testing_support;
 
 // The narration leaves in whole blocks, on Windows too, where the C
 // runtime's text mode would cut it into pieces of about 2 KiB (526 writes a
-// MiB); strace counts the calls on the file it goes into.
+// MiB); strace counts the calls on the file it goes into. It traces the
+// program's own thread alone: with -f it would follow the service processes
+// Wine starts beside the first program, and wait as long as they live.
 TEST_F(EndToEnd, TheNarrationGoesOutInWholeBlocks) {
   if (!straceIsHere()) GTEST_SKIP() << "no strace here";
   stage(solidRockFolder(127, 127));
   ScratchFolder logFolder;
   const fs::path log = logFolder / "strace.log";
   const fs::path console = logFolder / "console.txt";
-  child_.command = {"/bin/sh", "-c",        "exec \"$0\" \"$@\" > " + console.string(),
-                    "strace",  "-f",        "-qq",
-                    "-y",      "-e",        "trace=write,writev,pwrite64",
-                    "-o",      log.string()};
+  const std::string intoConsole = "exec \"$0\" \"$@\" > " + console.string();
+  const std::string trace = "trace=write,writev,pwrite64";
+  child_.command = {"/bin/sh", "-c", intoConsole, "strace", "-qq",
+                    "-y",      "-e", trace,       "-o",     log.string()};
   child_.command.insert(child_.command.end(), programUnderTest().command.begin(),
                         programUnderTest().command.end());
   const FinishedRun r = runProgram(path(), "x\n", child_);
@@ -288,6 +290,7 @@ TEST_F(EndToEnd, TheNarrationGoesOutInWholeBlocks) {
   }
   const double mebibytes = static_cast<double>(fs::file_size(console)) / (1 << 20);
   EXPECT_GT(mebibytes, 0.25);
+  EXPECT_GT(writes, 0u) << "no write was traced on " << console;
   EXPECT_LE(static_cast<double>(writes), 50 * mebibytes)
       << writes << " writes for " << mebibytes << " MiB";
 }

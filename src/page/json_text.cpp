@@ -4,15 +4,6 @@
 
 #include "text/utf8.h"
 
-namespace {
-
-void appendEscape(std::string& out, std::uint32_t unit) {
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += hexDigit(unit >> shift);
-}
-
-}  // namespace
-
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t at = 0;
@@ -26,7 +17,7 @@ void appendJsonString(std::string& out, std::string_view text) {
         default:
           // "</script>" and character references must not form in a script element.
           if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7f) {
-            appendEscape(out, c);
+            appendUnicodeEscape(out, c);
           } else {
             out += static_cast<char>(c);
           }
@@ -37,10 +28,10 @@ void appendJsonString(std::string& out, std::string_view text) {
     std::uint32_t codePoint = 0;
     const std::size_t length = decodeUtf8(text.substr(at), codePoint);
     if (length == 0) {
-      appendEscape(out, 0xfffd);  // the replacement character
+      appendUnicodeEscape(out, 0xfffd);  // the replacement character
       ++at;
-    } else if (codePoint == 0x2028 || codePoint == 0x2029) {
-      appendEscape(out, codePoint);  // line ends to older script parsers
+    } else if (isLineSeparator(codePoint)) {
+      appendUnicodeEscape(out, codePoint);  // line ends to older script parsers
       at += length;
     } else {
       out.append(text.substr(at, length));

@@ -18,15 +18,6 @@ void appendByteEscape(std::string& out, std::uint8_t byte) {
   out += hexDigit(byte);
 }
 
-void appendCodePointEscape(std::string& out, std::uint32_t codePoint) {
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += hexDigit(codePoint >> shift);
-}
-
-bool isLineSeparator(std::uint32_t codePoint) {
-  return codePoint == 0x2028 || codePoint == 0x2029;
-}
-
 }  // namespace
 
 std::string printableText(std::string_view text) {
@@ -43,7 +34,7 @@ std::string printableText(std::string_view text) {
     if (codePoint < 0x20 || codePoint == 0x7f) {
       appendByteEscape(out, static_cast<std::uint8_t>(codePoint));
     } else if ((codePoint >= 0x80 && codePoint < 0xa0) || isLineSeparator(codePoint)) {
-      appendCodePointEscape(out, codePoint);
+      appendUnicodeEscape(out, codePoint);
     } else {
       out.append(text.substr(0, length));
     }

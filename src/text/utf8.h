@@ -1,10 +1,12 @@
 // UTF-8 as the tool reads it in names and page texts: one code point at a
 // time, strictly (no overlong forms, no surrogates, nothing above
-// U+10FFFF), and the hex digits that escapes of bytes and code points use.
+// U+10FFFF), and the hex digits and code point escapes that the console's
+// names and the pages' JSON share.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The length of the valid UTF-8 sequence at the start of `text`, with its
@@ -47,4 +49,16 @@ inline std::size_t decodeUtf8(std::string_view text, std::uint32_t& codePoint) {
 // "0123456789abcdef"[value], for the lower four bits of `value`.
 constexpr char hexDigit(std::uint32_t value, bool upper = false) {
   return (upper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 15];
+}
+
+// A backslash, "u" and four hex digits: a code point of the Basic
+// Multilingual Plane, as both a console name and a JSON string escape it.
+inline void appendUnicodeEscape(std::string& out, std::uint32_t codePoint) {
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += hexDigit(codePoint >> shift);
+}
+
+// U+2028 and U+2029, which end a line for a terminal and older script parsers.
+constexpr bool isLineSeparator(std::uint32_t codePoint) {
+  return codePoint == 0x2028 || codePoint == 0x2029;
 }

@@ -19,31 +19,23 @@ const runs = Number(runsText), warmup = Number(warmupText);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = await import(pathToFileURL(
   path.join(here, "..", "tests", "browser", "node_modules", "playwright-core", "index.mjs")).href);
-const LAYERS = ["Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map", "Fall.map"];
+const script = name => fs.readFileSync(path.join(here, "..", "src", "web", name), "utf8");
+const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js") + "; return ModuleHost;")();
+const wasmBytes = fs.readFileSync(path.join(wasmDir, "map2leveldata.wasm"));
+const LAYERS = ModuleHost.openNow(new WebAssembly.Module(wasmBytes), () => {}).layers;
 const layers = LAYERS.map(name => Array.from(fs.readFileSync(path.join(mapFolder, name))));
 const page = path.join(wasmDir, "map2leveldata.html");
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The loop both engines run: the layers set once, then `runs + warmup`
 // conversions, each timed alone. Kept as text, to run it in either.
-async function timeConvert(wasmBytes, stubs, layers, runs, warmup) {
-  let exports = null;
-  const instance = await WebAssembly.instantiate(await WebAssembly.compile(wasmBytes),
-    { wasi_snapshot_preview1: stubs(() => exports.memory, () => {}) });
-  exports = instance.exports;
-  exports._initialize();
-  layers.forEach((bytes, id) => {
-    const at = exports.allocate(bytes.length);
-    new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
-    exports.set_layer(id, at, bytes.length);
-    exports.release(at);
-  });
-  const name = exports.allocate(3);
-  new Uint8Array(exports.memory.buffer, name, 3).set([109, 97, 112]);
+async function timeConvert(wasmBytes, ModuleHost, layers, runs, warmup) {
+  const host = await ModuleHost.open(await WebAssembly.compile(new Uint8Array(wasmBytes)), () => {});
+  host.convert("map", layers.map(bytes => new Uint8Array(bytes)));
   const times = [];
   for (let i = 0; i < runs + warmup; i++) {
     const started = performance.now();
-    exports.convert(name, 3);
+    host.convert("map");
     times.push(performance.now() - started);
   }
   return { first: times[0], warm: times.slice(warmup) };
@@ -55,10 +47,7 @@ function nativeMedian() {
 }
 
 async function inNode() {
-  const stubsText = fs.readFileSync(path.join(here, "..", "src", "wasm", "wasi_stubs.js"), "utf8");
-  const stubs = new Function(stubsText + "; return wasiStubs;")();
-  const result = await timeConvert(fs.readFileSync(path.join(wasmDir, "map2leveldata.wasm")), stubs,
-                                   layers, runs, warmup);
+  const result = await timeConvert(wasmBytes, ModuleHost, layers, runs, warmup);
   return { first: result.first, median: median(result.warm) };
 }
 
@@ -72,7 +61,7 @@ async function inChromium(flags) {
   const result = await tab.evaluate(async ({ source, layers, runs, warmup }) => {
     const time = new Function("return " + source)();
     const bytes = LevelDrawing.decodeBase64(document.getElementById("module").textContent.trim());
-    return time(bytes, wasiStubs, layers, runs, warmup);
+    return time(bytes, ModuleHost, layers, runs, warmup);
   }, { source: timeConvert.toString(), layers: layers, runs: runs, warmup: warmup });
   await browser.close();
   return { first: result.first, median: median(result.warm) };

@@ -1,14 +1,31 @@
-# The text of a page's HTML with its includes filled in: a line
-# "/*@include FILE*/" stands for the whole of FILE, relative to the page,
-# such as the drawing script and the style sheet that every page shares.
-function(map2leveldata_page_text input result)
+# A page's HTML with its includes: a line "/*@include FILE*/" stands for
+# the whole of FILE, relative to the page, such as the drawing script and
+# the style sheet that every page shares.
+
+# The include markers of `input` and the files they name, by whole paths;
+# a build step depends on these, read from the page itself so that none is
+# left off.
+function(map2leveldata_page_includes input markers files)
   file(READ "${input}" text)
   get_filename_component(folder "${input}" DIRECTORY)
-  string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_./]+\\*/" includes "${text}")
-  foreach(include IN LISTS includes)
-    string(REGEX REPLACE "/\\*@include ([A-Za-z0-9_./]+)\\*/" "\\1" name "${include}")
-    file(READ "${folder}/${name}" part)
-    string(REPLACE "${include}" "${part}" text "${text}")
+  string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_./]+\\*/" found "${text}")
+  set(paths "")
+  foreach(marker IN LISTS found)
+    string(REGEX REPLACE "/\\*@include ([A-Za-z0-9_./]+)\\*/" "\\1" name "${marker}")
+    get_filename_component(path "${folder}/${name}" ABSOLUTE)
+    list(APPEND paths "${path}")
+  endforeach()
+  set(${markers} "${found}" PARENT_SCOPE)
+  set(${files} "${paths}" PARENT_SCOPE)
+endfunction()
+
+# The text of the page with its includes filled in.
+function(map2leveldata_page_text input result)
+  file(READ "${input}" text)
+  map2leveldata_page_includes("${input}" markers files)
+  foreach(marker path IN ZIP_LISTS markers files)
+    file(READ "${path}" part)
+    string(REPLACE "${marker}" "${part}" text "${text}")
   endforeach()
   set(${result} "${text}" PARENT_SCOPE)
 endfunction()

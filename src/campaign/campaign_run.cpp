@@ -7,6 +7,7 @@
 #include "files/layer_files.h"
 #include "files/new_file.h"
 #include "files/page_names.h"
+#include "input/map_folder_names.h"
 #include "level/level_format.h"
 #include "text/counted.h"
 #include "text/exit_word.h"
@@ -131,9 +132,7 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
                    console, tally);
       return;
     case FolderKind::Campaign: runCampaignFolder(contents, path, options, console, tally); return;
-    case FolderKind::NoMap:
-      console << name << ": no map here: it holds no Surf.map, and no folder in it does\n";
-      break;
+    case FolderKind::NoMap: console << name << ": " << kNoMapHere << "\n"; break;
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
     case FolderKind::NotAFolder: console << name << ": this is a file, not a map folder\n"; break;
     case FolderKind::Unreadable:

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "files/new_file.h"
+#include "input/map_folder_names.h"
 #include "input/map_set.h"
 #include "text/natural_order.h"
 
@@ -18,35 +19,8 @@ const fs::path& surfName() {
   return name;
 }
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return text;
-}
-
 std::string cannotRead(const std::error_code& error) {
   return "it cannot be read: " + reasonText(error);
-}
-
-// Why a folder without Surf.map may have been meant as a map: it holds
-// Surf.map under another case, or other layers (the first in layer order
-// is named, whatever order the folder lists them in). Empty when it holds none.
-std::string missingSurfReason(const std::vector<fs::path>& names) {
-  std::string otherLayer;
-  std::size_t otherIndex = kLayerCount;
-  for (const fs::path& name : names) {
-    const std::string text = utf8Text(name);
-    if (lowerAscii(text) == lowerAscii(surfName().string())) {
-      return "no Surf.map here (it holds " + consoleText(name) + ": the name must be Surf.map)";
-    }
-    for (std::size_t i = 1; i < otherIndex; ++i) {
-      if (lowerAscii(text) == lowerAscii(layerFileName(static_cast<LayerId>(i)))) {
-        otherLayer = consoleText(name);
-        otherIndex = i;
-      }
-    }
-  }
-  if (otherLayer.empty()) return {};
-  return "no Surf.map here (it holds " + otherLayer + ", but a map needs Surf.map too)";
 }
 
 // The folder at `relative` in the campaign, as the run will report it; none
@@ -77,7 +51,9 @@ std::optional<CampaignEntry> lookAtFolder(const Folder& campaign, const fs::path
     entry.reason = cannotRead(error);
     return entry;
   }
-  entry.reason = missingSurfReason(names);
+  std::vector<std::string> texts;
+  for (const fs::path& name : names) texts.push_back(utf8Text(name));
+  entry.reason = lookAtNames(texts, LayerCase::Exact).reason;
   if (entry.reason.empty()) return std::nullopt;
   entry.kind = EntryKind::NoSurf;
   return entry;

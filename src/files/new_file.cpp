@@ -37,8 +37,6 @@ struct FileWriter : std::streambuf {
   }
 };
 
-enum class FileStep { Create, Write, Flush, Close, Rename };
-
 struct PartialFile {
   FileWriter writer;
   std::ostream stream{&writer};
@@ -88,19 +86,8 @@ fs::path partialNameFor(const fs::path& destination, std::uint64_t number) {
 
 // "Writing leveldata.txt.3fa9c2d1.partial failed: No space left on device".
 std::string describeFailure(FileStep step, const PartialFile& file, const std::error_code& error) {
-  const std::string path = consoleText(pathIn(*file.folder, file.name));
-  std::string what;
-  switch (step) {
-    case FileStep::Create: what = "Making " + path; break;
-    case FileStep::Write: what = "Writing " + path; break;
-    case FileStep::Flush: what = "Flushing " + path + " to the disk"; break;
-    case FileStep::Close: what = "Closing " + path; break;
-    case FileStep::Rename:
-      what =
-          "Putting " + path + " in place of " + consoleText(pathIn(*file.folder, file.destination));
-      break;
-  }
-  return what + " failed: " + reasonText(error);
+  return failedStep(step, consoleText(pathIn(*file.folder, file.name)),
+                    consoleText(pathIn(*file.folder, file.destination)), reasonText(error));
 }
 
 FileOutcome failed(PartialFile& file, FileStep step, std::error_code error) {
@@ -189,7 +176,7 @@ NewFile openNewFileOnDisk(const fs::path& destination, ReplaceRule rule) {
   const Folder folder = openFolder(destination.parent_path(), error);
   if (!folder) {
     const fs::path partial = partialNameFor(destination, randomNumber());
-    return unmadeFile("Making " + consoleText(partial) + " failed: " + reasonText(error));
+    return unmadeFile(failedStep(FileStep::Create, consoleText(partial), {}, reasonText(error)));
   }
   return openNewFileIn(folder, destination.filename(), rule);
 }

@@ -16,6 +16,15 @@ enum class FileEnd {
   Dropped,       // thrown away unfinished, on purpose
 };
 
+// The steps of putting a new file in place, as a failure names them.
+enum class FileStep { Create, Write, Flush, Close, Rename };
+
+// "Writing leveldata.txt.3fa9c2d1.partial failed: No space left on device":
+// `partial` and `destination` as the console shows them, `reason` the
+// system's words without a full stop.
+std::string failedStep(FileStep step, const std::string& partial, const std::string& destination,
+                       const std::string& reason);
+
 struct FileOutcome {
   FileEnd end = FileEnd::Failed;
   // When Failed, what failed and why, paths as the console shows them:

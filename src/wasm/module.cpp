@@ -1,27 +1,39 @@
 // The conversion core as a WebAssembly module, a WASI reactor, for the page
-// that converts in the browser and for the node runner. Its host copies the
-// six layers in (each present or absent, as bytes), asks for a run, and
-// reads back what the run made: the level file, how the run ended and its
-// message, the map's line, the page's data and cells, and the map's entry
-// for a campaign's list. The narration goes out as it is made, through
-// standard output (WASI fd_write on descriptor 1), so that a host can show
-// it or print it without the module holding it whole. The zip of many level
-// files and the order of a campaign's maps come from here too. Every call
-// takes and returns plain numbers and pointers into the module's memory.
+// that converts in the browser and for the node runner. Its host (one
+// script, src/web/module_host.js) copies the six layers in (each present or
+// absent, as bytes), asks for a run, and reads back what the run made: the
+// level file, how the run ended and its message, the map's line, the page's
+// data and cells, and the map's entry for a campaign's list. The narration
+// goes out as it is made, through standard output (WASI fd_write on
+// descriptor 1), so that a host can show it or print it without the module
+// holding it whole. The zip of many level files, the order of a campaign's
+// maps, which folder is a map, and the lines about a level file that was not
+// put in place come from here too, so that every front-end says the same.
+//
+// Every call takes and returns plain numbers and pointers into the module's
+// memory. The module trusts none of them: a pointer must lie in a block that
+// `allocate` handed out and that is not released, with its length inside it,
+// and a call that breaks that changes nothing and returns kBadCall. A memory
+// that cannot grow ends the call in a trap, never in a write through a null
+// pointer; the host then makes a fresh module.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/conversion_driver.h"
 #include "app/run_line.h"
+#include "input/map_folder_names.h"
 #include "input/map_set.h"
+#include "level/level_format.h"
 #include "page/cell_encoding.h"
 #include "page/index_page.h"
 #include "page/json_writer.h"
@@ -30,6 +42,7 @@
 #include "text/natural_order.h"
 #include "text/output_file.h"
 #include "text/text_sink.h"
+#include "zip/zip_names.h"
 #include "zip/zip_writer.h"
 
 // The host calls these by name; only a WebAssembly build can export them so.
@@ -39,33 +52,111 @@
 #define MAP2LEVELDATA_EXPORT(name) extern "C"
 #endif
 
+// Built without exceptions, the standard operator new returns null when the
+// memory cannot grow, and the code after it writes from address 0. A trap
+// ends the call instead; the nothrow forms still return null, which the core
+// turns into its TooLarge outcome.
+#if defined(__wasm__)
+void* operator new(std::size_t size) {
+  void* bytes = std::malloc(size > 0 ? size : 1);
+  if (bytes == nullptr) __builtin_trap();
+  return bytes;
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size > 0 ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return std::malloc(size > 0 ? size : 1);
+}
+void operator delete(void* bytes) noexcept {
+  std::free(bytes);
+}
+void operator delete[](void* bytes) noexcept {
+  std::free(bytes);
+}
+void operator delete(void* bytes, std::size_t) noexcept {
+  std::free(bytes);
+}
+void operator delete[](void* bytes, std::size_t) noexcept {
+  std::free(bytes);
+}
+void operator delete(void* bytes, const std::nothrow_t&) noexcept {
+  std::free(bytes);
+}
+void operator delete[](void* bytes, const std::nothrow_t&) noexcept {
+  std::free(bytes);
+}
+#endif
+
 namespace {
 
-// What a host reads back after a run, by number.
-constexpr std::size_t kLevel = 0;      // leveldata.txt, when the run completed
-constexpr std::size_t kMessage = 1;    // the message the run ended with, without a line end
-constexpr std::size_t kLine = 2;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
-constexpr std::size_t kPageData = 3;   // the page's data (JSON), as the preview page holds it
-constexpr std::size_t kPageCells = 4;  // the page's cells (base64), likewise
-constexpr std::size_t kEntry = 5;      // the map's entry in a campaign's list, with its thumbnail
-constexpr std::size_t kZip = 6;        // the zip made last
-constexpr std::size_t kResults = 7;
+// What a host reads back, by result_data and result_size.
+enum Result : int {
+  kLevel,      // leveldata.txt, when the run completed
+  kMessage,    // the message the run ended with, without a line end
+  kLine,       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
+  kPageData,   // the page's data (JSON), as the preview page holds it
+  kPageCells,  // the page's cells (base64), likewise
+  kEntry,      // the map's entry in a campaign's list, with its thumbnail
+  kZip,        // the zip made last
+  kText,       // what the last call that answers in text answered
+  kResults
+};
+constexpr std::array<std::string_view, kResults> kResultNames = {
+    "level", "message", "line", "pageData", "pageCells", "entry", "zip", "text"};
 
 // How a run ended, as convert returns it.
-constexpr int kConverted = 0;
-constexpr int kRefused = 1;
-constexpr int kLoadFailed = 2;
-constexpr int kStopped = 3;
+enum Ending : int { kConverted, kRefused, kLoadFailed, kStopped, kNotDrawn, kEndings };
+constexpr std::array<std::string_view, kEndings> kEndingNames = {
+    "converted", "refused", "load failed", "stopped",
+    "not drawn"};  // converted, but its level could not be read back to draw it
+
+// Every call that checks what it is given answers so when it broke the rules.
+constexpr int kBadCall = -1;
+constexpr int kDone = 0;
+
+struct Block {
+  std::uintptr_t at = 0;  // 0: a free entry
+  std::size_t size = 0;
+};
+// A host holds a few blocks at a time: a layer or a name on its way in.
+constexpr std::size_t kMostBlocks = 256;
 
 struct State {
   std::array<std::optional<std::string>, kLayerCount> layers;
   std::array<std::string, kResults> results;
+  // The blocks handed out and not yet released, in a table of their own:
+  // recording one must need no memory, or a full memory could not say no.
+  std::array<Block, kMostBlocks> blocks{};
   std::vector<ZipFile> zipFiles;
+  bool zipOpen = false;  // between zip_begin and zip_finish, unless a bad call closed it
 };
 
 State& state() {
   static State s;
   return s;
+}
+
+// Whether `size` bytes at `bytes` lie in one live block; no bytes need none.
+bool inBlock(const void* bytes, std::int32_t size) {
+  if (size < 0) return false;
+  if (size == 0) return true;
+  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
+  for (const Block& block : state().blocks) {
+    if (block.at != 0 && at >= block.at && at - block.at <= block.size &&
+        static_cast<std::size_t>(size) <= block.size - (at - block.at)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::string_view> textIn(const char* bytes, std::int32_t size) {
+  if (!inBlock(bytes, size)) return std::nullopt;
+  return size == 0 ? std::string_view() : std::string_view(bytes, static_cast<std::size_t>(size));
 }
 
 // The narration, handed to standard output in the blocks the trace makes.
@@ -126,22 +217,22 @@ int endingOf(RunEnd end) {
   return kLoadFailed;
 }
 
-// The page's data and cells and the map's entry, from the level file read back.
-void describeLevel(const RunReport& run, const std::string& map) {
+// The page's data and cells and the map's entry, from the level file read
+// back; false, with none of them, when it cannot be read back or drawn.
+bool describeLevel(const RunReport& run, const std::string& map) {
   State& s = state();
   std::istringstream in(s.results[kLevel]);
   LevelFile level;
   LevelReadError error;
-  if (!readLevelFile(in, level, error)) return;
+  if (!readLevelFile(in, level, error)) return false;
   const PageNames names{"leveldata.txt", map + ".png", map + " \xe2\x80\x94 leveldata.txt"};
   const PreviewPage page = preparePreviewPage(level, names);
   JsonWriter data{nullptr, &s.results[kPageData]};
   writePageData(data, level, page.summary, names);
   std::ostringstream cells;
   PageText text = makePageText(&cells);
-  if (writeCellData(text, level, page.summary) && closeText(text)) {
-    s.results[kPageCells] = cells.str();
-  }
+  if (!writeCellData(text, level, page.summary) || !closeText(text)) return false;
+  s.results[kPageCells] = cells.str();
   IndexEntry entry;
   entry.name = map;
   entry.status = IndexStatus::Converted;
@@ -150,35 +241,91 @@ void describeLevel(const RunReport& run, const std::string& map) {
   entry.totals = run.totals;
   entry.thumbnail = makeThumbnail(level);
   s.results[kEntry] = indexData(map, {entry});
+  return true;
+}
+
+// {"results":{"level":0,...},"endings":["converted",...],"layers":["Surf.map",...],
+//  "badCall":-1,"messages":{"noMapHere":"no map here: ..."}}
+std::string description() {
+  std::string text;
+  JsonWriter json{nullptr, &text};
+  beginObject(json);
+  jsonKey(json, "results");
+  beginObject(json);
+  for (std::size_t i = 0; i < kResultNames.size(); ++i) {
+    jsonMember(json, kResultNames[i], static_cast<std::int64_t>(i));
+  }
+  endObject(json);
+  jsonKey(json, "endings");
+  beginArray(json);
+  for (const std::string_view ending : kEndingNames) jsonText(json, ending);
+  endArray(json);
+  jsonKey(json, "layers");
+  beginArray(json);
+  for (std::size_t i = 0; i < kLayerCount; ++i)
+    jsonText(json, layerFileName(static_cast<LayerId>(i)));
+  endArray(json);
+  jsonMember(json, "badCall", kBadCall);
+  jsonKey(json, "messages");
+  beginObject(json);
+  jsonTextMember(json, "noMapHere", kNoMapHere);
+  endObject(json);
+  endObject(json);
+  return text;
 }
 
 }  // namespace
 
-MAP2LEVELDATA_EXPORT("allocate") void* allocate(std::size_t size) {
-  return new (std::nothrow) std::uint8_t[size > 0 ? size : 1];
+// What the host reads the other calls by, as JSON: returns the result that holds it.
+MAP2LEVELDATA_EXPORT("describe") int describe() {
+  state().results[kText] = description();
+  return kText;
 }
 
-MAP2LEVELDATA_EXPORT("release") void release(void* bytes) {
-  delete[] static_cast<std::uint8_t*>(bytes);
+// A block of `size` bytes for the host to write into, or 0 when there is no room.
+MAP2LEVELDATA_EXPORT("allocate") void* allocate(std::int32_t size) {
+  if (size < 0) return nullptr;
+  for (Block& block : state().blocks) {
+    if (block.at != 0) continue;
+    const auto length = static_cast<std::size_t>(size);
+    void* bytes = ::operator new(length > 0 ? length : 1, std::nothrow);
+    if (bytes != nullptr) block = Block{reinterpret_cast<std::uintptr_t>(bytes), length};
+    return bytes;
+  }
+  return nullptr;  // the host holds too many blocks
 }
 
-// Layer `id` (LayerId: 0 Surf.map to 5 Fall.map) holds `size` bytes at
-// `bytes`, copied; a negative size makes it absent.
-MAP2LEVELDATA_EXPORT("set_layer") void setLayer(int id, const char* bytes, std::int32_t size) {
-  if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return;
+MAP2LEVELDATA_EXPORT("release") int release(void* bytes) {
+  for (Block& block : state().blocks) {
+    if (bytes == nullptr || block.at != reinterpret_cast<std::uintptr_t>(bytes)) continue;
+    block = Block{};
+    ::operator delete(bytes, std::nothrow);
+    return kDone;
+  }
+  return kBadCall;
+}
+
+// Layer `id` (0 Surf.map to 5 Fall.map, as describe lists them) holds `size`
+// bytes at `bytes`, copied; a negative size makes it absent.
+MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, const char* bytes, std::int32_t size) {
+  if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return kBadCall;
   std::optional<std::string>& layer = state().layers[static_cast<std::size_t>(id)];
   if (size < 0) {
     layer.reset();
-  } else {
-    layer.emplace(bytes, static_cast<std::size_t>(size));
+    return kDone;
   }
+  const std::optional<std::string_view> given = textIn(bytes, size);
+  if (!given) return kBadCall;
+  layer.emplace(*given);
+  return kDone;
 }
 
 // Converts the layers set, as a run in the map's folder would with no
 // argument, but for the prompt; `map` (UTF-8) is the folder's name, for the
-// page. Returns how it ended: 0 converted, 1 refused, 2 load failed, 3 the
-// list's width failure.
+// page. Returns how it ended, an index into describe's endings.
 MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength) {
+  const std::optional<std::string_view> mapName = textIn(map, mapLength);
+  if (!mapName) return kBadCall;
   State& s = state();
   for (std::string& result : s.results) result.clear();
   StandardOutput output;
@@ -192,44 +339,134 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   console.flush();
   s.results[kMessage] = withoutLineEnd(run.message);
   s.results[kLine] = runLine(run);
-  if (run.end == RunEnd::Completed) {
-    describeLevel(run, std::string(map, static_cast<std::size_t>(mapLength)));
+  if (run.end != RunEnd::Completed) return endingOf(run.end);
+  if (describeLevel(run, std::string(*mapName))) return kConverted;
+  for (const Result drawn : {kPageData, kPageCells, kEntry}) {
+    s.results[static_cast<std::size_t>(drawn)].clear();
   }
-  return endingOf(run.end);
+  return kNotDrawn;
 }
 
 MAP2LEVELDATA_EXPORT("result_data") const char* resultData(int which) {
-  return which >= 0 && static_cast<std::size_t>(which) < kResults
-             ? state().results[static_cast<std::size_t>(which)].data()
-             : nullptr;
+  return which >= 0 && which < kResults ? state().results[static_cast<std::size_t>(which)].data()
+                                        : nullptr;
 }
 
 MAP2LEVELDATA_EXPORT("result_size") std::int32_t resultSize(int which) {
-  if (which < 0 || static_cast<std::size_t>(which) >= kResults) return 0;
+  if (which < 0 || which >= kResults) return 0;
   return static_cast<std::int32_t>(state().results[static_cast<std::size_t>(which)].size());
 }
 
 // Whether the name `a` comes before `b` (both UTF-8) in a campaign's order:
-// Level2 before Level10, as the native run lists them.
+// Level2 before Level10, as the native run lists them. 1 or 0.
 MAP2LEVELDATA_EXPORT("natural_less")
 int naturalLessExport(const char* a, std::int32_t aLength, const char* b, std::int32_t bLength) {
-  return naturalLess({a, static_cast<std::size_t>(aLength)}, {b, static_cast<std::size_t>(bLength)})
-             ? 1
-             : 0;
+  const std::optional<std::string_view> x = textIn(a, aLength), y = textIn(b, bLength);
+  if (!x || !y) return kBadCall;
+  return naturalLess(*x, *y) ? 1 : 0;
 }
 
-// Adds a file to the zip being made: its name (UTF-8) and its bytes, copied.
+// Whether a folder holding the files `names` (UTF-8, each ended by a NUL)
+// is a map, with layer names matched in any case (`anyCase` 1) or exactly:
+// the text result is {"layerFiles":[0,null,...],"holdsLayer":true,"reason":""},
+// each layer's file an index into the names.
+MAP2LEVELDATA_EXPORT("look_at_names")
+int lookAtNamesExport(const char* names, std::int32_t size, int anyCase) {
+  const std::optional<std::string_view> given = textIn(names, size);
+  if (!given || (!given->empty() && given->back() != '\0')) return kBadCall;
+  std::vector<std::string> list;
+  for (std::size_t at = 0; at < given->size();) {
+    const std::size_t end = given->find('\0', at);
+    list.emplace_back(given->substr(at, end - at));
+    at = end + 1;
+  }
+  const MapFolderNames folder =
+      lookAtNames(list, anyCase == 1 ? LayerCase::AnyCase : LayerCase::Exact);
+  std::string& text = state().results[kText];
+  text.clear();
+  JsonWriter json{nullptr, &text};
+  beginObject(json);
+  jsonKey(json, "layerFiles");
+  beginArray(json);
+  for (const std::optional<std::size_t>& file : folder.layerFiles) {
+    if (file)
+      jsonNumber(json, static_cast<std::int64_t>(*file));
+    else
+      jsonNull(json);
+  }
+  endArray(json);
+  jsonFlagMember(json, "holdsLayer", folder.holdsLayer);
+  jsonTextMember(json, "reason", folder.reason);
+  endObject(json);
+  return kDone;
+}
+
+// The line a run prints when leveldata.txt did not take its place, as the
+// text result: `step` -1 for a level file marked read-only, else the step
+// that failed (0 making, 1 writing, 2 flushing, 3 closing, 4 renaming) the
+// partial file `partial`, for the system's `reason`.
+MAP2LEVELDATA_EXPORT("level_file_message")
+int levelFileMessageExport(int step, const char* partial, std::int32_t partialLength,
+                           const char* reason, std::int32_t reasonLength) {
+  const std::optional<std::string_view> name = textIn(partial, partialLength);
+  const std::optional<std::string_view> why = textIn(reason, reasonLength);
+  if (!name || !why || step < -1 || step > static_cast<int>(FileStep::Rename)) return kBadCall;
+  FileOutcome outcome{FileEnd::KeptReadOnly, {}};
+  if (step >= 0) {
+    outcome.end = FileEnd::Failed;
+    outcome.failure = failedStep(static_cast<FileStep>(step), std::string(*name),
+                                 std::string(kLevelFileName), std::string(*why));
+  }
+  state().results[kText] = levelFileMessage(outcome);
+  return kDone;
+}
+
+// Starts a zip afresh: whatever an earlier one left is gone.
+MAP2LEVELDATA_EXPORT("zip_begin") int zipBegin() {
+  State& s = state();
+  s.zipFiles.clear();
+  s.zipOpen = true;
+  return kDone;
+}
+
+// Adds a file to the zip begun: its name (UTF-8) and its bytes, copied. A
+// bad call closes the zip, so that it is never made with a file missing.
 MAP2LEVELDATA_EXPORT("zip_add")
-void zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::int32_t size) {
-  state().zipFiles.push_back({std::string(name, static_cast<std::size_t>(nameLength)),
-                              std::string(bytes, static_cast<std::size_t>(size))});
+int zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::int32_t size) {
+  State& s = state();
+  const std::optional<std::string_view> entry = textIn(name, nameLength);
+  const std::optional<std::string_view> content = textIn(bytes, size);
+  if (!s.zipOpen || !entry || !content) {
+    s.zipFiles.clear();
+    s.zipOpen = false;
+    return kBadCall;
+  }
+  s.zipFiles.push_back({std::string(*entry), std::string(*content)});
+  return kDone;
 }
 
-// Makes the zip of the files added since the last one, as result 6; false
-// when it would be too large.
+// Makes the zip of the files added since zip_begin, as the zip result, each
+// under a name that unpacks safely everywhere; the text result lists those
+// names (JSON), in the order added. 1 made, 0 too large, kBadCall when no
+// zip is open.
 MAP2LEVELDATA_EXPORT("zip_finish") int zipFinish() {
   State& s = state();
+  if (!s.zipOpen) return kBadCall;
+  std::vector<std::string> names;
+  for (const ZipFile& file : s.zipFiles) names.push_back(file.name);
+  names = safeEntryNames(names);
+  std::string& text = s.results[kText];
+  text.clear();
+  JsonWriter json{nullptr, &text};
+  beginArray(json);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    s.zipFiles[i].name = names[i];
+    jsonText(json, names[i]);
+  }
+  endArray(json);
+  s.results[kZip].clear();
   const bool made = writeZip(s.zipFiles, s.results[kZip]);
   s.zipFiles.clear();
+  s.zipOpen = false;
   return made ? 1 : 0;
 }

@@ -175,20 +175,28 @@ describe("bad input", () => {
   }
 });
 
-// A trap in the module, as running out of memory ends a call: the page
-// says so, makes the module anew and converts the next map as ever.
-function trapOnce() {
+// The module's first instance with one call changed, as `window.changeCall`
+// names it: "trap NAME" makes NAME trap, as running out of memory ends a
+// call; "not drawn" makes convert end as a run whose level cannot be read
+// back. Later instances are as built.
+function changeFirstModule() {
   const instantiate = WebAssembly.instantiate;
-  let trapped = false;
+  let changed = false;
   WebAssembly.instantiate = async function (...args) {
     const instance = await instantiate.apply(this, args);
-    if (trapped) return instance;
-    trapped = true;
+    if (changed || !window.changeCall) return instance;
+    changed = true;
     const exports = Object.assign({}, instance.exports);
-    exports.convert = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+    const [how, name] = window.changeCall.split(" ");
+    if (how === "trap") {
+      exports[name] = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+    } else {
+      exports.convert = (...call) => instance.exports.convert(...call) === 0 ? 4 : -1;
+    }
     return { exports: exports };
   };
 }
+const trapOnce = () => { window.changeCall = "trap convert"; };
 
 describe("input the page will not convert", () => {
   test("a folder with no layers, and a layer too large to read", () => withPage(async (page, opened) => {
@@ -210,7 +218,7 @@ describe("input the page will not convert", () => {
     assert.equal(opened.downloads.length, 0);
   }));
 
-  test("a module that runs out of memory", () => withPage(async page => {
+  test("a module that runs out of memory while it converts", () => withPage(async page => {
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-status"), "too large");
@@ -220,7 +228,32 @@ describe("input the page will not convert", () => {
     await settled(page);
     const saved = await downloadOf(page, "#save-level");
     assert.ok(saved.bytes.equals(nativeRun(sample()).level));
-  }, trapOnce));
+  }, `(${changeFirstModule})(); (${trapOnce})();`));
+
+  test("a module that traps while it zips: no zip, and the next Save all is whole", () => withPage(async (page, opened) => {
+    const campaign = sampleCampaign(path.join(scratch(), "Campaign"), { Level1: sample(), Level2: layersOf(settings.pattern) });
+    nativeLines(campaign);
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    await page.click("#save-all");
+    await page.waitForFunction(() => document.getElementById("state").dataset.problem === "true");
+    assert.equal(await text(page, "#state"),
+      "The zip could not be made in this browser (memory access out of bounds).");
+    assert.equal(opened.downloads.length, 0);
+    const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
+    assert.deepEqual(zip.map(e => e.name), ["Level1/leveldata.txt", "Level2/leveldata.txt"]);
+  }, `(${changeFirstModule})(); window.changeCall = "trap zip_finish";`));
+
+  test("a level the module cannot read back is still saved", () => withPage(async page => {
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "not drawn");
+    assert.equal(await text(page, "#map-line"), "converted, but this page could not read its level back " +
+      "to draw it; leveldata.txt can still be saved");
+    assert.equal(await page.isVisible("#level-view"), false);
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(nativeRun(sample()).level));
+  }, `(${changeFirstModule})(); window.changeCall = "not drawn";`));
 });
 
 describe("names", () => {
@@ -240,10 +273,48 @@ describe("names", () => {
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
     await page.click("#back");
     const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
-    assert.deepEqual(zip.map(e => e.name).sort(), names.map(n => n + "/leveldata.txt").sort());
+    const inZip = ["_img src=x onerror=window.__pwned=1_", "Level\u2028Two", "_svg onload=window.__pwned=2_",
+                   "&amp; _quoted_ 'single'"];
+    assert.deepEqual(zip.map(e => e.name).sort(), inZip.map(n => n + "/leveldata.txt").sort());
+    assert.match(await text(page, "#state"), /^<b>Campaign leveldata\.zip saved\. Names that not every system can unpack are changed in it: /);
     assert.equal(await page.$$eval("#maps img, #maps script, #maps b, #list-title *, #map-name *", e => e.length), 0);
     assert.equal(await page.$$eval("script", e => e.length), 4, "only the page's own scripts");
   }));
+});
+
+// Folder names that a Windows extractor would misplace, merge or refuse,
+// each with the name its level file has in the zip, worked out by hand. The
+// three cases of Level1 come in the native order: LEVEL1, Level1, level1.
+// (A "\\" in a folder's name does not reach the page: Chromium hands it over
+// as "/". The core's table test covers it.)
+const unsafeNames = [
+  ["LEVEL1", "LEVEL1"], ["Level1", "Level1 (2)"],
+  ["level1", "level1 (3)"], ["Level1 ", "Level1_"], ["Level1.", "Level1_ (2)"], ["a:b", "a_b"],
+  ["CON", "_CON"], ["nul.txt", "_nul.txt"], ["tab\there", "tab_here"]
+];
+
+describe("the zip's names", () => {
+  test("every name unpacks where it is meant to, on any system, and the page says which changed", () =>
+    withPage(async page => {
+      const campaign = path.join(scratch(), "Campaign");
+      unsafeNames.forEach(([name], i) => stageMap(path.join(campaign, name), i % 2 ? sample() : layersOf(settings.pattern)));
+      nativeLines(campaign);
+      await page.setInputFiles("#folder", campaign);
+      await settled(page);
+      const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
+      assert.deepEqual(zip.map(e => e.name).sort(), unsafeNames.map(([, safe]) => safe + "/leveldata.txt").sort());
+      for (const [name, safe] of unsafeNames) {
+        const entry = zip.find(e => e.name === safe + "/leveldata.txt");
+        assert.ok(entry.bytes.equals(fs.readFileSync(path.join(campaign, name, "leveldata.txt"))), name);
+      }
+      const said = await text(page, "#state");
+      for (const [name, safe] of unsafeNames.filter(([name, safe]) => name !== safe)) {
+        assert.ok(said.includes(name + "/leveldata.txt as " + safe + "/leveldata.txt"), name);
+      }
+      assert.ok(!said.includes("LEVEL1/leveldata.txt as"), "a safe name is not said to change");
+      const again = zipEntries((await downloadOf(page, "#save-all")).bytes);
+      assert.deepEqual(again.map(e => e.name), zip.map(e => e.name), "a second Save all holds only its own files");
+    }));
 });
 
 // The origin's private file system, for the tests of writing into a folder:
@@ -277,6 +348,13 @@ const privateFile = (page, where) => page.evaluate(async where => {
   const file = await folder.getFileHandle(last).then(h => h.getFile(), () => null);
   return file === null ? null : Array.from(new Uint8Array(await file.arrayBuffer()));
 }, where);
+const privateNames = (page, where) => page.evaluate(async where => {
+  let folder = await navigator.storage.getDirectory();
+  for (const name of where.split("/")) folder = await folder.getDirectoryHandle(name);
+  const names = [];
+  for await (const name of folder.keys()) names.push(name);
+  return names.sort();
+}, where);
 const mapFiles = (folder, layers) =>
   Object.fromEntries(Object.entries(layers).map(([name, bytes]) => [folder + "/" + name, bytes]));
 const reportOf = (page, list) => page.$$eval(list + " li", items => items.map(li => li.textContent));
@@ -306,14 +384,22 @@ describe("write into the folder", () => {
 
   test("one map: into its folder, and not into another or onto a folder", () => withPage(async page => {
     const layers = layersOf(settings.sample);
+    // Another map of the same size, as the maps of a campaign mostly are.
+    const edited = { ...layers, "Cror.map": Buffer.from(layers["Cror.map"]).fill(3, 16, 20) };
+    const own = Buffer.from("the user's own level\r\n");
     await stagePrivate(page, { ...mapFiles("Cave", layers), "Cave/leveldata.txt": Buffer.from("old\r\n"),
                                "Other/notes.txt": Buffer.from("x"), ...mapFiles("Odd", layers),
-                               "Odd/leveldata.txt": null });
+                               "Odd/leveldata.txt": null, ...mapFiles("Edited", edited),
+                               "Edited/leveldata.txt": own });
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
     await settled(page);
+    const notThere = why => "Cave/leveldata.txt: the folder chosen is not this map's folder (" + why +
+      "), so nothing was written there and any leveldata.txt in it is kept as it was";
     const writes = [["Cave", "Cave/leveldata.txt written"],
-      ["Other", "Cave/leveldata.txt: the folder chosen does not hold this map's layers, so nothing was written there"],
-      ["Odd", /^Couldn't write Cave\/leveldata.txt! Writing failed: .+\. Any older leveldata.txt is kept as it was\.$/]];
+      ["Other", notThere("it holds no Surf.map, which the map converted had")],
+      ["Edited", notThere("its Cror.map is not the one converted")],
+      ["Odd", "Couldn't write Cave/leveldata.txt: a folder or another file is in the way. Any older " +
+              "leveldata.txt is kept as it was."]];
     for (const [folder, line] of writes) {
       await page.evaluate(folder => { window.pick = folder; }, folder);
       await page.click("#write-level");
@@ -324,6 +410,8 @@ describe("write into the folder", () => {
     }
     assert.deepEqual(await privateFile(page, "Cave/leveldata.txt"), Array.from(nativeRun(layers).level));
     assert.equal(await privateFile(page, "Other/leveldata.txt"), null);
+    assert.deepEqual(await privateFile(page, "Edited/leveldata.txt"), Array.from(own));
+    assert.deepEqual(await privateNames(page, "Edited"), [...LAYERS, "leveldata.txt"].sort());
   }, pickFromPrivateFiles, url));
 
   test("a campaign: each map's leveldata.txt beside its layers", () => withPage(async page => {
@@ -340,8 +428,48 @@ describe("write into the folder", () => {
     for (const map of Object.keys(maps)) {
       assert.deepEqual(await privateFile(page, "Campaign/" + map + "/leveldata.txt"),
                        Array.from(fs.readFileSync(path.join(campaign, map, "leveldata.txt"))));
+      assert.deepEqual(await privateNames(page, "Campaign/" + map), [...LAYERS, "leveldata.txt"].sort(),
+                       "nothing but the level file is left beside the layers");
     }
+    await stagePrivate(page, { ...mapFiles("Half/Level1", maps.Level1) });
+    await page.evaluate(() => { window.pick = "Half"; });
+    await page.click("#write-all");
+    await page.waitForFunction(() => document.querySelectorAll("#list-report li").length === 2 &&
+                                     document.getElementById("state").textContent === "Done.");
+    assert.deepEqual(await reportOf(page, "#list-report"), ["Level1/leveldata.txt written",
+      "Level2: the folder chosen holds no folder Level2, so nothing was written there"]);
   }, pickFromPrivateFiles, url));
+
+  // The page closed while the browser still writes: where there was no
+  // leveldata.txt, none is left, whole or in part.
+  test("a page closed while it writes leaves no leveldata.txt half made", async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.addInitScript(pickFromPrivateFiles);
+    await page.goto(url);
+    await page.waitForSelector("body[data-ready=true]");
+    const layers = layersOf(settings.sample);
+    await stagePrivate(page, mapFiles("Cave", layers));
+    await page.evaluate(() => {
+      FileSystemWritableFileStream.prototype.write = () => new Promise(() => {});  // never done
+    });
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+    await settled(page);
+    await page.evaluate(() => { window.pick = "Cave"; });
+    await page.click("#write-level");
+    await page.waitForFunction(async () => {
+      const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle("Cave");
+      let names = 0;
+      for await (const name of folder.keys()) names += name.endsWith(".map") ? 0 : 1;
+      return names > 0;  // the write has begun
+    });
+    await page.close();
+    const later = await context.newPage();
+    await later.goto(url);
+    const names = await privateNames(later, "Cave");
+    assert.ok(!names.includes("leveldata.txt"), "a leveldata.txt was left: " + names.join(", "));
+    await context.close();
+  });
 });
 
 describe("memory", () => {

@@ -7,7 +7,6 @@
 // into its folder where the browser lets a page do that. Nothing is sent
 // anywhere: every byte stays in this page.
 (function () {
-  const LAYERS = ["Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map", "Fall.map"];
   const LEVEL = "leveldata.txt";
   // A map's layers are a few kilobytes (127 x 127 cells is 32 KiB); a
   // larger file is no layer of a map, and is not read.
@@ -18,13 +17,11 @@
   const NARRATION_KEPT = 4 * 1024 * 1024, NARRATION_BUDGET = 64 * 1024 * 1024;
   // A module that grew past this is made anew after its run, to give the memory back.
   const MEMORY_KEPT = 256 * 1024 * 1024;
-  const ENDINGS = ["converted", "refused", "load failed", "stopped"];
-  const encoder = new TextEncoder(), decoder = new TextDecoder();
   const byId = id => document.getElementById(id);
 
   // ---- The module, and one conversion with it.
 
-  const module = { compiled: null, exports: null, narration: [], kept: 0, total: 0, room: 0,
+  const module = { compiled: null, host: null, narration: [], kept: 0, total: 0, room: 0,
                    budget: NARRATION_BUDGET };
 
   function keepNarration(bytes) {
@@ -53,12 +50,7 @@
   }
 
   async function instantiate() {
-    let exports = null;
-    const stubs = wasiStubs(() => exports.memory, keepNarration);
-    const instance = await WebAssembly.instantiate(module.compiled, { wasi_snapshot_preview1: stubs });
-    exports = instance.exports;
-    exports._initialize();
-    module.exports = exports;
+    module.host = await ModuleHost.open(module.compiled, keepNarration);
   }
 
   async function loadModule() {
@@ -67,60 +59,37 @@
     await instantiate();
   }
 
-  function copyIn(bytes) {
-    const at = module.exports.allocate(bytes.length);
-    if (at === 0) throw new RangeError("no memory left for " + bytes.length + " bytes");
-    new Uint8Array(module.exports.memory.buffer, at, bytes.length).set(bytes);
-    return at;
+  // A module that trapped, or grew large, is made anew before the next call.
+  async function freshModule() {
+    if (module.host.broken || module.host.memoryBytes() > MEMORY_KEPT) await instantiate();
   }
-  // A result in the module's memory, which its next call reuses: copy what is kept.
-  function resultView(which) {
-    const e = module.exports;
-    return new Uint8Array(e.memory.buffer, e.result_data(which), e.result_size(which));
-  }
-  const result = which => resultView(which).slice();
-  const textResult = which => decoder.decode(resultView(which));
 
-  function naturalLess(a, b) {
-    const x = encoder.encode(a), y = encoder.encode(b);
-    const atX = copyIn(x), atY = copyIn(y);
-    const less = module.exports.natural_less(atX, x.length, atY, y.length) === 1;
-    module.exports.release(atX);
-    module.exports.release(atY);
-    return less;
-  }
-  const naturalOrder = (a, b) => naturalLess(a.name, b.name) ? -1 : naturalLess(b.name, a.name) ? 1 : 0;
+  const layerNames = () => module.host.layers;
+  const naturalOrder = (a, b) => module.host.naturalOrder(a.name, b.name);
 
   // Converts six layers (each bytes, or null where it is absent) of the map `name`.
   function convertLayers(name, layers) {
-    const e = module.exports;
     module.narration = [];
     module.kept = module.total = 0;
     module.room = Math.min(NARRATION_KEPT, module.budget);
-    layers.forEach((bytes, id) => {
-      if (bytes === null) return e.set_layer(id, 0, -1);
-      const at = copyIn(bytes);
-      e.set_layer(id, at, bytes.length);
-      e.release(at);
-    });
-    const nameBytes = encoder.encode(name);
-    const at = copyIn(nameBytes);
-    const ending = e.convert(at, nameBytes.length);
-    e.release(at);
-    const run = { status: ENDINGS[ending] || "failed", message: textResult(1), line: textResult(2) };
-    if (ending === 0) {
-      run.level = result(0);
-      run.meta = JSON.parse(textResult(3));
-      run.cells = textResult(4);
-      run.entry = JSON.parse(textResult(5)).maps[0];
+    const made = module.host.convert(name, layers);
+    const run = { status: made.ending, message: made.message, line: made.line };
+    if (made.level !== null) run.level = made.level;
+    if (made.ending === "converted") {
+      run.meta = made.meta;
+      run.cells = made.cells;
+      run.entry = made.entry;
+    } else if (made.ending === "not drawn") {
+      run.line = "converted, but this page could not read its level back to draw it; " +
+        "leveldata.txt can still be saved";
     }
     run.narration = narrationOfRun();
     module.budget -= module.kept;
     return run;
   }
 
-  // A run that traps (most likely out of memory) leaves the module unusable:
-  // it is made anew, and the page goes on.
+  // A run that traps (most likely out of memory) or finds no room leaves the
+  // module to be made anew, and the page goes on.
   async function convertSafely(name, layers) {
     let run;
     const started = performance.now();
@@ -131,9 +100,9 @@
       run = { status: "too large", message: "This map is too large to convert in this browser (" +
         error.message + ").", narration: narrationOfRun() };
       run.line = run.message;
-      await instantiate();
+      if (!(error instanceof ModuleHost.ModuleTrap)) module.host.broken = true;
     }
-    if (module.exports.memory.buffer.byteLength > MEMORY_KEPT) await instantiate();
+    await freshModule();
     return run;
   }
 
@@ -213,24 +182,18 @@
     return root;
   }
 
-  // ---- Which folders are maps, as the native run finds them.
+  // ---- Which folders are maps, as the native run finds them; a browser's
+  // files may come from a disk that keeps no case, so any case is a layer.
 
-  const lowerAscii = name => name.replace(/[A-Z]/g, c => c.toLowerCase());
-  const layerIndex = name => LAYERS.findIndex(layer => lowerAscii(layer) === lowerAscii(name));
-  const holdsLayers = folder => folder.files.some(f => layerIndex(f.name) >= 0);
-  const holdsSurf = folder => folder.files.some(f => layerIndex(f.name) === 0);
-
-  // The file a folder holds for a layer: its own name first, then any case of it.
-  function layerFile(folder, id) {
-    return folder.files.find(f => f.name === LAYERS[id]) ||
-      folder.files.find(f => layerIndex(f.name) === id) || null;
+  function lookAt(folder) {
+    if (!folder.look) folder.look = module.host.lookAtNames(folder.files.map(f => f.name), true);
+    return folder.look;
   }
-
-  // As the native run says it: the first layer it holds in layer order.
-  function noSurfReason(folder) {
-    const other = LAYERS.map((layer, id) => layerFile(folder, id)).find((f, id) => id > 0 && f !== null);
-    return "no Surf.map here (it holds " + other.name + ", but a map needs Surf.map too)";
-  }
+  const holdsLayers = folder => lookAt(folder).holdsLayer;
+  const layerFile = (folder, id) => {
+    const at = lookAt(folder).layerFiles[id];
+    return at === null ? null : folder.files[at];
+  };
 
   // A map to convert, or a folder that is none, with the line that says why:
   // `top` the folder dropped or chosen that holds it, `inTop` the names of
@@ -247,17 +210,15 @@
     if (holdsLayers(top)) return { campaign: false, maps: [mapOf(top, [], top)] };
     const inner = Array.from(top.folders.values()).filter(f => f.unreadable !== null || holdsLayers(f))
       .sort(naturalOrder);
-    if (inner.length === 0) {
-      return { campaign: false,
-               maps: [noMapOf(top, [], "no map here: it holds no Surf.map, and no folder in it does")] };
-    }
+    if (inner.length === 0) return { campaign: false, maps: [noMapOf(top, [], module.host.messages.noMapHere)] };
     return { campaign: true, maps: inner.map(f => mapOrWhyNot(top, f)) };
   }
 
   // A campaign's folder as its line reports it, as the native run does.
   function mapOrWhyNot(top, folder) {
     if (folder.unreadable !== null) return noMapOf(top, [folder.name], "it cannot be read: " + folder.unreadable);
-    return holdsSurf(folder) ? mapOf(top, [folder.name], folder) : noMapOf(top, [folder.name], noSurfReason(folder));
+    const reason = lookAt(folder).reason;
+    return reason === "" ? mapOf(top, [folder.name], folder) : noMapOf(top, [folder.name], reason);
   }
 
   // What to convert: `maps`, each with its `path`, the names that lead to it
@@ -267,7 +228,7 @@
     const plan = { maps: [], title: null };
     const tops = Array.from(root.folders.values()).sort(naturalOrder);
     if (root.files.length > 0) {
-      const none = "none of these files is a layer of a map; its layers are named " + LAYERS.join(", ");
+      const none = "none of these files is a layer of a map; its layers are named " + layerNames().join(", ");
       plan.maps.push(holdsLayers(root) ? mapOf(root, [], root) : noMapOf(root, [], none));
     }
     for (const top of tops) {
@@ -296,7 +257,7 @@
   // The six layers' bytes, or why they could not be read.
   async function readLayers(folder) {
     const layers = [null, null, null, null, null, null], used = [];
-    for (let id = 0; id < LAYERS.length; id++) {
+    for (let id = 0; id < layerNames().length; id++) {
       const found = layerFile(folder, id);
       if (found === null) continue;
       if (!(found.file instanceof Blob)) {
@@ -312,7 +273,7 @@
       } catch (error) {
         return { status: "unreadable", message: found.name + " cannot be read: " + error.message };
       }
-      used.push({ name: found.name, size: found.file.size });
+      used.push({ id: id, name: found.name, bytes: layers[id] });
     }
     return { layers: layers, used: used };
   }
@@ -338,16 +299,14 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // The zip of the maps' level files, or null when it would be too large;
+  // `renamed` says which maps' names the zip could not carry as they are.
   function zipOf(maps) {
-    const e = module.exports;
-    for (const map of maps) {
-      const name = encoder.encode(map.path.concat(LEVEL).join("/"));
-      const atName = copyIn(name), atLevel = copyIn(map.run.level);
-      e.zip_add(atName, name.length, atLevel, map.run.level.length);
-      e.release(atName);
-      e.release(atLevel);
-    }
-    return e.zip_finish() === 1 ? result(6) : null;
+    const names = maps.map(map => map.path.concat(LEVEL).join("/"));
+    const zip = module.host.zip(maps.map((map, i) => ({ name: names[i], bytes: map.run.level })));
+    if (zip === null) return null;
+    zip.renamed = names.map((name, i) => [name, zip.names[i]]).filter(([from, to]) => from !== to);
+    return zip;
   }
 
   const canWrite = () => typeof window.showDirectoryPicker === "function";
@@ -370,50 +329,89 @@
     return folder;
   }
 
-  // Whether `folder` holds the very layers converted: each by its name and size.
-  async function holdsLayersOf(folder, map) {
-    for (const layer of map.run.used) {
-      try {
-        const file = await (await folder.getFileHandle(layer.name)).getFile();
-        if (file.size !== layer.size) return false;
-      } catch {
-        return false;
+  // Why `folder` is not the folder the map was converted from, or "" when
+  // it holds the very layers converted, byte for byte, and no other.
+  async function layerDifference(folder, map) {
+    const files = [];
+    for await (const [name, handle] of folder.entries()) if (handle.kind === "file") files.push({ name, handle });
+    const look = module.host.lookAtNames(files.map(f => f.name), true);
+    for (let id = 0; id < layerNames().length; id++) {
+      const used = map.run.used.find(layer => layer.id === id);
+      const at = look.layerFiles[id];
+      if (!used && at === null) continue;
+      if (!used) return "it holds " + files[at].name + ", which the map converted had not";
+      if (at === null) return "it holds no " + layerNames()[id] + ", which the map converted had";
+      const bytes = new Uint8Array(await (await files[at].handle.getFile()).arrayBuffer());
+      if (bytes.length !== used.bytes.length || bytes.some((b, i) => b !== used.bytes[i])) {
+        return "its " + files[at].name + " is not the one converted";
       }
     }
-    return true;
+    return "";
   }
 
-  // leveldata.txt put in place as a whole: the browser writes a swap file
-  // and puts it in place of the old one only when it is closed complete.
+  // A name for the level file on its way, that no other file has.
+  function partialName() {
+    const digits = Array.from(crypto.getRandomValues(new Uint8Array(4)), b => b.toString(16).padStart(2, "0"));
+    return LEVEL + "." + digits.join("") + ".partial";
+  }
+
+  // leveldata.txt put in place only complete. An older one is written
+  // through the browser's own swap file, which takes its place only when it
+  // is closed complete. Where there was none, the level is written under a
+  // name of its own and moved into place once it is whole, so that a page
+  // closed on the way leaves no leveldata.txt half made.
   async function putLevelFile(folder, bytes) {
-    let existed = true;
-    await folder.getFileHandle(LEVEL).catch(error => {
+    const existing = await folder.getFileHandle(LEVEL).catch(error => {
       if (error.name !== "NotFoundError") throw error;
-      existed = false;
+      return null;
     });
-    const writable = await (await folder.getFileHandle(LEVEL, { create: true })).createWritable();
+    // A browser that cannot move a file writes the level under its own name.
+    const moves = existing === null && typeof FileSystemFileHandle.prototype.move === "function";
+    const name = moves ? partialName() : LEVEL;
+    const handle = existing || await folder.getFileHandle(name, { create: true });
+    const writable = await handle.createWritable();
     try {
       await writable.write(bytes);
       await writable.close();
+      if (moves) await handle.move(LEVEL);
     } catch (error) {
       await writable.abort().catch(() => {});
-      if (!existed) await folder.removeEntry(LEVEL).catch(() => {});
+      if (existing === null) await folder.removeEntry(name).catch(() => {});
       throw error;
     }
   }
 
+  // The browser's reason in words of this page, without its trailing full stop.
+  const browserReason = error => {
+    const reasons = { NotAllowedError: "the browser was not allowed to write there",
+                      NoModificationAllowedError: "the file may not be changed",
+                      InvalidModificationError: "a folder or another file is in the way",
+                      QuotaExceededError: "there is no room left on the disk",
+                      TypeMismatchError: "a folder or another file is in the way" };
+    return reasons[error.name] || ("the browser says: " + String(error.message).replace(/[.\s]+$/, ""));
+  };
+
   async function writeMap(topHandle, map) {
     const shown = map.name === "" ? LEVEL : map.name + "/" + LEVEL;
+    let folder;
+    const couldNot = error => "Couldn't write " + shown + ": " + browserReason(error) + ". Any older " +
+      LEVEL + " is kept as it was.";
     try {
-      const folder = await folderOfMap(topHandle, map);
-      if (!(await holdsLayersOf(folder, map))) {
-        return shown + ": the folder chosen does not hold this map's layers, so nothing was written there";
+      folder = await folderOfMap(topHandle, map);
+    } catch (error) {
+      if (error.name !== "NotFoundError" && error.name !== "TypeMismatchError") return couldNot(error);
+      return map.name + ": the folder chosen holds no folder " + map.inTop.join("/") + ", so nothing was written there";
+    }
+    try {
+      const differs = await layerDifference(folder, map);
+      if (differs !== "") {
+        return shown + ": the folder chosen is not this map's folder (" + differs +
+          "), so nothing was written there and any " + LEVEL + " in it is kept as it was";
       }
       await putLevelFile(folder, map.run.level);
       return shown + " written";
     } catch (error) {
-      return "Couldn't write " + shown + "! Writing failed: " + error.message + ". Any older " +
-        LEVEL + " is kept as it was.";
+      return couldNot(error);
     }
   }
 
@@ -434,7 +432,28 @@
     setState("Done.");
   }
 
+  // "Save all": one zip of every level file made, named so that any system unpacks it safely.
+  async function saveAll() {
+    const name = (shown.plan.title === null ? "levels" : shown.plan.title) + " leveldata.zip";
+    let zip;
+    try {
+      zip = zipOf(shown.plan.maps.filter(hasLevel));
+    } catch (error) {
+      setState("The zip could not be made in this browser (" + error.message + ").", true);
+      await freshModule();
+      return;
+    }
+    if (zip === null) return setState("The zip of these level files would be too large.", true);
+    download(zip.bytes, name, "application/zip");
+    const renamed = zip.renamed.map(([from, to]) => from + " as " + to);
+    setState(name + " saved." + (renamed.length === 0 ? "" : " Names that not every system can unpack " +
+      "are changed in it: " + renamed.join("; ") + "."));
+  }
+
   // ---- Showing the results.
+
+  // Whether the map's level was made, to be saved or written.
+  const hasLevel = map => map.run.level !== undefined;
 
   function addLine(list, text) {
     const li = document.createElement("li");
@@ -450,6 +469,7 @@
   // One map in its own view: its line, its level, its file to save, its narration.
   function showMap(map, fromList) {
     const run = map.run, converted = run.status === "converted";
+    const saved = hasLevel(map);
     byId("list").hidden = true;
     byId("one").hidden = false;
     byId("back").hidden = !fromList;
@@ -460,7 +480,7 @@
     byId("map-name").textContent = map.name === "" ? "These layers" : map.name;
     byId("map-line").textContent = run.line;
     byId("level-view").hidden = !converted;
-    byId("level-actions").hidden = !converted;
+    byId("level-actions").hidden = !saved;
     byId("write-level").hidden = !canWrite();
     byId("map-report").replaceChildren();
     byId("narration").open = false;
@@ -473,7 +493,7 @@
   function cardOf(map) {
     const run = map.run;
     const m = run.status === "converted" ? Object.assign({}, run.entry)
-      : { status: run.status, message: run.message };
+      : { status: run.status, message: hasLevel(map) ? run.line : run.message };
     m.name = map.name;
     m.status = run.status;
     m.line = run.line;
@@ -487,7 +507,7 @@
     byId("one").hidden = true;
     byId("list").hidden = false;
     byId("list-title").textContent = plan.title === null ? "What was dropped" : plan.title;
-    const converted = plan.maps.filter(m => m.run.status === "converted");
+    const converted = plan.maps.filter(hasLevel);
     byId("list-summary").textContent = converted.length + " of " +
       LevelDrawing.counted(plan.maps.length, "map", "maps") + " converted";
     byId("save-all").disabled = converted.length === 0;
@@ -524,11 +544,11 @@
     }
     if (plan.single) showMap(plan.maps[0], false); else showList(plan);
     document.body.dataset.lastMs = (performance.now() - started).toFixed(1);
-    setState(doneLine(plan), plan.maps.some(m => m.run.status !== "converted"));
+    setState(doneLine(plan), plan.maps.some(m => !hasLevel(m)));
   }
 
   function doneLine(plan) {
-    const converted = plan.maps.filter(m => m.run.status === "converted").length;
+    const converted = plan.maps.filter(hasLevel).length;
     if (plan.single) {
       return converted === 1 ? "Done: the button under the drawing saves leveldata.txt." : "Not converted.";
     }
@@ -543,8 +563,10 @@
     queue = queue.then(async () => {
       waiting -= 1;
       await convertPlan(planOf(await makeTree()));
-    }).catch(error => setState("Something went wrong: " + error.message, true))
-      .finally(() => { document.body.dataset.busy = waiting > 0 ? "true" : "false"; });
+    }).catch(async error => {
+      setState("Something went wrong: " + error.message, true);
+      await freshModule();
+    }).finally(() => { document.body.dataset.busy = waiting > 0 ? "true" : "false"; });
   }
 
   function listenForInput() {
@@ -573,16 +595,10 @@
     });
     byId("back").addEventListener("click", () => showList(shown.plan));
     byId("save-level").addEventListener("click", () => download(shown.map.run.level, LEVEL, "text/plain"));
-    byId("save-all").addEventListener("click", () => {
-      const maps = shown.plan.maps.filter(m => m.run.status === "converted");
-      const zip = zipOf(maps);
-      if (zip === null) return setState("The zip of these level files would be too large.", true);
-      download(zip, (shown.plan.title === null ? "levels" : shown.plan.title) + " leveldata.zip",
-               "application/zip");
-    });
+    byId("save-all").addEventListener("click", () => queue = queue.then(saveAll));
     byId("write-level").addEventListener("click", () => writeAll([shown.map], byId("map-report")));
     byId("write-all").addEventListener("click", () =>
-      writeAll(shown.plan.maps.filter(m => m.run.status === "converted"), byId("list-report")));
+      writeAll(shown.plan.maps.filter(hasLevel), byId("list-report")));
   }
 
   listenForInput();

@@ -1,0 +1,61 @@
+#include "input/map_folder_names.h"
+
+namespace {
+
+bool sameInAnyCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The name of layer `id` among `names`, its own first, then any case; none
+// when no name matches in any case.
+std::optional<std::size_t> nameInAnyCase(const std::vector<std::string>& names, LayerId id) {
+  const std::string& layer = layerFileName(id);
+  std::optional<std::size_t> other;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == layer) return i;
+    if (!other && sameInAnyCase(names[i], layer)) other = i;
+  }
+  return other;
+}
+
+// Names that match a layer in any case are ASCII letters and dots alone, so
+// they print as they are.
+std::string missingSurfReason(const std::vector<std::string>& names,
+                              const std::optional<std::size_t>& surfInAnyCase) {
+  if (surfInAnyCase) {
+    return "no Surf.map here (it holds " + names[*surfInAnyCase] + ": the name must be Surf.map)";
+  }
+  for (std::size_t id = 1; id < kLayerCount; ++id) {
+    const std::optional<std::size_t> found = nameInAnyCase(names, static_cast<LayerId>(id));
+    if (found) {
+      return "no Surf.map here (it holds " + names[*found] + ", but a map needs Surf.map too)";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+MapFolderNames lookAtNames(const std::vector<std::string>& names, LayerCase rule) {
+  MapFolderNames folder;
+  std::optional<std::size_t> surfInAnyCase;
+  for (std::size_t id = 0; id < kLayerCount; ++id) {
+    std::optional<std::size_t> found = nameInAnyCase(names, static_cast<LayerId>(id));
+    if (id == 0) surfInAnyCase = found;
+    if (found && rule == LayerCase::Exact &&
+        names[*found] != layerFileName(static_cast<LayerId>(id))) {
+      found.reset();
+    }
+    folder.layerFiles[id] = found;
+    folder.holdsLayer = folder.holdsLayer || found.has_value();
+  }
+  if (!holdsSurf(folder)) folder.reason = missingSurfReason(names, surfInAnyCase);
+  return folder;
+}

@@ -1,0 +1,149 @@
+// The module's C interface as a careless or hostile host would call it: each
+// call that breaks its rules is refused (-1) and changes nothing, so that the
+// next conversion in the same module is byte for byte a fresh module's; and
+// a memory that cannot grow ends a call in a trap, never in a write through
+// a null pointer, after which a fresh module converts as ever.
+//
+// Usage: node --test module_interface_test.mjs   (MAP2LEVELDATA_WASM_DIR: the
+// wasm build; MAP2LEVELDATA_SAMPLE: a map folder; MAP2LEVELDATA_WEB: src/web)
+import { describe, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+
+const wasmDir = process.env.MAP2LEVELDATA_WASM_DIR, web = process.env.MAP2LEVELDATA_WEB;
+const script = name => fs.readFileSync(path.join(web, name), "utf8");
+const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js") + "; return ModuleHost;")();
+const compiled = new WebAssembly.Module(fs.readFileSync(path.join(wasmDir, "map2leveldata.wasm")));
+const fresh = () => ModuleHost.openNow(compiled, () => {});
+const sample = fresh().layers.map(name => fs.readFileSync(path.join(process.env.MAP2LEVELDATA_SAMPLE, name)));
+const expected = fresh().convert("Cave", sample);
+
+function sameRun(run, what) {
+  assert.equal(run.ending, "converted", what);
+  assert.ok(Buffer.from(run.level).equals(Buffer.from(expected.level)), what + ": the level differs");
+  assert.equal(run.line, expected.line, what);
+  assert.deepEqual(run.meta, expected.meta, what);
+  assert.equal(run.cells, expected.cells, what);
+}
+
+// A block of the module's, with `bytes` in it.
+function blockOf(e, bytes) {
+  const at = e.allocate(bytes.length) >>> 0;
+  new Uint8Array(e.memory.buffer, at, bytes.length).set(bytes);
+  return at;
+}
+
+const misuse = [
+  { what: "a layer longer than the memory", call: e => e.set_layer(0, blockOf(e, [1, 2, 3]), 0x7fffffff) },
+  { what: "a layer past its block's end", call: e => e.set_layer(1, blockOf(e, new Uint8Array(4096)), 4097) },
+  { what: "a layer inside a block, past its end", call: e => e.set_layer(1, blockOf(e, new Uint8Array(64)) + 32, 33) },
+  { what: "a layer at no block", call: e => e.set_layer(0, 16, 10) },
+  { what: "a layer from a block given back", call: e => {
+    const at = blockOf(e, new Uint8Array(4096));
+    assert.equal(e.release(at), 0);
+    return e.set_layer(0, at, 4096);
+  } },
+  { what: "a block given back twice", call: e => {
+    const at = e.allocate(8);
+    assert.equal(e.release(at), 0);
+    return e.release(at);
+  } },
+  { what: "a block never handed out given back", call: e => e.release(12345) },
+  { what: "a seventh layer", call: e => e.set_layer(6, blockOf(e, [0]), 1) },
+  { what: "a map name at no block", call: e => e.convert(8, 3) },
+  { what: "a negative name length", call: e => e.convert(blockOf(e, [65]), -1) },
+  { what: "names to order at no block", call: e => e.natural_less(blockOf(e, [65]), 1, 4, 1) },
+  { what: "folder names not ended by a NUL", call: e => e.look_at_names(blockOf(e, [65, 66]), 2, 1) },
+  { what: "a step of writing that is none", call: e => e.level_file_message(5, blockOf(e, [65]), 1, blockOf(e, [65]), 1) },
+  { what: "a zip file before a zip is begun", call: e => e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), 1) },
+  { what: "a zip finished before it is begun", call: e => e.zip_finish() },
+  { what: "a zip file of -1 bytes", call: e => {
+    assert.equal(e.zip_begin(), 0);
+    assert.equal(e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), 1), 0);
+    assert.equal(e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), -1), -1);
+    return e.zip_finish();  // the zip was closed by the bad call
+  } }
+];
+
+describe("calls that break the interface's rules", () => {
+  for (const c of misuse) {
+    test(c.what + " is refused and changes nothing", () => {
+      const host = fresh();
+      host.convert("Cave", sample);
+      assert.equal(c.call(host.exports), -1);
+      sameRun(host.convert("Cave", sample), c.what);
+      const zip = host.zip([{ name: "only/leveldata.txt", bytes: expected.level }]);
+      assert.deepEqual(zip.names, ["only/leveldata.txt"], "a zip after it holds only its own files");
+    });
+  }
+  test("allocate refuses a negative size", () => assert.equal(fresh().exports.allocate(-5), 0));
+});
+
+// Takes every byte the module's memory can grow to, in blocks of halving
+// size; returns them, the smallest first.
+function fillMemory(e) {
+  const blocks = [];
+  for (let size = 1 << 30; size >= 16; size >>= 1) {
+    for (let at = e.allocate(size); at !== 0; at = e.allocate(size)) blocks.push({ at: at, size: size });
+  }
+  return blocks.reverse();
+}
+
+describe("a memory that cannot grow", () => {
+  // The layer's block fits in a hole left in the full memory, its copy does
+  // not. Below address 1024 lies nothing of the module's: a write through a
+  // null pointer would land there.
+  test("a layer set in a full memory traps, and writes nothing at address 0", () => {
+    const host = fresh(), e = host.exports;
+    const blocks = fillMemory(e);
+    assert.equal(e.release(blocks.find(b => b.size === 4096).at), 0);
+    const at = blockOf(e, new Uint8Array(3000).fill(7));
+    assert.notEqual(at, 0);
+    const low = () => Buffer.from(new Uint8Array(e.memory.buffer, 0, 1024));
+    const before = low();
+    assert.throws(() => e.set_layer(0, at, 3000), WebAssembly.RuntimeError);
+    assert.ok(low().equals(before), "bytes below the module's data changed");
+    sameRun(fresh().convert("Cave", sample), "a fresh module");
+  });
+
+  test("the host marks a module that trapped, and calls it no more", () => {
+    const host = fresh(), e = host.exports;
+    const blocks = fillMemory(e);
+    assert.equal(e.release(blocks.find(b => b.size === 4096).at), 0);
+    assert.throws(() => host.convert("Cave", sample), ModuleHost.ModuleTrap);
+    assert.equal(host.broken, true);
+    assert.throws(() => host.naturalLess("a", "b"), /trapped before/, "a broken host stays broken");
+  });
+
+  test("a full memory refuses a layer's block, and converts once there is room", () => {
+    const host = fresh(), e = host.exports;
+    const blocks = fillMemory(e);
+    assert.throws(() => host.convert("Cave", sample), error => error.noRoom === true);
+    for (const block of blocks.filter(b => b.size >= 1 << 20)) e.release(block.at);
+    sameRun(host.convert("Cave", sample), "the same module with room again");
+  });
+
+  // Room is given back a little at a time: each run either converts exactly,
+  // finds no room for its bytes, or traps, and then the host is done.
+  test("a conversion in a nearly full memory converts exactly or traps", () => {
+    const host = fresh(), e = host.exports;
+    const blocks = fillMemory(e);
+    let tries = 0, converted = 0;
+    for (let freed = 0; blocks.length > 0 && !host.broken && tries < 200; tries++) {
+      for (const goal = freed + 16 * 1024; freed < goal && blocks.length > 0;) {
+        const block = blocks.shift();
+        assert.equal(e.release(block.at), 0);
+        freed += block.size;
+      }
+      try {
+        sameRun(host.convert("Cave", sample), "a run in a nearly full memory");
+        converted += 1;
+      } catch (error) {
+        if (!(error instanceof ModuleHost.ModuleTrap) && !error.noRoom) throw error;
+      }
+    }
+    assert.ok(host.broken || converted > 0, "no run ended either way");
+    sameRun(fresh().convert("Cave", sample), "a fresh module");
+  });
+});

@@ -6,6 +6,7 @@
 #include <random>
 #include <streambuf>
 
+#include "page/page_mark.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;
@@ -113,14 +114,14 @@ FileEnd keptDestination(const PartialFile& file) {
   if (!openRegularFile(*file.folder, file.destination, old, size, error)) {
     return FileEnd::KeptNotAPage;
   }
-  std::array<char, kPageStart.size()> start{};
+  std::array<char, kPageHeadBytes> start{};
   std::size_t got = 0, total = 0;
   while (total < start.size() &&
          readFromFile(old, start.data() + total, start.size() - total, got, error) && got > 0) {
     total += got;
   }
   closeFile(old, error);
-  const bool page = std::string_view(start.data(), total) == kPageStart;
+  const bool page = isToolPage(std::string_view(start.data(), total));
   return page ? FileEnd::InPlace : FileEnd::KeptNotAPage;
 }
 

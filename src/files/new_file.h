@@ -18,10 +18,8 @@
 // What a new file may replace.
 enum class ReplaceRule {
   AnyFile,
-  OnlyAPage,  // only a file that begins as every page of the tool does, kPageStart
+  OnlyAPage,  // only a page this tool wrote: see isToolPage
 };
-
-constexpr std::string_view kPageStart = "<!DOCTYPE html>";
 
 // The numbers that make partial names unique; the tests force a clash.
 using PartialNumbers = std::function<std::uint64_t()>;

@@ -1,5 +1,6 @@
 #include "page/level_page.h"
 
+#include "page/page_mark.h"
 #include "page/page_template.h"
 #include "text/counted.h"
 
@@ -75,8 +76,8 @@ std::string pageNotWritten(const std::string& page, const FileOutcome& outcome) 
     case FileEnd::KeptReadOnly: why = "it is marked read-only, so it was kept as it was"; break;
     case FileEnd::KeptNotAPage:
       why =
-          "it is no page of this tool's (it does not begin with <!DOCTYPE html>), so it was "
-          "kept as it was";
+          "it is no page of this tool's (it does not carry the tool's mark, " +
+          std::string(kPageMark) + "), so it was kept as it was";
       break;
     default: why = outcome.failure; break;
   }

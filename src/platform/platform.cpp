@@ -280,7 +280,12 @@ bool entryStatus(const FolderHandle& folder, const fs::path& name, bool followLi
     return false;
   }
   status.type = entryTypeOf(info.st_mode);
-  status.readOnly = status.type == EntryType::Regular && (info.st_mode & S_IWUSR) == 0;
+  // Without its owner's write bit, or not to be written by this user: a
+  // file of someone else's in a folder of one's own could still be replaced.
+  status.readOnly = status.type == EntryType::Regular &&
+                    ((info.st_mode & S_IWUSR) == 0 ||
+                     (faccessat(atDescriptor(folder), name.c_str(), W_OK, AT_EACCESS) != 0 &&
+                      errno == EACCES));
   return true;
 #elif MAP2LEVELDATA_WINDOWS
   return windowsEntryStatus(pathIn(folder, name), followLink, status, error);

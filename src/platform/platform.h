@@ -75,7 +75,7 @@ enum class EntryType { None, Regular, Directory, Link, Other };
 
 struct EntryStatus {
   EntryType type = EntryType::None;  // None: nothing has that name
-  bool readOnly = false;             // its owner may not write it (Read-only on Windows)
+  bool readOnly = false;  // its owner may not write it, nor this user (Read-only on Windows)
 };
 
 // What `name` in `folder` is: the link itself unless `followLink`, and what

@@ -366,10 +366,13 @@ class Campaign : public EndToEnd, public ::testing::WithParamInterface<CampaignR
     }
     for (const StagedMap& map : row.maps) {
       if (asNobody) {
-        // The other user may write every folder but the locked one.
+        // The other user may write every folder but the locked one, and
+        // the old level files in them.
         for (fs::path folder = map.folder; !folder.empty(); folder = folder.parent_path()) {
           fs::permissions(scratch_ / folder, fs::perms::all, fs::perm_options::add);
         }
+        fs::permissions(scratch_ / map.folder / "leveldata.txt",
+                        fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
       }
       if (map.unwritable) {
         fs::permissions(scratch_ / map.folder,
@@ -520,8 +523,9 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
   EXPECT_EQ(r.console,
             withPaths("Map: " + kWorked +
                       "; no page: Couldn't write Map/leveldata.html: it is no page of this "
-                      "tool's (it does not begin with <!DOCTYPE html>), so it was kept as it "
-                      "was.\n1 map converted, 0 failed; 1 page was not written.\n"));
+                      "tool's (it does not carry the tool's mark, <meta name=\"generator\" "
+                      "content=\"map2leveldata\">), so it was kept as it was.\n1 map converted, "
+                      "0 failed; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
 
   // The same for the index page of a campaign.
@@ -534,7 +538,8 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
   EXPECT_EQ(campaign.console,
             withPaths("Campaign/Level1: " + kWorked +
                       "\nCouldn't write Campaign/levels.html: it is no page of this tool's (it "
-                      "does not begin with <!DOCTYPE html>), so it was kept as it was.\n1 map "
+                      "does not carry the tool's mark, <meta name=\"generator\" "
+                      "content=\"map2leveldata\">), so it was kept as it was.\n1 map "
                       "converted, 0 failed; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Campaign" / "levels.html"), "my list");
 }

@@ -57,6 +57,9 @@ enum class Extra {
   ReadOnlyOldFile,     // chmod 444 leveldata.txt
   PrivateOldFile,      // chmod 600 leveldata.txt
   OthersOldFile,       // leveldata.txt belongs to user and group nobody, mode 640
+  // leveldata.txt is root's, mode 600, in a folder of nobody's; nobody runs
+  // the program, which may replace what it may not write.
+  RootsOldFileInNobodysFolder,
   HiddenOldFile,       // leveldata.txt marked hidden, as Windows (and Wine) mark it
 };
 
@@ -141,6 +144,9 @@ const Row kRows[] = {
      workedExampleLevel, workedExampleConsole(), true, Extra::HiddenOldFile},
     {"ItIsSomeoneElsesAndStaysTheirs", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), false, Extra::OthersOldFile},
+    {"ItIsSomeoneElsesAndMayNotBeWritten", workedExampleFolder, Then::RunsToTheEnd, Left::OldFile,
+     nullptr, withLine(workedExampleConsole(), kReadOnlyLine), false,
+     Extra::RootsOldFileInNobodysFolder},
     {"ItIsASymlinkToAFolder", workedExampleFolder, Then::RunsToTheEnd, Left::NewFile,
      workedExampleLevel, workedExampleConsole(), false, Extra::LinkToAFolder},
     {"TheRunIsKilledMidWrite", bigMap, Then::IsKilledThenRunAgain, Left::NewFile, bigLevel,
@@ -229,6 +235,11 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
     switch (extra) {
       case Extra::ReadOnlyOldFile: fs::permissions(level(), kReadOnly); break;
       case Extra::PrivateOldFile: fs::permissions(level(), kPrivate); break;
+      case Extra::RootsOldFileInNobodysFolder:
+        if (geteuid() != 0 || !withoutRootRights()) GTEST_SKIP() << "only root may stage this";
+        fs::permissions(level(), kPrivate);
+        ASSERT_EQ(chown(scratch_.path.c_str(), kNobody, kNobody), 0);
+        break;
       case Extra::HiddenOldFile:
         if (!programUnderTest().launched) GTEST_SKIP() << "hidden is a mark of Windows files";
         ASSERT_EQ(setxattr(level().c_str(), kDosAttributes, "0x2", 3, 0), 0);

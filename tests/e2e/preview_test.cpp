@@ -22,7 +22,8 @@ namespace {
 
 using namespace testing_support;
 
-const std::string kOldPage = "<!DOCTYPE html>\n<p>an older page</p>";
+const std::string kOldPage =
+    "<!DOCTYPE html>\n<meta name=\"generator\" content=\"map2leveldata\">\n<p>an older page</p>";
 
 class Preview : public EndToEnd {
  protected:

@@ -180,8 +180,26 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
   };
   const Case cases[] = {
       {"nothing", [](const fs::path&) {}, FileEnd::InPlace},
-      {"a page", [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
+      {"a page of the tool's",
+       [](const fs::path& p) {
+         writeFile(p, std::string("<!DOCTYPE html>\n<head>\n<meta name=\"generator\" "
+                                  "content=\"map2leveldata\">\n"));
+       },
        FileEnd::InPlace},
+      {"a page of an earlier version's",
+       [](const fs::path& p) {
+         writeFile(p, std::string("<!DOCTYPE html>\n<style>\n/* The look every page of the tool "
+                                  "shares: its type\n"));
+       },
+       FileEnd::InPlace},
+      {"a page of someone else's", [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
+       FileEnd::KeptNotAPage},
+      {"a mark past the page's first kilobyte",
+       [](const fs::path& p) {
+         writeFile(p, "<!DOCTYPE html>\n" + std::string(1024, ' ') +
+                          "<meta name=\"generator\" content=\"map2leveldata\">");
+       },
+       FileEnd::KeptNotAPage},
       {"a level file", [](const fs::path& p) { writeFile(p, std::string("tiles{\r\n}\r\n")); },
        FileEnd::KeptNotAPage},
       {"a page's first bytes",

@@ -26,7 +26,17 @@ enum class Setup {
   ReadOnlyPage,      // an older page.html, chmod 444
   LevelAndPartial,   // leveldata.txt, and a copy of it as leveldata.txt.partial
   FifoInPagesPlace,  // page.html is a FIFO
+  HandWrittenPage,   // notes.html, a page of the user's own
+  EarlierVersionsPage,  // page.html as a version before the mark wrote it
 };
+
+const std::string kHandWritten =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>My notes</title>\n";
+// The first lines of a page from before the mark, as those versions wrote them.
+const std::string kEarlierPage =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+    "content=\"width=device-width, initial-scale=1\">\n<title>Level preview</title>\n<style>\n"
+    "/* The look every page of the tool shares: its type and colours, a level's\n";
 
 struct Case {
   const char* name;
@@ -165,17 +175,37 @@ const Case kCases[] = {
      Setup::LevelAndPartial,
      1,
      "",
-     "Couldn't write {dir}/leveldata.txt: it is no page of this tool's (it does not begin with "
-     "<!DOCTYPE html>), so it was kept as it was.\n",
+     "Couldn't write {dir}/leveldata.txt: it is no page of this tool's (it does not carry the "
+     "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
+     "was.\n",
      ""},
     {"AFifoNamedAsThePage",
      {"{dir}/level.txt", "-o", "{dir}/page.html"},
      Setup::FifoInPagesPlace,
      1,
      "",
-     "Couldn't write {dir}/page.html: it is no page of this tool's (it does not begin with "
-     "<!DOCTYPE html>), so it was kept as it was.\n",
+     "Couldn't write {dir}/page.html: it is no page of this tool's (it does not carry the "
+     "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
+     "was.\n",
      ""},
+    // A page the user wrote is kept, even one that begins as every page does.
+    {"AHandWrittenPageNamedAsThePage",
+     {"{dir}/level.txt", "-o", "{dir}/notes.html"},
+     Setup::HandWrittenPage,
+     1,
+     "",
+     "Couldn't write {dir}/notes.html: it is no page of this tool's (it does not carry the "
+     "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
+     "was.\n",
+     ""},
+    // A page of a version before the mark is the tool's own, and replaced.
+    {"AnEarlierVersionsPage",
+     {"{dir}/level.txt", "-o", "{dir}/page.html"},
+     Setup::EarlierVersionsPage,
+     0,
+     "Wrote {dir}/page.html (1 rows of tiles, 5 warnings).\n",
+     "",
+     "page.html"},
     {"AnOptionWithControlCharacters",
      {"--\x1b]0;owned\x07"},
      Setup::LevelOnly,
@@ -216,6 +246,8 @@ void stageSetup(const ScratchFolder& scratch, Setup setup) {
     case Setup::FifoInPagesPlace:
       ASSERT_EQ(mkfifo((scratch / "page.html").c_str(), 0644), 0);
       break;
+    case Setup::HandWrittenPage: writeFile(scratch / "notes.html", kHandWritten); break;
+    case Setup::EarlierVersionsPage: writeFile(scratch / "page.html", kEarlierPage); break;
   }
 }
 
@@ -227,6 +259,9 @@ void expectSetupKept(const ScratchFolder& scratch, Setup setup) {
   if (setup == Setup::LevelAndPartial) {
     EXPECT_EQ(readFile(scratch / "leveldata.txt"), kLevel);
     EXPECT_EQ(readFile(scratch / "leveldata.txt.partial"), kLevel);
+  }
+  if (setup == Setup::HandWrittenPage) {
+    EXPECT_EQ(readFile(scratch / "notes.html"), kHandWritten);
   }
   if (setup == Setup::FifoInPagesPlace) {
     EXPECT_EQ(fs::status(scratch / "page.html").type(), fs::file_type::fifo);

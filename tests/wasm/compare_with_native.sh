@@ -63,5 +63,78 @@ for set in "$sets"/*/; do
   fi
   if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
 done
+# The old level file and the run's surroundings, row by row, on the sample:
+# each row stages a fresh copy, runs one program there as the row says, and
+# records the console, the status, the folder's names, the level file's
+# owner, group and mode, and a victim file's bytes.
+stage_row() {
+  local row=$1 folder=$2
+  case "$row" in
+    private-old) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 600 "$folder/leveldata.txt" ;;
+    nobodys-old) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 600 "$folder/leveldata.txt"
+                 chown nobody:nogroup "$folder/leveldata.txt" ;;
+    group-writes) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 464 "$folder/leveldata.txt" ;;
+    others-write) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 446 "$folder/leveldata.txt" ;;
+    roots-old-in-nobodys) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 600 "$folder/leveldata.txt"
+                          chown nobody:nogroup "$folder" ;;
+    link-old) printf 'mine\r\n' >"$folder/../victim"; chmod 640 "$folder/../victim"
+              ln -s ../victim "$folder/leveldata.txt" ;;
+    planted-partial) printf 'mine\r\n' >"$folder/../victim"; ln -s ../victim "$folder/leveldata.txt.partial" ;;
+    blank-lines|output-closed) ;;
+  esac
+}
+
+run_row() {
+  local row=$1 copy=$2
+  shift 2
+  mkdir -p "$copy/map"
+  cp -R -p "$sample/." "$copy/map/"
+  stage_row "$row" "$copy/map"
+  local as=()
+  if [ "$row" = roots-old-in-nobodys ]; then as=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  case "$row" in
+    blank-lines) (cd "$copy/map" && printf '\n\n  \nx\n' | timeout 60 "$@" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
+    output-closed) (cd "$copy/map" && timeout 60 "$@" >&- 2>"$copy.console" < <(sleep 120); echo $? >"$copy.status") ;;
+    *) (cd "$copy/map" && timeout 60 "${as[@]}" "$@" <"$work/word" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
+  esac
+  (cd "$copy/map" && ls -A | sed 's/^leveldata\.txt\.[0-9a-f]*\.partial$/PARTIAL/' >"$copy.files"
+   stat -c '%F %U %G %a' leveldata.txt >"$copy.access" 2>&1
+   cat ../victim >"$copy.victim" 2>/dev/null || true)
+}
+
+rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write)
+if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys); fi
+chmod 755 "$work"
+for row in "${rows[@]}"; do
+  run_row "$row" "$work/rows/native-$row" "$native"
+  run_row "$row" "$work/rows/wasm-$row" "$node" "$runner"
+  ok=true
+  for part in console status files access victim; do
+    same "$work/rows/native-$row.$part" "$work/rows/wasm-$row.$part" "$row: $part" || ok=false
+  done
+  same "$work/rows/native-$row/map/leveldata.txt" "$work/rows/wasm-$row/map/leveldata.txt" "$row: leveldata.txt" || ok=false
+  if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $row"; fi
+done
+
+# A FIFO swapped in for Surf.map while a run starts, in a bounded number of
+# tries: no run may hang on it.
+swap_tries=40
+for program in native wasm; do
+  hung=0
+  for ((i = 0; i < swap_tries; i++)); do
+    copy=$work/swap/$program-$i
+    mkdir -p "$copy"
+    cp -R -p "$sample/." "$copy/"
+    mkfifo "$copy/fifo"
+    command=("$native")
+    [ "$program" = wasm ] && command=("$node" "$runner")
+    (sleep "0.0$((i % 10))"; mv "$copy/fifo" "$copy/Surf.map") &
+    (cd "$copy" && timeout 30 "${command[@]}" <"$work/word" >/dev/null 2>&1)
+    [ $? -eq 124 ] && hung=$((hung + 1))
+    wait
+  done
+  if [ $hung -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $program hung on a FIFO swapped in, $hung of $swap_tries runs"; fi
+done
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -19,6 +19,22 @@
   const MEMORY_KEPT = 256 * 1024 * 1024;
   const byId = id => document.getElementById(id);
 
+  // A browser's or a module's reason in words of this page, without a
+  // full stop of its own, to stand inside a line.
+  const withoutStop = text => String(text).replace(/[.\s]+$/, "");
+  const REASONS = { NotAllowedError: "the browser was not given leave to do that",
+                    SecurityError: "the browser does not allow that here",
+                    NotFoundError: "it is no longer there",
+                    NotReadableError: "the browser could not read it; it may have changed or moved since it was chosen",
+                    NoModificationAllowedError: "the file may not be changed",
+                    InvalidModificationError: "a folder or another file is in the way",
+                    TypeMismatchError: "a folder or another file is in the way",
+                    QuotaExceededError: "there is no room left on the disk",
+                    AbortError: "it was stopped before it ended" };
+  const browserReason = error => REASONS[error.name] || "the browser says: " + withoutStop(error.message);
+  const moduleReason = error => error instanceof ModuleHost.ModuleTrap ? "its memory ran out"
+    : error.noRoom ? error.message : withoutStop(error.message);
+
   // ---- The module, and one conversion with it.
 
   const module = { compiled: null, host: null, narration: [], kept: 0, total: 0, room: 0,
@@ -97,8 +113,8 @@
       run = convertLayers(name, layers);
       run.ms = performance.now() - started;
     } catch (error) {
-      run = { status: "too large", message: "This map is too large to convert in this browser (" +
-        error.message + ").", narration: narrationOfRun() };
+      run = { status: "too large", message: "This map is too large to convert in this browser: " +
+        moduleReason(error) + ".", narration: narrationOfRun() };
       run.line = run.message;
       if (!(error instanceof ModuleHost.ModuleTrap)) module.host.broken = true;
     }
@@ -154,7 +170,7 @@
   async function readFolder(entry, folder, depth) {
     const reader = entry.createReader();
     const next = () => entriesOf(reader).catch(error => {
-      folder.unreadable = error.message;
+      folder.unreadable = browserReason(error);
       return [];
     });
     for (let batch = await next(); batch.length > 0; batch = await next()) {
@@ -261,7 +277,7 @@
       const found = layerFile(folder, id);
       if (found === null) continue;
       if (!(found.file instanceof Blob)) {
-        return { status: "unreadable", message: found.name + " cannot be read: " + found.file.message };
+        return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(found.file) };
       }
       if (found.file.size > LAYER_LIMIT) {
         return { status: "too large", message: found.name + " is " + sizeText(found.file.size) +
@@ -271,7 +287,7 @@
       try {
         layers[id] = new Uint8Array(await found.file.arrayBuffer());
       } catch (error) {
-        return { status: "unreadable", message: found.name + " cannot be read: " + error.message };
+        return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(error) };
       }
       used.push({ id: id, name: found.name, bytes: layers[id] });
     }
@@ -381,15 +397,6 @@
     }
   }
 
-  // The browser's reason in words of this page, without its trailing full stop.
-  const browserReason = error => {
-    const reasons = { NotAllowedError: "the browser was not allowed to write there",
-                      NoModificationAllowedError: "the file may not be changed",
-                      InvalidModificationError: "a folder or another file is in the way",
-                      QuotaExceededError: "there is no room left on the disk",
-                      TypeMismatchError: "a folder or another file is in the way" };
-    return reasons[error.name] || ("the browser says: " + String(error.message).replace(/[.\s]+$/, ""));
-  };
 
   async function writeMap(topHandle, map) {
     const shown = map.name === "" ? LEVEL : map.name + "/" + LEVEL;
@@ -424,7 +431,7 @@
         handle = await folderHandleFor(top);
       } catch (error) {
         addLine(report, error.name === "AbortError" ? "No folder was chosen, so nothing was written."
-          : "The folder could not be opened for writing: " + error.message);
+          : "The folder could not be opened for writing: " + browserReason(error) + ".");
         continue;
       }
       for (const map of maps.filter(m => m.top === top)) addLine(report, await writeMap(handle, map));
@@ -439,7 +446,7 @@
     try {
       zip = zipOf(shown.plan.maps.filter(hasLevel));
     } catch (error) {
-      setState("The zip could not be made in this browser (" + error.message + ").", true);
+      setState("The zip could not be made in this browser: " + moduleReason(error) + ".", true);
       await freshModule();
       return;
     }
@@ -564,7 +571,7 @@
       waiting -= 1;
       await convertPlan(planOf(await makeTree()));
     }).catch(async error => {
-      setState("Something went wrong: " + error.message, true);
+      setState("Something went wrong: " + withoutStop(error.message) + ".", true);
       await freshModule();
     }).finally(() => { document.body.dataset.busy = waiting > 0 ? "true" : "false"; });
   }
@@ -608,5 +615,5 @@
     document.body.dataset.readyMs = performance.now().toFixed(1);
     document.body.dataset.ready = "true";
   });
-  queue.catch(error => setState("This browser cannot run the converter: " + error.message, true));
+  queue.catch(error => setState("This browser cannot run the converter: " + withoutStop(error.message) + ".", true));
 })();

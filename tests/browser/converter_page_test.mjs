@@ -223,7 +223,7 @@ describe("input the page will not convert", () => {
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-status"), "too large");
     assert.equal(await text(page, "#map-line"),
-      "This map is too large to convert in this browser (memory access out of bounds).");
+      "This map is too large to convert in this browser: its memory ran out.");
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
     await settled(page);
     const saved = await downloadOf(page, "#save-level");
@@ -238,7 +238,7 @@ describe("input the page will not convert", () => {
     await page.click("#save-all");
     await page.waitForFunction(() => document.getElementById("state").dataset.problem === "true");
     assert.equal(await text(page, "#state"),
-      "The zip could not be made in this browser (memory access out of bounds).");
+      "The zip could not be made in this browser: its memory ran out.");
     assert.equal(opened.downloads.length, 0);
     const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
     assert.deepEqual(zip.map(e => e.name), ["Level1/leveldata.txt", "Level2/leveldata.txt"]);

@@ -116,22 +116,27 @@ for row in "${rows[@]}"; do
   if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $row"; fi
 done
 
-# A FIFO swapped in for Surf.map while a run starts, in a bounded number of
-# tries: no run may hang on it.
+# Surf.map swapped for a FIFO and back, again and again, while a run reads
+# its layers, in a bounded number of tries: a run that looks at the file,
+# then opens it again, meets the FIFO in between and waits forever for its
+# writer. No run may hang.
 swap_tries=40
 for program in native wasm; do
+  command=("$native")
+  [ "$program" = wasm ] && command=("$node" "$runner")
   hung=0
   for ((i = 0; i < swap_tries; i++)); do
     copy=$work/swap/$program-$i
     mkdir -p "$copy"
     cp -R -p "$sample/." "$copy/"
     mkfifo "$copy/fifo"
-    command=("$native")
-    [ "$program" = wasm ] && command=("$node" "$runner")
-    (sleep "0.0$((i % 10))"; mv "$copy/fifo" "$copy/Surf.map") &
-    (cd "$copy" && timeout 30 "${command[@]}" <"$work/word" >/dev/null 2>&1)
+    (cd "$copy" && exec perl -e 'while (1) { rename "Surf.map", "hold"; rename "fifo", "Surf.map";
+                                             rename "Surf.map", "fifo"; rename "hold", "Surf.map" }') &
+    swapper=$!
+    (cd "$copy" && timeout 20 "${command[@]}" <"$work/word" >/dev/null 2>&1)
     [ $? -eq 124 ] && hung=$((hung + 1))
-    wait
+    kill "$swapper"
+    wait "$swapper" 2>/dev/null
   done
   if [ $hung -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $program hung on a FIFO swapped in, $hung of $swap_tries runs"; fi
 done

@@ -1,6 +1,6 @@
 #include "campaign/campaign_run.h"
 
-#include "app/run_line.h"
+#include "run/run_line.h"
 #include "campaign/map_folders.h"
 #include "cli/options.h"
 #include "files/file_input.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 #include "cli/console_window.h"
 #include "page/index_page.h"
 #include "page/level_page.h"

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 #include "campaign/campaign_run.h"
 #include "cli/console_window.h"
 #include "files/console_output.h"

@@ -29,8 +29,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion_driver.h"
-#include "app/run_line.h"
+#include "run/conversion_driver.h"
+#include "run/run_line.h"
 #include "input/map_folder_names.h"
 #include "input/map_set.h"
 #include "level/level_format.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/run_line.h"
+#include "run/run_line.h"
 #include "campaign/map_folders.h"
 #include "files/page_names.h"
 #include "kit/map_builder.h"

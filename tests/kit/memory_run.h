@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 #include "input/map_set.h"
 #include "text/output_file.h"
 

@@ -1,4 +1,4 @@
-#include "app/run_line.h"
+#include "run/run_line.h"
 
 #include "text/counted.h"
 

@@ -1,4 +1,4 @@
-#include "app/level_data_writer.h"
+#include "level/level_data_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/level_data_writer.h"
+#include "level/level_data_writer.h"
 
 bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open) {
   writer.file = open();

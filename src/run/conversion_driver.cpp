@@ -1,8 +1,8 @@
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 
 #include <string>
 
-#include "app/level_data_writer.h"
+#include "level/level_data_writer.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"

@@ -1,4 +1,4 @@
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/conversion_driver.h"
+#include "run/conversion_driver.h"
 
 // Whether the run converted the map and its level file took its place.
 bool runConverted(const RunReport& run);

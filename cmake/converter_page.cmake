@@ -4,6 +4,7 @@
 # made before (MAP2LEVELDATA_WASM_DIR, also from the environment), or built
 # here as a project of its own in build/<preset>/wasm when Debian's wasm32
 # packages are installed, or left out with a note.
+include(${CMAKE_CURRENT_LIST_DIR}/wasm_tools.cmake)
 set(MAP2LEVELDATA_WASM_DIR "" CACHE PATH
     "A wasm build's folder, whose map2leveldata.html and node runner to use")
 
@@ -18,14 +19,10 @@ function(map2leveldata_converter_page)
     add_custom_target(converter_page)
     return()
   endif()
-  find_program(MAP2LEVELDATA_WASM_CLANG clang++-14)
-  find_program(MAP2LEVELDATA_WASM_LD wasm-ld-14)
-  find_program(MAP2LEVELDATA_WASM_AR llvm-ar-14)
-  if(NOT MAP2LEVELDATA_WASM_CLANG OR NOT MAP2LEVELDATA_WASM_LD OR NOT MAP2LEVELDATA_WASM_AR
-     OR NOT EXISTS /usr/lib/wasm32-wasi/libc.a OR NOT EXISTS /usr/lib/wasm32-wasi/libc++.a)
+  map2leveldata_wasm_tools(missing)
+  if(missing)
     message(STATUS "map2leveldata.html left out: no wasm32-wasi toolchain (apt-get install "
-                   "wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 "
-                   "libclang-rt-14-dev-wasm32 lld-14 llvm-14)")
+                   "${MAP2LEVELDATA_WASM_PACKAGES})")
     return()
   endif()
   include(ExternalProject)
@@ -34,7 +31,7 @@ function(map2leveldata_converter_page)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
     BINARY_DIR ${folder}
     CMAKE_GENERATOR Ninja
-    CMAKE_ARGS --toolchain ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake
+    CMAKE_ARGS --toolchain ${PROJECT_SOURCE_DIR}/cmake/wasm32-wasi.cmake -DMAP2LEVELDATA_WASM=ON
                -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
                -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     INSTALL_COMMAND ""

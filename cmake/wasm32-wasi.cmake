@@ -15,4 +15,3 @@ set(CMAKE_RANLIB llvm-ranlib-14 CACHE FILEPATH "")
 # A test program needs the WASI libraries linked; a static library does not.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(MAP2LEVELDATA_WASM ON CACHE BOOL "Build the WebAssembly module and its page" FORCE)

@@ -23,11 +23,8 @@ missing() {
 
 # The module and its page, for the ci build's tests of them.
 wasm_dir=""
-if ! command -v clang++-14 >/dev/null || ! command -v wasm-ld-14 >/dev/null ||
-   ! command -v llvm-ar-14 >/dev/null || [ ! -e /usr/lib/wasm32-wasi/libc.a ] ||
-   [ ! -e /usr/lib/wasm32-wasi/libc++.a ]; then
-  missing "the wasm32-wasi toolchain (wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 llvm-14)" \
-    "the WebAssembly build and its tests"
+if ! wasm_tools=$(cmake -P cmake/wasm_tools.cmake 2>/dev/null); then
+  missing "$wasm_tools" "the WebAssembly build and its tests"
 elif ! command -v node >/dev/null; then
   missing "nodejs" "the WebAssembly build and its tests"
 else

@@ -48,7 +48,7 @@ void putCommonFields(std::string& out, const ZipFile& file, std::uint32_t crc) {
 
 void putCentralEntry(std::string& out, const ZipFile& file, std::uint32_t crc,
                      std::uint32_t offset) {
-  put32(out, 0x02014b50u);
+  put32(out, kCentralEntrySignature);
   // Made by Unix, version 2.0: unzip then takes the names' bytes as they are
   // (UTF-8, as flag 11 says), where for MS-DOS it would read them as CP437.
   put16(out, (3u << 8) | kVersion);
@@ -71,19 +71,19 @@ std::uint32_t crc32Of(std::string_view bytes) {
 
 bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
   constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
-  std::uint64_t total = 22;
+  std::uint64_t total = kEndRecordSize;
   for (const ZipFile& file : files) {
-    total += 30 + 46 + 2 * file.name.size() + file.bytes.size();
-    if (file.name.size() > 0xffffu) return false;
+    total += kLocalHeaderSize + kCentralEntrySize + 2 * file.name.size() + file.bytes.size();
+    if (file.name.size() > kLargestShortField) return false;
   }
-  if (files.size() > 0xffffu || total > kLimit) return false;
+  if (files.size() > kLargestShortField || total > kLimit) return false;
   archive.clear();
   archive.reserve(static_cast<std::size_t>(total));
   std::vector<std::uint32_t> crcs, offsets;
   for (const ZipFile& file : files) {
     crcs.push_back(crc32Of(file.bytes));
     offsets.push_back(static_cast<std::uint32_t>(archive.size()));
-    put32(archive, 0x04034b50u);
+    put32(archive, kLocalHeaderSignature);
     putCommonFields(archive, file, crcs.back());
     archive += file.name;
     archive += file.bytes;
@@ -93,7 +93,7 @@ bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
     putCentralEntry(archive, files[i], crcs[i], offsets[i]);
   }
   const auto directorySize = static_cast<std::uint32_t>(archive.size()) - directory;
-  put32(archive, 0x06054b50u);
+  put32(archive, kEndRecordSignature);
   put16(archive, 0);  // this disk
   put16(archive, 0);  // the directory's disk
   put16(archive, static_cast<std::uint32_t>(files.size()));

@@ -18,6 +18,16 @@
 #include <string_view>
 #include <vector>
 
+// The records' signatures, and their sizes before the name.
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+constexpr std::uint32_t kCentralEntrySignature = 0x02014b50;
+constexpr std::uint32_t kEndRecordSignature = 0x06054b50;
+constexpr std::uint64_t kLocalHeaderSize = 30;
+constexpr std::uint64_t kCentralEntrySize = 46;
+constexpr std::uint64_t kEndRecordSize = 22;
+// The largest count or name length a 16-bit field holds: no ZIP64.
+constexpr std::uint32_t kLargestShortField = 0xffff;
+
 struct ZipFile {
   std::string name;  // UTF-8, "/" between folders
   std::string bytes;

@@ -1,0 +1,125 @@
+# The native build, included by the top-level CMakeLists.txt: the disk and
+# the command line over the core, the two programs, their Windows resources,
+# the converter page taken from a wasm build, the tests, fuzzing,
+# benchmarks, install and package.
+
+# The core once more, built without exception support, so that a throw or a
+# try that slips into it fails the build at once.
+if(NOT MSVC)
+  add_library(leveldata_core_without_exceptions STATIC ${leveldata_core_sources})
+  target_include_directories(leveldata_core_without_exceptions PUBLIC src)
+  target_compile_options(leveldata_core_without_exceptions PRIVATE -fno-exceptions)
+  target_link_libraries(leveldata_core_without_exceptions PRIVATE leveldata_warnings)
+endif()
+
+# The disk: the few system calls (src/platform), and the files built on them
+# (src/files): folders held open, layers and level files read, new files put
+# in place, the console.
+add_library(leveldata_disk STATIC
+  src/platform/platform.cpp
+  src/files/new_file.cpp
+  src/files/layer_files.cpp
+  src/files/file_input.cpp
+  src/files/console_output.cpp
+  src/files/page_names.cpp
+)
+target_link_libraries(leveldata_disk PUBLIC leveldata_core PRIVATE leveldata_warnings)
+
+# The command line both programs share: options, the version, the window.
+add_library(leveldata_cli STATIC
+  src/cli/options.cpp
+  src/cli/console_window.cpp
+)
+target_link_libraries(leveldata_cli PUBLIC leveldata_disk PRIVATE leveldata_warnings)
+set_source_files_properties(src/cli/options.cpp PROPERTIES
+  COMPILE_DEFINITIONS MAP2LEVELDATA_VERSION="${PROJECT_VERSION}")
+
+# leveldata-preview's run: one level file drawn into one page.
+add_library(leveldata_preview STATIC src/preview/preview_app.cpp)
+target_link_libraries(leveldata_preview PUBLIC leveldata_cli PRIVATE leveldata_warnings)
+
+# map2leveldata with folders: which folders are maps, and the campaign run.
+add_library(leveldata_campaign STATIC
+  src/campaign/map_folders.cpp
+  src/campaign/campaign_run.cpp
+)
+target_link_libraries(leveldata_campaign PUBLIC leveldata_cli PRIVATE leveldata_warnings)
+
+# The programs: their entry routines, one file each (src/programs).
+add_executable(map2leveldata src/programs/map2leveldata_main.cpp)
+target_link_libraries(map2leveldata PRIVATE leveldata_campaign leveldata_warnings)
+add_executable(leveldata-preview src/programs/preview_main.cpp)
+target_link_libraries(leveldata-preview PRIVATE leveldata_preview leveldata_warnings)
+
+# On Windows each program carries its icon and a version resource that
+# Explorer's Properties show.
+if(WIN32)
+  enable_language(RC)
+  function(map2leveldata_windows_resource target description)
+    set(RC_NAME ${target})
+    set(RC_DESCRIPTION "${description}")
+    set(RC_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/map2leveldata.ico)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in
+                   ${PROJECT_BINARY_DIR}/generated/${target}.rc @ONLY)
+    target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated/${target}.rc)
+  endfunction()
+  map2leveldata_windows_resource(map2leveldata
+    "Converts a map's layer files into the newer game's leveldata.txt")
+  map2leveldata_windows_resource(leveldata-preview "Draws a leveldata.txt as a web page")
+endif()
+
+# The page that converts in the browser, beside the programs.
+include(cmake/converter_page.cmake)
+map2leveldata_converter_page()
+
+# The in-memory run and the shared map builders, for tests, fuzzing and benchmarks only.
+if(BUILD_TESTING OR MAP2LEVELDATA_FUZZ OR MAP2LEVELDATA_BENCH)
+  add_subdirectory(tests/kit)
+endif()
+
+add_subdirectory(examples)
+
+if(BUILD_TESTING)
+  add_subdirectory(tests)
+endif()
+if(MAP2LEVELDATA_FUZZ)
+  # The bounded fuzz runs are tests of their own, also when BUILD_TESTING is off.
+  enable_testing()
+  add_subdirectory(fuzz)
+endif()
+if(MAP2LEVELDATA_BENCH)
+  add_subdirectory(bench)
+endif()
+
+# Install and package: the programs with the README, the user guide and the
+# converter page. On
+# Windows everything sits in one folder, as a map maker unpacks it.
+include(GNUInstallDirs)
+if(WIN32)
+  set(program_dir .)
+  set(doc_dir .)
+else()
+  set(program_dir ${CMAKE_INSTALL_BINDIR})
+  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(TARGETS map2leveldata leveldata-preview RUNTIME DESTINATION ${program_dir})
+install(FILES "docs/START HERE.txt" README.md DESTINATION ${doc_dir})
+# The guide reads whole offline: its pictures lie beside it.
+install(FILES docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png
+        DESTINATION ${doc_dir}/docs)
+# A map to try first.
+install(DIRECTORY examples/sample DESTINATION ${doc_dir} FILES_MATCHING PATTERN "*.map")
+# The page that converts in any browser, beside the programs.
+if(MAP2LEVELDATA_PAGE_DIR)
+  install(FILES ${MAP2LEVELDATA_PAGE_DIR}/map2leveldata.html DESTINATION ${doc_dir})
+endif()
+
+set(CPACK_PACKAGE_VENDOR "map2leveldata")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_GENERATOR ZIP)
+if(WIN32)
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
+else()
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+endif()
+include(CPack)

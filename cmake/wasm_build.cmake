@@ -1,0 +1,28 @@
+# The WebAssembly build (the wasm preset), included by the top-level
+# CMakeLists.txt: the core alone, without exception support, as a WASI
+# reactor module (src/wasm); the page that converts in the browser, the
+# module embedded in it; and the runner that converts with the module under
+# node. Nothing else is built.
+target_compile_options(leveldata_core PRIVATE -fno-exceptions)
+add_executable(map2leveldata_module src/wasm/module.cpp)
+# The Generic platform knows no suffix for an executable.
+set_target_properties(map2leveldata_module PROPERTIES OUTPUT_NAME map2leveldata SUFFIX .wasm)
+target_compile_options(map2leveldata_module PRIVATE -fno-exceptions)
+target_link_libraries(map2leveldata_module PRIVATE leveldata_core leveldata_warnings)
+target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor -Wl,--strip-all)
+set(converter_page ${PROJECT_BINARY_DIR}/map2leveldata.html)
+map2leveldata_page_depends(${PROJECT_SOURCE_DIR}/src/web/converter_page.html page_depends)
+add_custom_command(OUTPUT ${converter_page}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/web/converter_page.html
+          -DMODULE=$<TARGET_FILE:map2leveldata_module> -DOUTPUT=${converter_page}
+          -P ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake
+  DEPENDS ${page_depends} ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake map2leveldata_module
+  COMMENT "Embedding the module into map2leveldata.html")
+set(node_runner ${PROJECT_BINARY_DIR}/map2leveldata.mjs)
+map2leveldata_page_depends(${PROJECT_SOURCE_DIR}/src/web/map2leveldata.mjs runner_depends)
+add_custom_command(OUTPUT ${node_runner}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/web/map2leveldata.mjs
+          -DOUTPUT=${node_runner} -P ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake
+  DEPENDS ${runner_depends} ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake
+  COMMENT "Making map2leveldata.mjs")
+add_custom_target(converter_page ALL DEPENDS ${converter_page} ${node_runner})

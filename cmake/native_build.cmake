@@ -15,8 +15,17 @@ endif()
 # The disk: the few system calls (src/platform), and the files built on them
 # (src/files): folders held open, layers and level files read, new files put
 # in place, the console.
+# One platform unit a system, as ninja keeps its -posix and -win32 files.
+if(WIN32)
+  set(platform_unit src/platform/platform_windows.cpp)
+elseif(UNIX)
+  set(platform_unit src/platform/platform_posix.cpp)
+else()
+  set(platform_unit src/platform/platform_standard.cpp)
+endif()
 add_library(leveldata_disk STATIC
   src/platform/platform.cpp
+  ${platform_unit}
   src/files/new_file.cpp
   src/files/layer_files.cpp
   src/files/file_input.cpp
@@ -24,6 +33,13 @@ add_library(leveldata_disk STATIC
   src/files/page_names.cpp
 )
 target_link_libraries(leveldata_disk PUBLIC leveldata_core PRIVATE leveldata_warnings)
+# The standard fallback is built too, so that it keeps compiling where no
+# system needs it yet.
+if(NOT WIN32)
+  add_library(leveldata_platform_standard OBJECT src/platform/platform_standard.cpp)
+  target_include_directories(leveldata_platform_standard PRIVATE src)
+  target_link_libraries(leveldata_platform_standard PRIVATE leveldata_warnings)
+endif()
 
 # The command line both programs share: options, the version, the window.
 add_library(leveldata_cli STATIC

@@ -3,6 +3,8 @@
 // open so that the names in them are looked up in that very folder, files
 // read only when they are regular, created exclusively and flushed to the
 // device, UTF-16 arguments and console text, the console's own window.
+// One unit a system holds them (platform_posix.cpp, platform_windows.cpp,
+// platform_standard.cpp); CMake builds the one for the system.
 #pragma once
 
 #include <cstddef>

@@ -113,7 +113,9 @@ std::vector<std::string> safeEntryNames(const std::vector<std::string>& names) {
       const std::string_view part = std::string_view(name).substr(at, slash - at);
       const bool first = at == 0;
       if (!(first && part.empty() && slash != std::string::npos)) {  // a leading "/" goes
-        path += (path.empty() ? "" : "/") + partIn(taken, path, part);
+        const std::string chosen = partIn(taken, path, part);
+        if (!path.empty()) path += '/';
+        path += chosen;
       }
       if (slash == std::string::npos) break;
       at = slash + 1;

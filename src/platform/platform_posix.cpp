@@ -1,0 +1,315 @@
+// The platform's calls on POSIX systems (Linux, the BSDs, macOS): folders
+// held by descriptor and names looked up beneath them (openat and its
+// kin), exclusive creation, fsync, and ownership carried with fchown.
+#if defined(__linux__) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE  // sync_file_range, declared only then
+#endif
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "platform/platform_unit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code lastErrno() {
+  return {errno, std::generic_category()};
+}
+
+// Where a name is looked up: the folder's descriptor.
+int atDescriptor(const FolderHandle& folder) {
+  return folder.descriptor >= 0 ? folder.descriptor : AT_FDCWD;
+}
+
+EntryType entryTypeOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryType::Regular;
+  if (S_ISDIR(mode)) return EntryType::Directory;
+  if (S_ISLNK(mode)) return EntryType::Link;
+  return EntryType::Other;
+}
+
+}  // namespace
+
+StandardStreams ensureStandardStreams() {
+  StandardStreams closed;
+  // The lowest free descriptor is taken first, so a closed 0, 1 or 2 would
+  // become the next file opened.
+  bool* flags[] = {&closed.inputWasClosed, &closed.outputWasClosed, &closed.errorWasClosed};
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    *flags[fd] = true;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+  return closed;
+}
+
+FolderHandle::~FolderHandle() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+Folder openFolder(const fs::path& path, std::error_code& error) {
+  error.clear();
+  auto folder = std::make_shared<FolderHandle>();
+  folder->path = path;
+  const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = lastErrno();
+    return nullptr;
+  }
+  folder->descriptor = fd;
+  return folder;
+}
+
+Folder openFolderBeneath(const Folder& parent, const fs::path& relative, std::error_code& error) {
+  error.clear();
+  Folder at = parent;
+  for (const fs::path& name : relative) {
+    if (name.empty() || name == ".") continue;
+    auto folder = std::make_shared<FolderHandle>();
+    folder->path = pathIn(*at, name);
+    // O_NOFOLLOW: a link met here fails with ELOOP instead of being followed.
+    const int fd =
+        openat(atDescriptor(*at), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      error = lastErrno();
+      return nullptr;
+    }
+    folder->descriptor = fd;
+    at = folder;
+  }
+  return at;
+}
+
+bool entryStatus(const FolderHandle& folder, const fs::path& name, bool followLink,
+                 EntryStatus& status, std::error_code& error) {
+  status = EntryStatus{};
+  error.clear();
+  struct stat info {};
+  if (fstatat(atDescriptor(folder), name.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) !=
+      0) {
+    if (errno == ENOENT) return true;
+    error = lastErrno();
+    return false;
+  }
+  status.type = entryTypeOf(info.st_mode);
+  // Without its owner's write bit, or not to be written by this user: a
+  // file of someone else's in a folder of one's own could still be replaced.
+  status.readOnly =
+      status.type == EntryType::Regular &&
+      ((info.st_mode & S_IWUSR) == 0 ||
+       (faccessat(atDescriptor(folder), name.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES));
+  return true;
+}
+
+bool listFolder(const FolderHandle& folder, std::vector<fs::path>& names, std::error_code& error) {
+  names.clear();
+  error.clear();
+  // A descriptor of its own: closedir closes it, and the folder's stays.
+  const int fd = openat(atDescriptor(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd < 0 ? nullptr : fdopendir(fd);
+  if (listing == nullptr) {
+    error = lastErrno();
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) error = lastErrno();
+  closedir(listing);
+  return !error;
+}
+
+bool realPathOf(const FolderHandle& folder, const fs::path& name, fs::path& real,
+                std::error_code& error) {
+  // A path is enough: callers decide by it, then open without following links.
+  const fs::path path = pathIn(folder, name.empty() ? fs::path(".") : name);
+  real = fs::canonical(path, error);
+  return !error;
+}
+
+// Opens for reading without blocking on a FIFO or a device, then checks
+// what was opened and clears O_NONBLOCK again.
+bool openForReading(const FolderHandle& folder, const fs::path& name, bool regularOnly,
+                    NativeFile& file, std::int64_t& size, std::error_code& error) {
+  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (regularOnly ? O_NONBLOCK : 0);
+  int fd = -1;
+  do {
+    fd = openat(atDescriptor(folder), name.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error = lastErrno();
+    return false;
+  }
+  struct stat info {};
+  const bool looked = fstat(fd, &info) == 0;
+  if (looked && S_ISDIR(info.st_mode)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+  } else if (looked && regularOnly && !S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+  } else if (!looked ||
+             (regularOnly && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    error = lastErrno();
+  } else {
+    file.descriptor = fd;
+    size = static_cast<std::int64_t>(info.st_size);
+    return true;
+  }
+  close(fd);
+  return false;
+}
+
+bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& got,
+                  std::error_code& error) {
+  got = 0;
+  ssize_t n = -1;
+  do {
+    n = read(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    error = lastErrno();
+    return false;
+  }
+  got = static_cast<std::size_t>(n);
+  return true;
+}
+
+bool createNewFile(const FolderHandle& folder, const fs::path& name, NativeFile& file,
+                   std::error_code& error) {
+  file = NativeFile{};
+  error.clear();
+  // O_EXCL: fail on any existing name, a symlink included; open(2) then never follows one.
+  int fd = -1;
+  do {
+    fd = openat(atDescriptor(folder), name.c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    error = lastErrno();
+    return false;
+  }
+  file.descriptor = fd;
+  return true;
+}
+
+bool writeToFile(NativeFile& file, const char* data, std::size_t size, std::error_code& error) {
+  while (size > 0) {
+    // write(2) may take less than asked, and a signal may cut it short.
+    const ssize_t n = write(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? lastErrno() : std::make_error_code(std::errc::io_error);
+      return false;
+    }
+    const auto written = static_cast<std::size_t>(n);
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+void carryAccessOf(const FolderHandle& folder, const fs::path& existing, NativeFile& file) {
+  // The new file is the process's own with the default mode; the one it
+  // replaces may have been closed to others, or belong to someone else.
+  struct stat info {};
+  if (fstatat(atDescriptor(folder), existing.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return;
+  }
+  const bool owned = fchown(file.descriptor, info.st_uid, info.st_gid) == 0;
+  const bool grouped = owned || fchown(file.descriptor, static_cast<uid_t>(-1), info.st_gid) == 0;
+  mode_t mode = info.st_mode & 0777;
+  // In another group, the group's bits would let other people in.
+  if (!grouped) mode &= ~static_cast<mode_t>(070);
+  fchmod(file.descriptor, mode);
+}
+
+bool flushToDevice(NativeFile& file, std::error_code& error) {
+  // A closed file may still sit in the system's cache; only fsync puts it on the device.
+  if (fsync(file.descriptor) != 0) {
+    error = lastErrno();
+    return false;
+  }
+  return true;
+}
+
+void startFlushToDevice([[maybe_unused]] NativeFile& file) {
+#if defined(__linux__)
+  // Writeback starts now, beside the work still to come; fsync waits for the rest.
+  sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  // Elsewhere flushToDevice does it all at the end.
+#endif
+}
+
+bool closeFile(NativeFile& file, std::error_code& error) {
+  bool closed = true;
+  if (file.descriptor >= 0 && close(file.descriptor) != 0) {
+    error = lastErrno();
+    closed = false;
+  }
+  file = NativeFile{};
+  return closed;
+}
+
+bool renameInFolder(const FolderHandle& folder, const fs::path& from, const fs::path& to,
+                    std::error_code& error) {
+  error.clear();
+  if (renameat(atDescriptor(folder), from.c_str(), atDescriptor(folder), to.c_str()) != 0) {
+    error = lastErrno();
+    return false;
+  }
+  return true;
+}
+
+bool removeInFolder(const FolderHandle& folder, const fs::path& name, std::error_code& error) {
+  error.clear();
+  if (unlinkat(atDescriptor(folder), name.c_str(), 0) != 0) {
+    error = lastErrno();
+    return false;
+  }
+  return true;
+}
+
+std::vector<fs::path> programArguments(int argc, char** argv) {
+  std::vector<fs::path> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+std::string utf8Text(const fs::path& path) {
+  return path.string();
+}
+
+std::string consoleEncoded(const std::string& utf8) {
+  return utf8;
+}
+
+bool runsInOwnConsoleWindow() {
+  // Elsewhere a program started from a file manager has no console to keep.
+  return false;
+}
+
+// Standard output, or with `errors` standard error.
+NativeFile standardFile(bool errors) {
+  NativeFile file;
+  file.descriptor = errors ? STDERR_FILENO : STDOUT_FILENO;
+  return file;
+}

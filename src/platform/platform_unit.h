@@ -1,0 +1,19 @@
+// What each platform's unit (platform_posix.cpp, platform_windows.cpp,
+// platform_standard.cpp) gives the calls all of them share (platform.cpp),
+// behind platform.h. CMake builds one unit, the one for the system.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
+
+// Opens `name` in `folder` for reading; with `regularOnly` only a regular
+// file, and without ever waiting on a FIFO or a device. `size` is the
+// file's length where it has one.
+bool openForReading(const FolderHandle& folder, const std::filesystem::path& name, bool regularOnly,
+                    NativeFile& file, std::int64_t& size, std::error_code& error);
+
+// Standard output, or with `errors` standard error.
+NativeFile standardFile(bool errors);

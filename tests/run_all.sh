@@ -82,6 +82,9 @@ fi
 
 if command -v clang-tidy >/dev/null; then
   git ls-files 'src/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet
+  # The tests keep the product's names too.
+  git ls-files 'tests/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet \
+    --checks='-*,readability-identifier-naming'
 else
   missing "clang-tidy" "the clang-tidy check"
 fi

@@ -14,25 +14,25 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
   else()
     set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
     set(wine_server_args -DWINESERVER=${WINESERVER_PROGRAM} -DWINE64=${WINE64_PROGRAM} -DPREFIX=${wine_prefix})
-    add_test(NAME WineStart COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=start
+    add_test(NAME Wine.ServerStarts COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=start
              -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
-    add_test(NAME WineStop COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=stop
+    add_test(NAME Wine.ServerStops COMMAND ${CMAKE_COMMAND} ${wine_server_args} -DACTION=stop
              -P ${CMAKE_CURRENT_SOURCE_DIR}/wine_server.cmake)
-    add_test(NAME WindowsExeNeedsOnlySystemDlls
+    add_test(NAME Windows.ExeNeedsOnlySystemDlls
              COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DEXE=${MAP2LEVELDATA_WINDOWS_EXE}
                      -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_imports.cmake)
-    set_tests_properties(WineStart PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
-    set_tests_properties(WineStop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
-    set_tests_properties(WindowsExeNeedsOnlySystemDlls PROPERTIES LABELS wine)
+    set_tests_properties(Wine.ServerStarts PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
+    set_tests_properties(Wine.ServerStops PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+    set_tests_properties(Windows.ExeNeedsOnlySystemDlls PROPERTIES LABELS wine)
     if(MAP2LEVELDATA_WINDOWS_PACKAGE)
-      add_test(NAME WindowsPackageConvertsTheSample
+      add_test(NAME Windows.PackageConvertsTheSample
                COMMAND ${CMAKE_COMMAND} -DZIP=${MAP2LEVELDATA_WINDOWS_PACKAGE} -DWINE64=${WINE64_PROGRAM}
                        -DPREFIX=${wine_prefix} -DSAMPLE_DIR=${PROJECT_SOURCE_DIR}/examples/sample
                        -DLINUX_PROGRAM=$<TARGET_FILE:map2leveldata> -DOBJDUMP=${MINGW_OBJDUMP}
                        -DVERSION=${PROJECT_VERSION} -DPAGE_DIR=${MAP2LEVELDATA_PAGE_DIR}
                        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package-check
                        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_package.cmake)
-      set_tests_properties(WindowsPackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
+      set_tests_properties(Windows.PackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
     endif()
     set(wine_args --program=${MAP2LEVELDATA_WINDOWS_EXE} --launcher=${WINE64_PROGRAM} --crlf-console
                   --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all)

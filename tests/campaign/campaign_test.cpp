@@ -67,7 +67,7 @@ Outcome runAlone(const MemoryFolder& folder, const CampaignOptions& options) {
 // One map's fault never changes another's result: after any other map, and
 // after itself, a map's line, narration and level file are what they are
 // when it runs alone.
-TEST(Campaign, EachMapIsAsIfItRanAlone) {
+TEST(CampaignInMemory, EachMapIsAsIfItRanAlone) {
   MemoryFolder oddSize = workedExampleFolder();
   for (auto& layer : oddSize) layer->push_back(7);
   MemoryFolder headerOnly;
@@ -106,7 +106,7 @@ TEST(Campaign, EachMapIsAsIfItRanAlone) {
 }
 
 // The map's line from its run's report, written out by hand.
-TEST(Campaign, TheLineOfEachEnding) {
+TEST(CampaignInMemory, TheLineOfEachEnding) {
   MemoryFolder noDugg = workedExampleFolder();
   slot(noDugg, LayerId::Dugg).reset();
   MemoryFolder surplus = workedExampleFolder();

@@ -142,7 +142,7 @@ TEST_P(EventListTest, WritesEntriesAndTrace) {
   EXPECT_EQ(out.console, c.console);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EventListTest, ::testing::ValuesIn(kListCases),
+INSTANTIATE_TEST_SUITE_P(Rows, EventListTest, ::testing::ValuesIn(kListCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(EventList, AnAbsentLayerWritesNothing) {

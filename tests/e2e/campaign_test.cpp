@@ -457,7 +457,7 @@ TEST_P(Campaign, ConvertsEachMapAsARunInItsFolderWould) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Campaign, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Rows, Campaign, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<CampaignRow>& param) {
                            return param.param.name;
                          });

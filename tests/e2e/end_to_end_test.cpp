@@ -46,7 +46,7 @@ TEST_P(WorkedExample, GivesItsLevelFileAndConsole) {
   expectCrLfOnly(levelText());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, WorkedExample, ::testing::ValuesIn(kWholeRuns),
+INSTANTIATE_TEST_SUITE_P(Rows, WorkedExample, ::testing::ValuesIn(kWholeRuns),
                          [](const ::testing::TestParamInfo<WholeRun>& param) {
                            return param.param.name;
                          });
@@ -169,7 +169,7 @@ TEST_P(EndsEarly, KeepsTheOldLevelFileAndPromptsForNothing) {
   expectEndedEarly(GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, EndsEarly, ::testing::ValuesIn(kEarlyEnds),
+INSTANTIATE_TEST_SUITE_P(Rows, EndsEarly, ::testing::ValuesIn(kEarlyEnds),
                          [](const ::testing::TestParamInfo<EarlyEnd>& param) {
                            return param.param.name;
                          });

@@ -486,7 +486,7 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   checkNames(row, layers, extra);
 }
 
-INSTANTIATE_TEST_SUITE_P(AndThen, OldLevelFile, ::testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Rows, OldLevelFile, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& param) {
                            return param.param.name;
                          });

@@ -148,7 +148,7 @@ TEST_P(LoadMapSetTest, OutcomeMessagesAndOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadMapSetTest, ::testing::ValuesIn(kLoadCases),
+INSTANTIATE_TEST_SUITE_P(Rows, LoadMapSetTest, ::testing::ValuesIn(kLoadCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The outcomes a disk can produce but a folder in memory cannot.

@@ -291,7 +291,7 @@ TEST_P(ReadLevelFile, GivesTheExactOutcome) {
   EXPECT_EQ(rowsOf(level.tiles), c.tiles);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadLevelFile, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, ReadLevelFile, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                            return param.param.name;
                          });

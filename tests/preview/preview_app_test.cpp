@@ -320,7 +320,7 @@ TEST_P(Arguments, GiveTheirStatusOutputAndFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Arguments, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rows, Arguments, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& param) {
                            return param.param.name;
                          });

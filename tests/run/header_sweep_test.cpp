@@ -89,6 +89,6 @@ TEST_P(HeaderSweep, EveryWidthAndHeightByteEndsWhereItShould) {
 }
 
 // Header only, one cell, an odd size (one and a half cells), twenty cells.
-INSTANTIATE_TEST_SUITE_P(LayerSizes, HeaderSweep, ::testing::Values(16, 18, 21, 56));
+INSTANTIATE_TEST_SUITE_P(Rows, HeaderSweep, ::testing::Values(16, 18, 21, 56));
 
 }  // namespace

@@ -8,16 +8,17 @@
 // anyone with node and no native build.
 //
 // Usage: node map2leveldata.mjs   (in the map's folder)
+// The tests import it and call runIn for many folders in one process.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 
 /*@include wasi_stubs.js*/
 /*@include module_host.js*/
 
 const LEVEL = "leveldata.txt";
 const PROMPT = "Press any letter then ENTER to exit\n";
-let consoleGone = false;
 
 function pause() {
   Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 5);
@@ -36,25 +37,29 @@ function closedAtStart(fd) {
   }
 }
 
-// Writes all of `bytes` to standard output; a console that has gone takes nothing more.
-function writeOut(bytes) {
-  for (let at = 0; at < bytes.length && !consoleGone;) {
-    try {
-      at += fs.writeSync(1, bytes, at);
-    } catch (error) {
-      if (error.code === "EAGAIN") pause(); else consoleGone = true;
+// Standard output: all of each block, until it is gone; it takes nothing more then.
+function standardOutput(gone) {
+  const out = { gone: gone };
+  out.write = bytes => {
+    for (let at = 0; at < bytes.length && !out.gone;) {
+      try {
+        at += fs.writeSync(1, bytes, at);
+      } catch (error) {
+        if (error.code === "EAGAIN") pause(); else out.gone = true;
+      }
     }
-  }
+  };
+  return out;
 }
 
 // A layer's bytes, or null for one that is missing, unreadable or no regular
 // file. Opened once, without waiting for a FIFO's writer, and looked at
 // through the descriptor, so that nothing swapped in after a look can hang
 // the run.
-function readLayer(name) {
+function readLayer(file) {
   let fd;
   try {
-    fd = fs.openSync(name, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+    fd = fs.openSync(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
   } catch {
     return null;
   }
@@ -84,15 +89,15 @@ function writeAll(fd, bytes) {
   for (let at = 0; at < bytes.length;) at += fs.writeSync(fd, bytes, at);
 }
 
-// Makes the partial file, exclusively, under a name no other run uses.
-function makePartial() {
+// Makes the partial file in `folder`, exclusively, under a name no other run uses.
+function makePartial(folder) {
   const flags = fs.constants.O_WRONLY | fs.constants.O_CREAT | fs.constants.O_EXCL |
                 fs.constants.O_NOFOLLOW;
   let last;
   for (let attempt = 0; attempt < 16; ++attempt) {
     const name = LEVEL + "." + crypto.randomBytes(4).toString("hex") + ".partial";
     try {
-      return { name: name, fd: fs.openSync(name, flags, 0o666) };
+      return { name: name, fd: fs.openSync(path.join(folder, name), flags, 0o666) };
     } catch (error) {
       last = { name: name, error: error };
       if (error.code !== "EEXIST") break;
@@ -103,10 +108,10 @@ function makePartial() {
 
 // A level file that may not be replaced: one without its owner's write
 // bit, or one the running user may not write.
-function readOnly(old) {
+function readOnly(level, old) {
   if ((old.mode & 0o200) === 0) return true;
   try {
-    fs.accessSync(LEVEL, fs.constants.W_OK);
+    fs.accessSync(level, fs.constants.W_OK);
     return false;
   } catch (error) {
     return error.code === "EACCES";
@@ -123,25 +128,26 @@ function carryAccess(fd, old) {
   fs.fchmodSync(fd, old.mode & (grouped ? 0o777 : 0o707));
 }
 
-// Puts the level file in place; returns the line the run prints when it did not.
-function putInPlace(host, bytes) {
-  const partial = makePartial();
+// Puts the level file in place in `folder`; returns the line the run prints when it did not.
+function putInPlace(host, folder, bytes) {
+  const partial = makePartial(folder);
   if (partial.error) return host.levelFileMessage("making", partial.name, reasonOf(partial.error));
+  const partialFile = path.join(folder, partial.name), level = path.join(folder, LEVEL);
   const step = (what, act) => {
     try { act(); return ""; } catch (error) {
       try { fs.closeSync(partial.fd); } catch {}
-      try { fs.unlinkSync(partial.name); } catch {}
+      try { fs.unlinkSync(partialFile); } catch {}
       return host.levelFileMessage(what, partial.name, reasonOf(error));
     }
   };
   const written = step("writing", () => writeAll(partial.fd, bytes));
   if (written) return written;
   let old = null;
-  try { old = fs.lstatSync(LEVEL); } catch {}
+  try { old = fs.lstatSync(level); } catch {}
   if (old && !old.isFile()) old = null;
-  if (old && readOnly(old)) {
+  if (old && readOnly(level, old)) {
     fs.closeSync(partial.fd);
-    fs.unlinkSync(partial.name);
+    fs.unlinkSync(partialFile);
     return host.levelFileMessage("read-only");
   }
   if (old) {
@@ -149,7 +155,7 @@ function putInPlace(host, bytes) {
   }
   return step("flushing", () => fs.fsyncSync(partial.fd)) ||
     step("closing", () => fs.closeSync(partial.fd)) ||
-    step("renaming", () => fs.renameSync(partial.name, LEVEL));
+    step("renaming", () => fs.renameSync(partialFile, level));
 }
 
 // One word, its leading blank lines passed over, or the end of the input.
@@ -170,22 +176,46 @@ function readWord() {
   }
 }
 
-const silent = closedAtStart(1);
-if (silent) consoleGone = true;
-const here = path.dirname(new URL(import.meta.url).pathname);
-const host = ModuleHost.openNow(new WebAssembly.Module(fs.readFileSync(path.join(here, "map2leveldata.wasm"))),
-                                writeOut);
-const layers = host.layers.map(readLayer);
-let run;
-try {
-  run = host.convert(path.basename(process.cwd()), layers);
-} catch (error) {
-  process.stderr.write("map2leveldata: this map is too large to convert here (" + error.message + ")\n");
-  process.exit(1);
+// Converts the map in `folder` as the native program does there: `out` takes
+// the console (out.write(bytes); out.gone once it is closed), `readWord`
+// waits for the word. Returns false when the module trapped, with its message
+// on `out` as the native program's would be on standard error.
+export function runIn(folder, host, out, readWord) {
+  const layers = host.layers.map(name => readLayer(path.join(folder, name)));
+  let run;
+  try {
+    run = host.convert(path.basename(path.resolve(folder)), layers);
+  } catch (error) {
+    return error;
+  }
+  if (run.level !== null) {
+    const line = putInPlace(host, folder, run.level);
+    if (line) out.write(Buffer.from(line, "utf8"));
+    out.write(Buffer.from(PROMPT));
+    if (!out.gone) readWord();
+  }
+  return null;
 }
-if (run.level !== null) {
-  const line = putInPlace(host, run.level);
-  if (line) writeOut(Buffer.from(line, "utf8"));
-  writeOut(Buffer.from(PROMPT));
-  if (!silent && !consoleGone) readWord();
+
+// The module beside this file, compiled once.
+export function compiledModule() {
+  const here = path.dirname(fileURLToPath(import.meta.url));
+  return new WebAssembly.Module(fs.readFileSync(path.join(here, "map2leveldata.wasm")));
 }
+
+export function openHost(compiled, out) {
+  return ModuleHost.openNow(compiled, out.write);
+}
+
+function main() {
+  const out = standardOutput(closedAtStart(1));
+  const failure = runIn(".", openHost(compiledModule(), out), out, readWord);
+  if (failure !== null) {
+    process.stderr.write("map2leveldata: this map is too large to convert here (" + failure.message + ")\n");
+    process.exitCode = 1;
+  }
+}
+
+// Run as a program, not imported; node names its main module by its real path.
+const started = process.argv[1] ? (() => { try { return fs.realpathSync(process.argv[1]); } catch { return ""; } })() : "";
+if (started === fileURLToPath(import.meta.url)) main();

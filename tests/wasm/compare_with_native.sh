@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes the test sets (write_test_sets: the suite's sets and COUNT random
 # ones), then converts every map folder of them twice, with the native program and with
-# the WebAssembly module under node, each in a fresh copy of the folder, and
-# compares what they leave byte for byte: the console, leveldata.txt (or its
-# absence) and the exit status. A few folders get a FIFO, a folder or a link
+# the WebAssembly module under node (all of them in one node process, through the
+# runner's runIn), each in a fresh copy of the folder, and compares what they
+# leave byte for byte: the console, leveldata.txt (or its absence) and the exit
+# status. Then the runner as a program of its own, row by row beside the native one. A few folders get a FIFO, a folder or a link
 # to nothing in place of a layer first, as the end-to-end suite stages them.
 #
 # Usage: compare_with_native.sh NATIVE NODE RUNNER WRITE_TEST_SETS SAMPLE COUNT WORK
@@ -28,17 +29,26 @@ stage_oddities() {
   esac
 }
 
-# Runs one program in a copy of the set; leaves console, status and level file.
-run_in_copy() {
+# A copy of the set, staged, for one program to run in.
+stage_copy() {
   local set=$1 copy=$2
-  shift 2
   mkdir -p "$copy"
   cp -R -p "$set/." "$copy/"
   stage_oddities "$copy" "$(basename "$set")"
+}
+
+# What the run left in its folder: nothing but leveldata.txt may be new.
+list_copy() {
+  (cd "$1" && ls -A >"$1.files")
+}
+
+# Runs the native program in a copy of the set; leaves console, status and level file.
+run_native_in_copy() {
+  local copy=$2
+  stage_copy "$1" "$copy"
   # The word from a file: a pipe's writer could die of a run that reads nothing.
-  (cd "$copy" && "$@" <"$work/word" >"$copy.console" 2>"$copy.errors"; echo $? >"$copy.status")
-  # What the run left in its folder: nothing but leveldata.txt may be new.
-  (cd "$copy" && ls -A >"$copy.files")
+  (cd "$copy" && "$native" <"$work/word" >"$copy.console" 2>"$copy.errors"; echo $? >"$copy.status")
+  list_copy "$copy"
 }
 
 same() {
@@ -47,12 +57,24 @@ same() {
   return 1
 }
 
+# The native program in each set, then the runner in each, in one node
+# process with the module compiled once, as it would run there.
+mkdir -p "$work/native" "$work/wasm"
+: >"$work/wasm.list"
+for set in "$sets"/*/; do
+  set=${set%/}
+  name=$(basename "$set")
+  run_native_in_copy "$set" "$work/native/$name"
+  stage_copy "$set" "$work/wasm/$name"
+  echo "$work/wasm/$name" >>"$work/wasm.list"
+done
+"$node" "$(dirname "$0")/run_in_node.mjs" "$runner" "$work/wasm.list" || { echo "the runner's batch failed"; exit 1; }
+
 passed=0 failed=0
 for set in "$sets"/*/; do
   set=${set%/}
   name=$(basename "$set")
-  run_in_copy "$set" "$work/native/$name" "$native"
-  run_in_copy "$set" "$work/wasm/$name" "$node" "$runner"
+  list_copy "$work/wasm/$name"
   ok=true
   for part in console errors status files; do
     same "$work/native/$name.$part" "$work/wasm/$name.$part" "$name: $part" || ok=false
@@ -63,6 +85,7 @@ for set in "$sets"/*/; do
   fi
   if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
 done
+
 # The old level file and the run's surroundings, row by row, on the sample:
 # each row stages a fresh copy, runs one program there as the row says, and
 # records the console, the status, the folder's names, the level file's

@@ -85,6 +85,21 @@ describe("one map", () => {
     await expectNativeMap(page, native, line);
   }));
 
+  test("a layer's name in two cases, with other bytes: its own name is taken", () => withPage(async page => {
+    const pattern = layersOf(settings.pattern);
+    await dropFiles(page, { ...layers, "SURF.MAP": pattern["Surf.map"], "dugg.map": pattern["Dugg.map"] });
+    await settled(page);
+    await expectNativeMap(page, native, line);
+  }));
+
+  test("the page's base64 reads back every length modulo 3", () => withPage(async page => {
+    const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],
+                   ["AAECAw==", [0, 1, 2, 3]], ["AAECAwQ=", [0, 1, 2, 3, 4]], ["/+8=", [255, 239]],
+                   ["/+++", [255, 239, 190]]];
+    const read = await page.evaluate(table => table.map(([text]) => Array.from(LevelDrawing.decodeBase64(text))), table);
+    assert.deepEqual(read, table.map(([, bytes]) => bytes));
+  }));
+
   test("a second drop while the first converts waits its turn", () => withPage(async page => {
     const pattern = layersOf(settings.pattern);
     assert.match(await dropFiles(page, layers, pattern), /Another drop waits its turn/);
@@ -386,11 +401,12 @@ describe("write into the folder", () => {
     const layers = layersOf(settings.sample);
     // Another map of the same size, as the maps of a campaign mostly are.
     const edited = { ...layers, "Cror.map": Buffer.from(layers["Cror.map"]).fill(3, 16, 20) };
+    const grown = { ...layers, "Dugg.map": Buffer.concat([layers["Dugg.map"], Buffer.from([0, 0])]) };
     const own = Buffer.from("the user's own level\r\n");
     await stagePrivate(page, { ...mapFiles("Cave", layers), "Cave/leveldata.txt": Buffer.from("old\r\n"),
                                "Other/notes.txt": Buffer.from("x"), ...mapFiles("Odd", layers),
                                "Odd/leveldata.txt": null, ...mapFiles("Edited", edited),
-                               "Edited/leveldata.txt": own });
+                               "Edited/leveldata.txt": own, ...mapFiles("Grown", grown) });
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
     await settled(page);
     const notThere = why => "Cave/leveldata.txt: the folder chosen is not this map's folder (" + why +
@@ -398,6 +414,7 @@ describe("write into the folder", () => {
     const writes = [["Cave", "Cave/leveldata.txt written"],
       ["Other", notThere("it holds no Surf.map, which the map converted had")],
       ["Edited", notThere("its Cror.map is not the one converted")],
+      ["Grown", notThere("its Dugg.map is not the one converted")],
       ["Odd", "Couldn't write Cave/leveldata.txt: a folder or another file is in the way. Any older " +
               "leveldata.txt is kept as it was."]];
     for (const [folder, line] of writes) {
@@ -438,6 +455,26 @@ describe("write into the folder", () => {
                                      document.getElementById("state").textContent === "Done.");
     assert.deepEqual(await reportOf(page, "#list-report"), ["Level1/leveldata.txt written",
       "Level2: the folder chosen holds no folder Level2, so nothing was written there"]);
+  }, pickFromPrivateFiles, url));
+
+  // A write that fails over an older leveldata.txt: the older one stays.
+  test("a write that fails keeps the older leveldata.txt", () => withPage(async page => {
+    const layers = layersOf(settings.sample);
+    const own = Buffer.from("the user's own level\r\n");
+    await stagePrivate(page, { ...mapFiles("Cave", layers), "Cave/leveldata.txt": own });
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+    await settled(page);
+    await page.evaluate(() => {
+      window.pick = "Cave";
+      FileSystemWritableFileStream.prototype.write = () =>
+        Promise.reject(new DOMException("The disk is full.", "QuotaExceededError"));
+    });
+    await page.click("#write-level");
+    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+    assert.deepEqual(await reportOf(page, "#map-report"), ["Couldn't write Cave/leveldata.txt: there is " +
+      "no room left on the disk. Any older leveldata.txt is kept as it was."]);
+    assert.deepEqual(await privateFile(page, "Cave/leveldata.txt"), Array.from(own));
+    assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS, "leveldata.txt"].sort());
   }, pickFromPrivateFiles, url));
 
   // The page closed while the browser still writes: where there was no

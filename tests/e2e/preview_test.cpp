@@ -50,6 +50,27 @@ TEST_F(Preview, WritesThePageBesideTheLevelFile) {
   EXPECT_EQ(names(), (std::vector<std::string>{"leveldata.html", "leveldata.txt"}));
 }
 
+// A level file that comes through a pipe, as /dev/stdin or a FIFO named on
+// the command line: read whole, drawn as the same file on disk is, under
+// the name the system gives it.
+TEST_F(Preview, ALevelFileFromAPipeIsDrawnAsFromTheDisk) {
+  if (programUnderTest().launched) GTEST_SKIP() << "/dev/stdin is no name on Windows";
+  stagePatternLevel();
+  ASSERT_EQ(preview({"leveldata.txt", "-o", "disk.html"}).exitStatus, 0);
+  DecodedPage disk, piped;
+  std::string error;
+  ASSERT_TRUE(decodePage(readFile(scratch_ / "disk.html"), disk, error)) << error;
+  const FinishedRun r = preview({"/dev/stdin", "-o", "piped.html"}, readFile(level()));
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.console, onConsole("Wrote piped.html (16 rows of tiles, 0 warnings).\n"));
+  ASSERT_TRUE(decodePage(readFile(scratch_ / "piped.html"), piped, error)) << error;
+  EXPECT_EQ(piped.data["file"].text, "stdin");
+  EXPECT_EQ(piped.data["rowcount"].number, 16);
+  EXPECT_TRUE(piped.rows == disk.rows) << "the piped level's cells are not the file's";
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"disk.html", "leveldata.txt", "piped.html"}));
+}
+
 TEST_F(Preview, APageNamedWithDashOReplacesAnOlderOne) {
   stagePatternLevel();
   writeFile(scratch_ / "view.html", kOldPage);

@@ -74,4 +74,26 @@ TEST(Thumbnail, AMapThatIsNotSquare) {
   EXPECT_EQ(decodeBase64(t.cells), cells);
 }
 
+// Wide and tall levels, cell by cell against their level files: a column
+// and a row swapped, or a row's length taken for the column count, would
+// put another cell's index in place. Ground 1 is index 0, solid rock 38 is
+// 1, hidden lava 106 is 2.
+TEST(Thumbnail, WideAndTallLevelsCellByCell) {
+  struct Case {
+    const char* level;
+    std::size_t cols, rows;
+    const char* cells;  // base64 of the indexes, row by row
+  };
+  const Case cases[] = {
+      {"tiles{\n1,38,106,\n38,1,1,\n}\n", 3, 2, "AAECAQAA"},      // 0 1 2 / 1 0 0
+      {"tiles{\n1,38,\n38,106,\n1,1,\n}\n", 2, 3, "AAEBAgAA"},  // 0 1 / 1 2 / 0 0
+  };
+  for (const Case& c : cases) {
+    const Thumbnail t = thumbnailOf(c.level);
+    EXPECT_EQ(t.cols, c.cols) << c.level;
+    EXPECT_EQ(t.rows, c.rows) << c.level;
+    EXPECT_EQ(t.cells, c.cells) << c.level;
+  }
+}
+
 }  // namespace

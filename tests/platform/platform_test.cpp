@@ -19,6 +19,10 @@ TEST(SplitAtStrayQuotes, GivesBackTheFoldersAQuotedBackslashRanTogether) {
       {{L"C:\\My Maps\"  \tD:\\Other Maps\""}, {L"C:\\My Maps", L"D:\\Other Maps"}},
       {{L"C:\\A\" D:\\B\" E:\\C\""}, {L"C:\\A", L"D:\\B", L"E:\\C"}},
       {{L"C:\\Only\""}, {L"C:\\Only"}},
+      // Blanks before a stray quote belong to no folder.
+      {{L"C:\\My Maps  \" D:\\Other"}, {L"C:\\My Maps", L"D:\\Other"}},
+      {{L"C:\\A \t\"D:\\B \""}, {L"C:\\A", L"D:\\B"}},
+      {{L"  \" C:\\A"}, {L"C:\\A"}},
       {{L"\""}, {}},
       {{L""}, {L""}},  // an empty argument is the user's, and stays
   };

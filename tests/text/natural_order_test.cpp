@@ -87,4 +87,27 @@ TEST(NaturalOrder, TheBaseLetterOfEachFoldedCodePoint) {
   for (const Case& c : cases) EXPECT_EQ(sortLetter(c.codePoint), c.letter) << c.codePoint;
 }
 
+// Each range the order folds, at both of its ends, in both cases, and the
+// code points just outside it, which stay as they are.
+TEST(NaturalOrder, EachFoldedRangeAtBothEndsInBothCases) {
+  struct Case {
+    std::uint32_t codePoint;
+    std::uint32_t letter;
+  };
+  const Case cases[] = {
+      // ASCII: A to Z, a to z.
+      {'@', '@'}, {'A', 'a'}, {'Z', 'z'}, {'[', '['}, {'`', '`'}, {'a', 'a'}, {'z', 'z'},
+      {'{', '{'},
+      // Latin-1 Supplement: À to Þ and ß, à to þ and ÿ.
+      {0xbf, 0xbf}, {0xc0, 'a'}, {0xde, 't'}, {0xdf, 's'}, {0xe0, 'a'}, {0xfe, 't'}, {0xff, 'y'},
+      // Latin Extended-A: Ā ā to Ž ž and ſ.
+      {0x100, 'a'}, {0x101, 'a'}, {0x17d, 'z'}, {0x17e, 'z'}, {0x17f, 's'}, {0x180, 0x180},
+      // Greek: Α to Ω become α to ω, which stay.
+      {0x390, 0x390}, {0x391, 0x3b1}, {0x3a9, 0x3c9}, {0x3b1, 0x3b1}, {0x3c9, 0x3c9},
+      // Cyrillic: Ѐ to Џ become ѐ to џ, А to Я become а to я; the small ones stay.
+      {0x3ff, 0x3ff}, {0x400, 0x450}, {0x40f, 0x45f}, {0x410, 0x430}, {0x42f, 0x44f},
+      {0x430, 0x430}, {0x44f, 0x44f}, {0x450, 0x450}, {0x45f, 0x45f}, {0x460, 0x460}};
+  for (const Case& c : cases) EXPECT_EQ(sortLetter(c.codePoint), c.letter) << c.codePoint;
+}
+
 }  // namespace

@@ -7,11 +7,12 @@
 # status. Then the runner as a program of its own, row by row beside the native one. A few folders get a FIFO, a folder or a link
 # to nothing in place of a layer first, as the end-to-end suite stages them.
 #
-# Usage: compare_with_native.sh NATIVE NODE RUNNER WRITE_TEST_SETS SAMPLE COUNT WORK
+# Usage: compare_with_native.sh NATIVE NODE RUNNER WRITE_TEST_SETS SAMPLE COUNT WORK [FAIL_CLOSE]
+# (FAIL_CLOSE: a library to preload that fails the close of a partial file.)
 # Prints "N passed, N failed"; fails when any differs.
 set -uo pipefail
 native=$(realpath "$1") node=$(command -v "$2") runner=$(realpath "$3") writer=$(realpath "$4")
-sample=$(realpath "$5") count=$6 work=$(realpath -m "$7")
+sample=$(realpath "$5") count=$6 work=$(realpath -m "$7") fail_close=${8:+$(realpath "$8")}
 sets=$work/sets
 
 rm -rf "$work"
@@ -103,6 +104,7 @@ stage_row() {
     link-old) printf 'mine\r\n' >"$folder/../victim"; chmod 640 "$folder/../victim"
               ln -s ../victim "$folder/leveldata.txt" ;;
     planted-partial) printf 'mine\r\n' >"$folder/../victim"; ln -s ../victim "$folder/leveldata.txt.partial" ;;
+    close-fails) printf 'old\r\n' >"$folder/leveldata.txt" ;;
     blank-lines|output-closed) ;;
   esac
 }
@@ -115,6 +117,7 @@ run_row() {
   stage_row "$row" "$copy/map"
   local as=()
   if [ "$row" = roots-old-in-nobodys ]; then as=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  if [ "$row" = close-fails ]; then as=(env LD_PRELOAD="$fail_close"); fi
   case "$row" in
     blank-lines) (cd "$copy/map" && printf '\n\n  \nx\n' | timeout 60 "$@" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
     output-closed) (cd "$copy/map" && timeout 60 "$@" >&- 2>"$copy.console" < <(sleep 120); echo $? >"$copy.status") ;;
@@ -123,6 +126,24 @@ run_row() {
   (cd "$copy/map" && ls -A | sed 's/^leveldata\.txt\.[0-9a-f]*\.partial$/PARTIAL/' >"$copy.files"
    stat -c '%F %U %G %a' leveldata.txt >"$copy.access" 2>&1
    cat ../victim >"$copy.victim" 2>/dev/null || true)
+}
+
+# What some rows must leave, worked out by hand, beyond the two agreeing.
+expect_row() {
+  local row=$1 copy=$2 want=""
+  case "$row" in
+    close-fails)
+      grep -q "^Couldn't write leveldata.txt! Closing leveldata.txt.[0-9a-f]*.partial failed: Input/output error. Any older leveldata.txt is kept as it was.\$" "$copy.console" ||
+        { echo "  close-fails: no line for the failed close"; return 1; }
+      printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  close-fails: the old level is gone"; return 1; }
+      ! grep -q PARTIAL "$copy.files" || { echo "  close-fails: a partial file was left"; return 1; } ;;
+    # A link is replaced by a file of the run's own, with the default mode,
+    # and the file it named is kept as it was.
+    link-old) want="regular file $(id -un) $(id -gn) $(printf %o $((0666 & ~$(umask))))"
+      [ "$(cat "$copy.access")" = "$want" ] || { echo "  link-old: not $want"; return 1; }
+      [ "$(cat "$copy.victim")" = "$(printf 'mine\r\n')" ] || { echo "  link-old: the linked file changed"; return 1; } ;;
+  esac
+  return 0
 }
 
 rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write)
@@ -136,8 +157,17 @@ for row in "${rows[@]}"; do
     same "$work/rows/native-$row.$part" "$work/rows/wasm-$row.$part" "$row: $part" || ok=false
   done
   same "$work/rows/native-$row/map/leveldata.txt" "$work/rows/wasm-$row/map/leveldata.txt" "$row: leveldata.txt" || ok=false
+  expect_row "$row" "$work/rows/native-$row" || ok=false
   if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $row"; fi
 done
+
+# A close that fails after the last byte, for the native program: node
+# closes its files by a system call of its own, which no preloaded library
+# can fail.
+if [ -n "$fail_close" ]; then
+  run_row close-fails "$work/rows/native-close-fails" "$native"
+  if expect_row close-fails "$work/rows/native-close-fails"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: close-fails"; fi
+fi
 
 # Surf.map swapped for a FIFO and back, again and again, while a run reads
 # its layers, in a bounded number of tries: a run that looks at the file,

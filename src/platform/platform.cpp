@@ -78,3 +78,21 @@ NativeFile standardOutputFile() {
 NativeFile standardErrorFile() {
   return standardFile(true);
 }
+
+bool renameByPath(const FolderHandle& folder, const fs::path& from, const fs::path& to,
+                  std::error_code& error) {
+  error.clear();
+  fs::rename(pathIn(folder, from), pathIn(folder, to), error);
+  return !error;
+}
+
+bool removeByPath(const FolderHandle& folder, const fs::path& name, std::error_code& error) {
+  error.clear();
+  return fs::remove(pathIn(folder, name), error);
+}
+
+std::vector<fs::path> argumentsAsGiven(int argc, char** argv) {
+  std::vector<fs::path> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}

@@ -289,9 +289,7 @@ bool removeInFolder(const FolderHandle& folder, const fs::path& name, std::error
 }
 
 std::vector<fs::path> programArguments(int argc, char** argv) {
-  std::vector<fs::path> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
+  return argumentsAsGiven(argc, argv);
 }
 
 std::string utf8Text(const fs::path& path) {

@@ -320,16 +320,11 @@ bool closeFile(NativeFile& file, std::error_code& error) {
 
 bool renameInFolder(const FolderHandle& folder, const fs::path& from, const fs::path& to,
                     std::error_code& error) {
-  error.clear();
-  // Replaces a file at the destination on Windows too, where C's rename
-  // refuses to; the folder is held, so the path stays in it.
-  fs::rename(pathIn(folder, from), pathIn(folder, to), error);
-  return !error;
+  return renameByPath(folder, from, to, error);
 }
 
 bool removeInFolder(const FolderHandle& folder, const fs::path& name, std::error_code& error) {
-  error.clear();
-  return fs::remove(pathIn(folder, name), error);
+  return removeByPath(folder, name, error);
 }
 
 std::vector<fs::path> programArguments(int argc, char** argv) {
@@ -344,8 +339,7 @@ std::vector<fs::path> programArguments(int argc, char** argv) {
     for (std::wstring& argument : splitAtStrayQuotes(given)) arguments.emplace_back(argument);
     return arguments;
   }
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
+  return argumentsAsGiven(argc, argv);
 }
 
 std::string utf8Text(const fs::path& path) {

@@ -81,7 +81,8 @@ if $windows; then
 fi
 
 if command -v clang-tidy >/dev/null; then
-  git ls-files 'src/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet
+  # The Windows unit needs Windows' headers, which only the cross build has.
+  git ls-files 'src/*.cpp' ':!src/platform/platform_windows.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet
   # The tests keep the product's names too.
   git ls-files 'tests/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet \
     --checks='-*,readability-identifier-naming'

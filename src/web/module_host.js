@@ -19,35 +19,34 @@ const ModuleHost = (() => {
     }
   }
 
-  function hostOf(exports) {
-    const host = { broken: false, exports: exports };
+  // What every call needs: the module's exports and names, a guard against
+  // traps, the results read back, and bytes copied in.
+  function callsOf(exports) {
+    const io = { exports: exports, broken: false };
     // A call into the module; one that traps leaves the module unusable.
-    const guarded = action => {
-      if (host.broken) throw new ModuleTrap("the module trapped before");
+    io.guarded = action => {
+      if (io.broken) throw new ModuleTrap("the module trapped before");
       try {
         return action(exports);
       } catch (error) {
         if (error instanceof RangeError && error.noRoom) throw error;
-        host.broken = true;
+        io.broken = true;
         throw new ModuleTrap(error);
       }
     };
     // Addresses past 2 GiB come back as negative numbers: read them unsigned.
-    const resultView = which => new Uint8Array(exports.memory.buffer, exports.result_data(which) >>> 0,
-                                               exports.result_size(which));
-    const textResult = which => decoder.decode(resultView(which));
+    io.resultView = which => new Uint8Array(exports.memory.buffer, exports.result_data(which) >>> 0,
+                                            exports.result_size(which));
+    io.textResult = which => decoder.decode(io.resultView(which));
     exports._initialize();
-    const names = JSON.parse(textResult(exports.describe()));
-    host.layers = names.layers;
-    host.messages = names.messages;
-    const R = names.results, refused = names.badCall;
-    const checked = (result, call) => {
-      if (result === refused) throw new Error("the module refused " + call + ": a fault of its host");
+    io.names = JSON.parse(io.textResult(exports.describe()));
+    io.R = io.names.results;
+    io.checked = (result, call) => {
+      if (result === io.names.badCall) throw new Error("the module refused " + call + ": a fault of its host");
       return result;
     };
-
     // Bytes into a block of the module's own, handed to `use(at, length)`, then released.
-    function withBytes(bytes, use) {
+    io.withBytes = (bytes, use) => {
       const at = exports.allocate(bytes.length) >>> 0;
       if (at === 0) {
         const error = new RangeError("no memory left for " + bytes.length.toLocaleString("en-US") + " bytes");
@@ -60,69 +59,84 @@ const ModuleHost = (() => {
       } finally {
         exports.release(at);
       }
-    }
-    const withText = (text, use) => withBytes(encoder.encode(text), use);
+    };
+    io.withText = (text, use) => io.withBytes(encoder.encode(text), use);
+    return io;
+  }
 
-    function setLayers(layers) {
-      layers.forEach((bytes, id) => {
-        if (bytes === null) return checked(exports.set_layer(id, 0, -1), "set_layer");
-        withBytes(bytes, (at, length) => checked(exports.set_layer(id, at, length), "set_layer"));
-      });
-    }
-
-    // Six layers (each bytes, or null where it is absent) of the map `name`,
-    // converted; with no layers, the ones set before, as the benchmark runs them.
-    host.convert = (name, layers) => guarded(() => {
+  // Six layers (each bytes, or null where it is absent) of the map `name`,
+  // converted; with no layers, the ones set before, as the benchmark runs them.
+  function conversion(io) {
+    const { exports, R, checked } = io;
+    const setLayers = layers => layers.forEach((bytes, id) => {
+      if (bytes === null) return checked(exports.set_layer(id, 0, -1), "set_layer");
+      io.withBytes(bytes, (at, length) => checked(exports.set_layer(id, at, length), "set_layer"));
+    });
+    return (name, layers) => io.guarded(() => {
       if (layers !== undefined) setLayers(layers);
-      const ending = names.endings[withText(name, (at, length) => checked(exports.convert(at, length), "convert"))];
-      const run = { ending: ending, message: textResult(R.message), line: textResult(R.line),
+      const ending = io.names.endings[io.withText(name, (at, length) => checked(exports.convert(at, length), "convert"))];
+      const run = { ending: ending, message: io.textResult(R.message), line: io.textResult(R.line),
                     level: null, meta: null, cells: null, entry: null };
-      if (ending === "converted" || ending === "not drawn") run.level = resultView(R.level).slice();
+      if (ending === "converted" || ending === "not drawn") run.level = io.resultView(R.level).slice();
       if (ending === "converted") {
-        run.meta = JSON.parse(textResult(R.pageData));
-        run.cells = textResult(R.pageCells);
-        run.entry = JSON.parse(textResult(R.entry)).maps[0];
+        run.meta = JSON.parse(io.textResult(R.pageData));
+        run.cells = io.textResult(R.pageCells);
+        run.entry = JSON.parse(io.textResult(R.entry)).maps[0];
       }
       return run;
     });
+  }
 
-    host.naturalLess = (a, b) => guarded(() => withText(a, (atA, lengthA) =>
-      withText(b, (atB, lengthB) => checked(exports.natural_less(atA, lengthA, atB, lengthB), "natural_less") === 1)));
+  // The rules and lines the module keeps for every front-end.
+  function rules(io, host) {
+    const { exports, checked } = io;
+    host.naturalLess = (a, b) => io.guarded(() => io.withText(a, (atA, lengthA) =>
+      io.withText(b, (atB, lengthB) => checked(exports.natural_less(atA, lengthA, atB, lengthB), "natural_less") === 1)));
     host.naturalOrder = (a, b) => host.naturalLess(a, b) ? -1 : host.naturalLess(b, a) ? 1 : 0;
-
     // Whether a folder of files named `fileNames` is a map: { layerFiles, holdsLayer, reason },
     // each layer's file an index into the names, or null.
-    host.lookAtNames = (fileNames, anyCase) => guarded(() => {
+    host.lookAtNames = (fileNames, anyCase) => io.guarded(() => {
       const joined = fileNames.map(name => name + "\0").join("");
-      return withText(joined, (at, length) => {
+      return io.withText(joined, (at, length) => {
         checked(exports.look_at_names(at, length, anyCase ? 1 : 0), "look_at_names");
-        return JSON.parse(textResult(R.text));
+        return JSON.parse(io.textResult(io.R.text));
       });
     });
-
     // The line a run prints when leveldata.txt did not take its place:
     // `step` "read-only", or the step that failed ("making" ... "renaming")
     // the partial file `partial`, for the system's `reason`.
-    host.levelFileMessage = (step, partial = "", reason = "") => guarded(() => {
+    host.levelFileMessage = (step, partial = "", reason = "") => io.guarded(() => {
       const stepNumber = step === "read-only" ? -1 : STEPS.indexOf(step);
-      return withText(partial, (atP, lengthP) => withText(reason, (atR, lengthR) => {
+      return io.withText(partial, (atP, lengthP) => io.withText(reason, (atR, lengthR) => {
         checked(exports.level_file_message(stepNumber, atP, lengthP, atR, lengthR), "level_file_message");
-        return textResult(R.text);
+        return io.textResult(io.R.text);
       }));
     });
+  }
 
-    // A zip of `files` ({ name, bytes }) as { bytes, names }, each file under
-    // the name it has in the zip, or null when it would be too large.
-    host.zip = files => guarded(() => {
+  // A zip of `files` ({ name, bytes }) as { bytes, names }, each file under
+  // the name it has in the zip, or null when it would be too large.
+  function zipping(io) {
+    const { exports, checked } = io;
+    return files => io.guarded(() => {
       checked(exports.zip_begin(), "zip_begin");
       for (const file of files) {
-        withText(file.name, (atName, nameLength) => withBytes(file.bytes, (at, length) =>
+        io.withText(file.name, (atName, nameLength) => io.withBytes(file.bytes, (at, length) =>
           checked(exports.zip_add(atName, nameLength, at, length), "zip_add")));
       }
       if (checked(exports.zip_finish(), "zip_finish") !== 1) return null;
-      return { bytes: resultView(R.zip).slice(), names: JSON.parse(textResult(R.text)) };
+      return { bytes: io.resultView(io.R.zip).slice(), names: JSON.parse(io.textResult(io.R.text)) };
     });
+  }
 
+  function hostOf(exports) {
+    const io = callsOf(exports);
+    const host = { exports: exports, layers: io.names.layers, messages: io.names.messages };
+    // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
+    Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
+    host.convert = conversion(io);
+    rules(io, host);
+    host.zip = zipping(io);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
     return host;
   }

@@ -92,20 +92,22 @@ describe("one map", () => {
     await expectNativeMap(page, native, line);
   }));
 
-  test("the page's base64 reads back every length modulo 3", () => withPage(async page => {
-    const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],
-                   ["AAECAw==", [0, 1, 2, 3]], ["AAECAwQ=", [0, 1, 2, 3, 4]], ["/+8=", [255, 239]],
-                   ["/+++", [255, 239, 190]]];
-    const read = await page.evaluate(table => table.map(([text]) => Array.from(LevelDrawing.decodeBase64(text))), table);
-    assert.deepEqual(read, table.map(([, bytes]) => bytes));
-  }));
-
   test("a second drop while the first converts waits its turn", () => withPage(async page => {
     const pattern = layersOf(settings.pattern);
     assert.match(await dropFiles(page, layers, pattern), /Another drop waits its turn/);
     await settled(page);
     const saved = await downloadOf(page, "#save-level");
     assert.ok(saved.bytes.equals(nativeRun(pattern).level), "the second drop's level is not its own");
+  }));
+});
+
+describe("the drawing script", () => {
+  test("the page's base64 reads back every length modulo 3", () => withPage(async page => {
+    const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],
+                   ["AAECAw==", [0, 1, 2, 3]], ["AAECAwQ=", [0, 1, 2, 3, 4]], ["/+8=", [255, 239]],
+                   ["/+++", [255, 239, 190]]];
+    const read = await page.evaluate(table => table.map(([text]) => Array.from(LevelDrawing.decodeBase64(text))), table);
+    assert.deepEqual(read, table.map(([, bytes]) => bytes));
   }));
 });
 
@@ -233,6 +235,9 @@ describe("input the page will not convert", () => {
     assert.equal(opened.downloads.length, 0);
   }));
 
+});
+
+describe("a module that traps or cannot read back", () => {
   test("a module that runs out of memory while it converts", () => withPage(async page => {
     await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), sample()));
     await settled(page);
@@ -389,14 +394,15 @@ async function servePage() {
   return server;
 }
 
-describe("write into the folder", () => {
-  let server, url;
-  before(async () => {
-    server = await servePage();
-    url = "http://127.0.0.1:" + server.address().port + "/map2leveldata.html";
-  });
-  after(() => server.close());
+// One server for every test that writes into a folder.
+let server, url;
+before(async () => {
+  server = await servePage();
+  url = "http://127.0.0.1:" + server.address().port + "/map2leveldata.html";
+});
+after(() => server.close());
 
+describe("write into the folder", () => {
   test("one map: into its folder, and not into another or onto a folder", () => withPage(async page => {
     const layers = layersOf(settings.sample);
     // Another map of the same size, as the maps of a campaign mostly are.
@@ -431,6 +437,9 @@ describe("write into the folder", () => {
     assert.deepEqual(await privateNames(page, "Edited"), [...LAYERS, "leveldata.txt"].sort());
   }, pickFromPrivateFiles, url));
 
+});
+
+describe("write into a campaign's folders", () => {
   test("a campaign: each map's leveldata.txt beside its layers", () => withPage(async page => {
     const maps = { Level1: layersOf(settings.sample), Level2: layersOf(settings.pattern) };
     const campaign = sampleCampaign(path.join(scratch(), "Campaign"), maps);
@@ -457,6 +466,9 @@ describe("write into the folder", () => {
       "Level2: the folder chosen holds no folder Level2, so nothing was written there"]);
   }, pickFromPrivateFiles, url));
 
+});
+
+describe("write into the folder, and fail", () => {
   // A write that fails over an older leveldata.txt: the older one stays.
   test("a write that fails keeps the older leveldata.txt", () => withPage(async page => {
     const layers = layersOf(settings.sample);
@@ -477,6 +489,9 @@ describe("write into the folder", () => {
     assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS, "leveldata.txt"].sort());
   }, pickFromPrivateFiles, url));
 
+});
+
+describe("a page closed while it writes into the folder", () => {
   // The page closed while the browser still writes: where there was no
   // leveldata.txt, none is left, whole or in part.
   test("a page closed while it writes leaves no leveldata.txt half made", async () => {

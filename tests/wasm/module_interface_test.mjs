@@ -116,6 +116,9 @@ describe("a memory that cannot grow", () => {
     assert.throws(() => host.naturalLess("a", "b"), /trapped before/, "a broken host stays broken");
   });
 
+});
+
+describe("a memory that is full", () => {
   test("a full memory refuses a layer's block, and converts once there is room", () => {
     const host = fresh(), e = host.exports;
     const blocks = fillMemory(e);
@@ -124,6 +127,9 @@ describe("a memory that cannot grow", () => {
     sameRun(host.convert("Cave", sample), "the same module with room again");
   });
 
+});
+
+describe("a memory that is nearly full", () => {
   // Room is given back a little at a time: each run either converts exactly,
   // finds no room for its bytes, or traps, and then the host is done.
   test("a conversion in a nearly full memory converts exactly or traps", () => {

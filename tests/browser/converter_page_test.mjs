@@ -145,6 +145,30 @@ describe("a campaign", () => {
       }
     }));
 
+  // A header of 8 x 8 over 240 cells: 30 rows of 8 and the margin, on a grid
+  // 16 wide and 38 tall; its thumbnail is 4 pixels a cell (160 / 38), 64 x
+  // 152, ground in the first 8 columns of the first 30 rows, rock elsewhere.
+  test("a tall map's thumbnail keeps within its size, cell by cell", () => withPage(async page => {
+    const layer = value => {
+      const bytes = Buffer.alloc(16 + 240 * 2);
+      bytes[8] = 8;
+      bytes[12] = 8;
+      for (let i = 16; i < bytes.length; i += 2) bytes[i] = value;
+      return bytes;
+    };
+    const tall = sampleCampaign(path.join(scratch(), "Tall"), {
+      Tall: { "Surf.map": layer(0), "Dugg.map": layer(1) }, Level1: layersOf(settings.pattern) });
+    await page.setInputFiles("#folder", tall);
+    await settled(page);
+    const thumbnail = await page.$eval('#maps .map[data-map="Tall"] canvas', canvas => {
+      const pixel = (x, y) => Array.from(canvas.getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)).join(",");
+      return { width: canvas.width, height: canvas.height, ground: pixel(2, 2), lastGround: pixel(31, 119),
+               rightOfIt: pixel(33, 2), belowIt: pixel(2, 121), corner: pixel(63, 151) };
+    });
+    assert.deepEqual(thumbnail, { width: 64, height: 152, ground: "200,164,110", lastGround: "200,164,110",
+                                  rightOfIt: "43,43,43", belowIt: "43,43,43", corner: "43,43,43" });
+  }));
+
   test("opens each map in its own view and goes back to the list", () => withPage(async page => {
     await page.setInputFiles("#folder", campaign);
     await settled(page);

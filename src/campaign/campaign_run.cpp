@@ -1,6 +1,5 @@
 #include "campaign/campaign_run.h"
 
-#include "run/run_line.h"
 #include "campaign/map_folders.h"
 #include "cli/options.h"
 #include "files/file_input.h"
@@ -9,6 +8,7 @@
 #include "files/page_names.h"
 #include "input/map_folder_names.h"
 #include "level/level_format.h"
+#include "run/run_line.h"
 #include "text/counted.h"
 #include "text/exit_word.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "run/conversion_driver.h"
 #include "cli/console_window.h"
 #include "page/index_page.h"
 #include "page/level_page.h"
 #include "platform/platform.h"
+#include "run/conversion_driver.h"
 
 constexpr int kCampaignConverted = 0;  // every map converted
 constexpr int kCampaignFailed = 1;     // a map, a page or a folder did not

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <iostream>
 
-#include "run/conversion_driver.h"
 #include "campaign/campaign_run.h"
 #include "cli/console_window.h"
 #include "files/console_output.h"
@@ -11,6 +10,7 @@
 #include "files/new_file.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
+#include "run/conversion_driver.h"
 
 int main(int argc, char** argv) {
   const StandardStreams closed = ensureStandardStreams();

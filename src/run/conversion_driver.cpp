@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "level/level_data_writer.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
 #include "convert/tiles_section.h"
+#include "level/level_data_writer.h"
 #include "level/level_format.h"
 #include "text/counted.h"
 #include "text/exit_word.h"

@@ -29,8 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#include "run/conversion_driver.h"
-#include "run/run_line.h"
 #include "input/map_folder_names.h"
 #include "input/map_set.h"
 #include "level/level_format.h"
@@ -39,6 +37,8 @@
 #include "page/json_writer.h"
 #include "page/page_data.h"
 #include "page/page_writer.h"
+#include "run/conversion_driver.h"
+#include "run/run_line.h"
 #include "text/natural_order.h"
 #include "text/output_file.h"
 #include "text/text_sink.h"

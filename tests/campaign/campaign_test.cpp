@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "run/run_line.h"
 #include "campaign/map_folders.h"
 #include "files/page_names.h"
 #include "kit/map_builder.h"
@@ -14,6 +13,7 @@
 #include "kit/pattern_expectations.h"
 #include "kit/worked_example.h"
 #include "page/index_page.h"
+#include "run/run_line.h"
 #include "support/scratch_folder.h"
 #include "text/counted.h"
 

@@ -60,7 +60,7 @@ enum class Extra {
   // leveldata.txt is root's, mode 600, in a folder of nobody's; nobody runs
   // the program, which may replace what it may not write.
   RootsOldFileInNobodysFolder,
-  HiddenOldFile,       // leveldata.txt marked hidden, as Windows (and Wine) mark it
+  HiddenOldFile,  // leveldata.txt marked hidden, as Windows (and Wine) mark it
 };
 
 // Wine keeps a file's Windows marks beside it, as this attribute.

@@ -67,8 +67,7 @@ TEST_F(Preview, ALevelFileFromAPipeIsDrawnAsFromTheDisk) {
   EXPECT_EQ(piped.data["file"].text, "stdin");
   EXPECT_EQ(piped.data["rowcount"].number, 16);
   EXPECT_TRUE(piped.rows == disk.rows) << "the piped level's cells are not the file's";
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"disk.html", "leveldata.txt", "piped.html"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"disk.html", "leveldata.txt", "piped.html"}));
 }
 
 TEST_F(Preview, APageNamedWithDashOReplacesAnOlderOne) {

@@ -192,7 +192,8 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
                                   "shares: its type\n"));
        },
        FileEnd::InPlace},
-      {"a page of someone else's", [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
+      {"a page of someone else's",
+       [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
        FileEnd::KeptNotAPage},
       {"a mark past the page's first kilobyte",
        [](const fs::path& p) {

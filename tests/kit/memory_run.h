@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/conversion_driver.h"
 #include "input/map_set.h"
+#include "run/conversion_driver.h"
 #include "text/output_file.h"
 
 // The layer files of a folder, by LayerId; an empty slot is a missing file.

@@ -85,7 +85,7 @@ TEST(Thumbnail, WideAndTallLevelsCellByCell) {
     const char* cells;  // base64 of the indexes, row by row
   };
   const Case cases[] = {
-      {"tiles{\n1,38,106,\n38,1,1,\n}\n", 3, 2, "AAECAQAA"},      // 0 1 2 / 1 0 0
+      {"tiles{\n1,38,106,\n38,1,1,\n}\n", 3, 2, "AAECAQAA"},    // 0 1 2 / 1 0 0
       {"tiles{\n1,38,\n38,106,\n1,1,\n}\n", 2, 3, "AAEBAgAA"},  // 0 1 / 1 2 / 0 0
   };
   for (const Case& c : cases) {

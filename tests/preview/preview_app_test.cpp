@@ -23,18 +23,20 @@ enum class Setup {
   SymlinkToLevel,
   HardLinkToLevel,
   PartialNamedLevel,
-  ReadOnlyPage,      // an older page.html, chmod 444
-  LevelAndPartial,   // leveldata.txt, and a copy of it as leveldata.txt.partial
-  FifoInPagesPlace,  // page.html is a FIFO
-  HandWrittenPage,   // notes.html, a page of the user's own
+  ReadOnlyPage,         // an older page.html, chmod 444
+  LevelAndPartial,      // leveldata.txt, and a copy of it as leveldata.txt.partial
+  FifoInPagesPlace,     // page.html is a FIFO
+  HandWrittenPage,      // notes.html, a page of the user's own
   EarlierVersionsPage,  // page.html as a version before the mark wrote it
 };
 
 const std::string kHandWritten =
-    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>My notes</title>\n";
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>My "
+    "notes</title>\n";
 // The first lines of a page from before the mark, as those versions wrote them.
 const std::string kEarlierPage =
-    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
+    "name=\"viewport\" "
     "content=\"width=device-width, initial-scale=1\">\n<title>Level preview</title>\n<style>\n"
     "/* The look every page of the tool shares: its type and colours, a level's\n";
 

@@ -52,6 +52,7 @@ std::optional<CampaignEntry> lookAtFolder(const Folder& campaign, const fs::path
     return entry;
   }
   std::vector<std::string> texts;
+  texts.reserve(names.size());
   for (const fs::path& name : names) texts.push_back(utf8Text(name));
   entry.reason = lookAtNames(texts, LayerCase::Exact).reason;
   if (entry.reason.empty()) return std::nullopt;

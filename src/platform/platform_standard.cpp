@@ -128,7 +128,7 @@ bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& g
                   std::error_code& error) {
   got = 0;
   got = std::fread(data, 1, size, file.file);
-  if (got == 0 && std::ferror(file.file)) {
+  if (got == 0 && std::ferror(file.file) != 0) {
     error = std::make_error_code(std::errc::io_error);
     return false;
   }

@@ -94,22 +94,25 @@ void operator delete[](void* bytes, const std::nothrow_t&) noexcept {
 namespace {
 
 // What a host reads back, by result_data and result_size.
-enum Result : int {
-  kLevel,      // leveldata.txt, when the run completed
-  kMessage,    // the message the run ended with, without a line end
-  kLine,       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
-  kPageData,   // the page's data (JSON), as the preview page holds it
-  kPageCells,  // the page's cells (base64), likewise
-  kEntry,      // the map's entry in a campaign's list, with its thumbnail
-  kZip,        // the zip made last
-  kText,       // what the last call that answers in text answered
-  kResults
-};
+constexpr std::size_t kLevel = 0;      // leveldata.txt, when the run completed
+constexpr std::size_t kMessage = 1;    // the message the run ended with, without a line end
+constexpr std::size_t kLine = 2;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
+constexpr std::size_t kPageData = 3;   // the page's data (JSON), as the preview page holds it
+constexpr std::size_t kPageCells = 4;  // the page's cells (base64), likewise
+constexpr std::size_t kEntry = 5;      // the map's entry in a campaign's list, with its thumbnail
+constexpr std::size_t kZip = 6;        // the zip made last
+constexpr std::size_t kText = 7;       // what the last call that answers in text answered
+constexpr std::size_t kResults = 8;
 constexpr std::array<std::string_view, kResults> kResultNames = {
     "level", "message", "line", "pageData", "pageCells", "entry", "zip", "text"};
 
 // How a run ended, as convert returns it.
-enum Ending : int { kConverted, kRefused, kLoadFailed, kStopped, kNotDrawn, kEndings };
+constexpr int kConverted = 0;
+constexpr int kRefused = 1;
+constexpr int kLoadFailed = 2;
+constexpr int kStopped = 3;
+constexpr int kNotDrawn = 4;
+constexpr std::size_t kEndings = 5;
 constexpr std::array<std::string_view, kEndings> kEndingNames = {
     "converted", "refused", "load failed", "stopped",
     "not drawn"};  // converted, but its level could not be read back to draw it
@@ -262,8 +265,9 @@ std::string description() {
   endArray(json);
   jsonKey(json, "layers");
   beginArray(json);
-  for (std::size_t i = 0; i < kLayerCount; ++i)
+  for (std::size_t i = 0; i < kLayerCount; ++i) {
     jsonText(json, layerFileName(static_cast<LayerId>(i)));
+  }
   endArray(json);
   jsonMember(json, "badCall", kBadCall);
   jsonKey(json, "messages");
@@ -279,7 +283,7 @@ std::string description() {
 // What the host reads the other calls by, as JSON: returns the result that holds it.
 MAP2LEVELDATA_EXPORT("describe") int describe() {
   state().results[kText] = description();
-  return kText;
+  return static_cast<int>(kText);
 }
 
 // A block of `size` bytes for the host to write into, or 0 when there is no room.
@@ -341,19 +345,20 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   s.results[kLine] = runLine(run);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
   if (describeLevel(run, std::string(*mapName))) return kConverted;
-  for (const Result drawn : {kPageData, kPageCells, kEntry}) {
-    s.results[static_cast<std::size_t>(drawn)].clear();
+  for (const std::size_t drawn : {kPageData, kPageCells, kEntry}) {
+    s.results[drawn].clear();
   }
   return kNotDrawn;
 }
 
 MAP2LEVELDATA_EXPORT("result_data") const char* resultData(int which) {
-  return which >= 0 && which < kResults ? state().results[static_cast<std::size_t>(which)].data()
-                                        : nullptr;
+  return which >= 0 && static_cast<std::size_t>(which) < kResults
+             ? state().results[static_cast<std::size_t>(which)].data()
+             : nullptr;
 }
 
 MAP2LEVELDATA_EXPORT("result_size") std::int32_t resultSize(int which) {
-  if (which < 0 || which >= kResults) return 0;
+  if (which < 0 || static_cast<std::size_t>(which) >= kResults) return 0;
   return static_cast<std::int32_t>(state().results[static_cast<std::size_t>(which)].size());
 }
 
@@ -389,10 +394,11 @@ int lookAtNamesExport(const char* names, std::int32_t size, int anyCase) {
   jsonKey(json, "layerFiles");
   beginArray(json);
   for (const std::optional<std::size_t>& file : folder.layerFiles) {
-    if (file)
+    if (file) {
       jsonNumber(json, static_cast<std::int64_t>(*file));
-    else
+    } else {
       jsonNull(json);
+    }
   }
   endArray(json);
   jsonFlagMember(json, "holdsLayer", folder.holdsLayer);

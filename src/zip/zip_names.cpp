@@ -92,11 +92,13 @@ std::string partIn(Names& names, const std::string& parent, std::string_view giv
   const auto key = std::make_pair(parent, std::string(given));
   if (const auto found = names.chosen.find(key); found != names.chosen.end()) return found->second;
   const std::string safe = safePart(given);
+  const std::string folder = parent + '/';
   std::string part = safe;
-  for (int n = 2; names.taken.count(folded(parent + "/" + part)) > 0; ++n) {
-    part = safe + " (" + std::to_string(n) + ")";
+  for (int n = 2; names.taken.count(folded(folder + part)) > 0; ++n) {
+    part = safe;
+    part += " (" + std::to_string(n) + ")";
   }
-  names.taken[folded(parent + "/" + part)] = true;
+  names.taken[folded(folder + part)] = true;
   names.chosen[key] = part;
   return part;
 }

@@ -35,6 +35,8 @@ const text = (page, selector) => page.$eval(selector, e => e.textContent);
 async function narrationOf(page) {
   assert.equal(await page.$eval("#narration", e => e.open), false, "the narration starts closed");
   await page.click("#narration summary");
+  // The text is filled in when the details' toggle event comes, after the click.
+  await page.waitForFunction(() => document.getElementById("narration-text").textContent !== "");
   return text(page, "#narration-text");
 }
 

@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code lastErrno() {
-  return {errno, std::generic_category()};
-}
-
 // Where a name is looked up: the folder's descriptor.
 int atDescriptor(const FolderHandle& folder) {
   return folder.descriptor >= 0 ? folder.descriptor : AT_FDCWD;

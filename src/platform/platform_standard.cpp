@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code lastErrno() {
-  return {errno, std::generic_category()};
-}
-
 EntryType entryTypeOf(const fs::file_status& status) {
   switch (status.type()) {
     case fs::file_type::not_found: return EntryType::None;

@@ -3,12 +3,18 @@
 // behind platform.h. CMake builds one unit, the one for the system.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
+
+// The C library's last error, as the calls report it.
+inline std::error_code lastErrno() {
+  return {errno, std::generic_category()};
+}
 
 // Opens `name` in `folder` for reading; with `regularOnly` only a regular
 // file, and without ever waiting on a FIFO or a device. `size` is the

@@ -272,7 +272,7 @@
 
   // The six layers' bytes, or why they could not be read.
   async function readLayers(folder) {
-    const layers = [null, null, null, null, null, null], used = [];
+    const layers = layerNames().map(() => null);
     for (let id = 0; id < layerNames().length; id++) {
       const found = layerFile(folder, id);
       if (found === null) continue;
@@ -289,9 +289,8 @@
       } catch (error) {
         return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(error) };
       }
-      used.push({ id: id, name: found.name, bytes: layers[id] });
     }
-    return { layers: layers, used: used };
+    return { layers: layers };
   }
 
   async function runMap(map) {
@@ -299,7 +298,7 @@
     const read = await readLayers(map.folder);
     if (!read.layers) return { status: read.status, message: read.message, line: read.message, narration: noNarration };
     const run = await convertSafely(map.folder.name === null ? "map" : map.folder.name, read.layers);
-    run.used = read.used;
+    run.layers = read.layers;  // to find its folder again by them
     return run;
   }
 
@@ -352,13 +351,13 @@
     for await (const [name, handle] of folder.entries()) if (handle.kind === "file") files.push({ name, handle });
     const look = module.host.lookAtNames(files.map(f => f.name), true);
     for (let id = 0; id < layerNames().length; id++) {
-      const used = map.run.used.find(layer => layer.id === id);
+      const used = map.run.layers[id];
       const at = look.layerFiles[id];
-      if (!used && at === null) continue;
-      if (!used) return "it holds " + files[at].name + ", which the map converted had not";
+      if (used === null && at === null) continue;
+      if (used === null) return "it holds " + files[at].name + ", which the map converted had not";
       if (at === null) return "it holds no " + layerNames()[id] + ", which the map converted had";
       const bytes = new Uint8Array(await (await files[at].handle.getFile()).arrayBuffer());
-      if (bytes.length !== used.bytes.length || bytes.some((b, i) => b !== used.bytes[i])) {
+      if (bytes.length !== used.length || bytes.some((b, i) => b !== used[i])) {
         return "its " + files[at].name + " is not the one converted";
       }
     }
@@ -396,7 +395,6 @@
       throw error;
     }
   }
-
 
   async function writeMap(topHandle, map) {
     const shown = map.name === "" ? LEVEL : map.name + "/" + LEVEL;

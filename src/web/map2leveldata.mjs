@@ -178,8 +178,8 @@ function readWord() {
 
 // Converts the map in `folder` as the native program does there: `out` takes
 // the console (out.write(bytes); out.gone once it is closed), `readWord`
-// waits for the word. Returns false when the module trapped, with its message
-// on `out` as the native program's would be on standard error.
+// waits for the word. Returns null, or the error when the module trapped or
+// found no room (failureLine says it as the program does).
 export function runIn(folder, host, out, readWord) {
   const layers = host.layers.map(name => readLayer(path.join(folder, name)));
   let run;
@@ -207,11 +207,16 @@ export function openHost(compiled, out) {
   return ModuleHost.openNow(compiled, out.write);
 }
 
+// What the program says on standard error when runIn returned `failure`.
+export function failureLine(failure) {
+  return "map2leveldata: this map is too large to convert here (" + failure.message + ")\n";
+}
+
 function main() {
   const out = standardOutput(closedAtStart(1));
   const failure = runIn(".", openHost(compiledModule(), out), out, readWord);
   if (failure !== null) {
-    process.stderr.write("map2leveldata: this map is too large to convert here (" + failure.message + ")\n");
+    process.stderr.write(failureLine(failure));
     process.exitCode = 1;
   }
 }

@@ -19,7 +19,6 @@ for (const folder of fs.readFileSync(list, "utf8").split("\n").filter(line => li
   if (host === null || host.broken) host = runner.openHost(compiled, out);
   const failure = runner.runIn(folder, host, out, () => {});
   fs.writeFileSync(folder + ".console", Buffer.concat(parts));
-  fs.writeFileSync(folder + ".errors", failure === null ? "" :
-    "map2leveldata: this map is too large to convert here (" + failure.message + ")\n");
+  fs.writeFileSync(folder + ".errors", failure === null ? "" : runner.failureLine(failure));
   fs.writeFileSync(folder + ".status", failure === null ? "0\n" : "1\n");
 }

@@ -35,6 +35,13 @@ endfunction()
 # made first; the digits are cut into threes by one expression, so that no
 # step looks into the whole text again.
 function(map2leveldata_base64_of_file file result)
+  file(READ "${file}" hex HEX)
+  map2leveldata_base64_of_hex("${hex}" out)
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
+# The same of bytes given as hex digits, two a byte.
+function(map2leveldata_base64_of_hex hex result)
   set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
   set(hexDigits 0 1 2 3 4 5 6 7 8 9 a b c d e f)
   foreach(high RANGE 63)
@@ -50,7 +57,6 @@ function(map2leveldata_base64_of_file file result)
       set(pair_${key} "${first}${second}")
     endforeach()
   endforeach()
-  file(READ "${file}" hex HEX)
   string(LENGTH "${hex}" length)
   math(EXPR cut "${length} / 6 * 6")
   string(SUBSTRING "${hex}" ${cut} -1 rest)

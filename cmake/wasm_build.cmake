@@ -3,13 +3,22 @@
 # reactor module (src/wasm); the page that converts in the browser, the
 # module embedded in it; and the runner that converts with the module under
 # node. Nothing else is built.
-target_compile_options(leveldata_core PRIVATE -fno-exceptions)
+# Bulk memory: copies and fills as single instructions (see module.cpp).
+target_compile_options(leveldata_core PRIVATE -fno-exceptions -mbulk-memory)
 add_executable(map2leveldata_module src/wasm/module.cpp)
 # The Generic platform knows no suffix for an executable.
 set_target_properties(map2leveldata_module PROPERTIES OUTPUT_NAME map2leveldata SUFFIX .wasm)
-target_compile_options(map2leveldata_module PRIVATE -fno-exceptions)
+target_compile_options(map2leveldata_module PRIVATE -fno-exceptions -mbulk-memory)
 target_link_libraries(map2leveldata_module PRIVATE leveldata_core leveldata_warnings)
-target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor -Wl,--strip-all)
+# Linked whole, its features named in it; binaryen then makes it smaller
+# and strips it. (clang runs wasm-opt itself too wherever it is installed,
+# and with the features named that works.)
+find_program(MAP2LEVELDATA_WASM_OPT wasm-opt REQUIRED)
+target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor)
+add_custom_command(TARGET map2leveldata_module POST_BUILD
+  COMMAND ${MAP2LEVELDATA_WASM_OPT} -Oz --strip-debug --strip-producers --strip-target-features
+          $<TARGET_FILE:map2leveldata_module> -o $<TARGET_FILE:map2leveldata_module>
+  COMMENT "Making map2leveldata.wasm smaller (wasm-opt -Oz)")
 set(converter_page ${PROJECT_BINARY_DIR}/map2leveldata.html)
 map2leveldata_page_depends(${PROJECT_SOURCE_DIR}/src/web/converter_page.html page_depends)
 add_custom_command(OUTPUT ${converter_page}

@@ -1,14 +1,15 @@
 # What the WebAssembly build needs of Debian's packages, named once: clang 14
-# with its wasm linker and archiver, and the wasm32-wasi C and C++ libraries.
+# with its wasm linker and archiver, the wasm32-wasi C and C++ libraries, and
+# binaryen's wasm-opt.
 # Included, map2leveldata_wasm_tools(missing) sets `missing` to what is not
 # here (empty when all is); run as a script (cmake -P), it says so and fails.
 set(MAP2LEVELDATA_WASM_PACKAGES
-    "wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 llvm-14")
+    "wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32 lld-14 llvm-14 binaryen")
 set(MAP2LEVELDATA_WASI_LIBRARIES /usr/lib/wasm32-wasi)
 
 function(map2leveldata_wasm_tools missing)
   set(absent "")
-  foreach(program clang++-14 wasm-ld-14 llvm-ar-14)
+  foreach(program clang++-14 wasm-ld-14 llvm-ar-14 wasm-opt)
     find_program(found_${program} ${program})
     if(NOT found_${program})
       list(APPEND absent ${program})

@@ -19,7 +19,7 @@ GridGeometry computeGridGeometry(std::uint8_t widthByte, std::uint8_t heightByte
 GeometryCheck gridGeometryFromSurf(const MapLayer& surf, GridGeometry& geometry) {
   geometry = GridGeometry{};
   if (!surf.present || surf.size < kSizeHeaderSize) return GeometryCheck::HeaderTooShort;
-  geometry = computeGridGeometry(surf.bytes[kWidthByte], surf.bytes[kHeightByte]);
+  geometry = computeGridGeometry(surf.bytes.get()[kWidthByte], surf.bytes.get()[kHeightByte]);
   if (geometry.sourceWidth == 0) return GeometryCheck::ZeroWidth;
   // A negative size lays out grids that are not square and whose rows
   // disagree with rowcount; no such map is worth a level file.

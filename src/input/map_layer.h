@@ -25,8 +25,10 @@ constexpr std::int64_t kSizeHeaderSize = kHeightByte + 1;  // the least that hol
 struct MapLayer {
   std::string fileName;
   bool present = false;
-  std::int64_t size = 0;                  // file length in bytes; 0 when absent
-  std::unique_ptr<std::uint8_t[]> bytes;  // exactly `size` bytes, header included
+  std::int64_t size = 0;  // file length in bytes; 0 when absent
+  // Exactly `size` bytes, header included. Shared, so that a host that keeps
+  // its layers for later runs lends them to each run without a copy.
+  std::shared_ptr<std::uint8_t[]> bytes;
 };
 
 // The two bytes of one cell, as stored.
@@ -40,8 +42,9 @@ struct CellBytes {
 inline CellBytes cellAt(const MapLayer& layer, std::int64_t offset) {
   CellBytes cell;
   if (offset >= 0 && offset < layer.size) {
-    cell.low = layer.bytes[static_cast<std::size_t>(offset)];
-    if (offset + 1 < layer.size) cell.high = layer.bytes[static_cast<std::size_t>(offset + 1)];
+    const std::uint8_t* bytes = layer.bytes.get();
+    cell.low = bytes[static_cast<std::size_t>(offset)];
+    if (offset + 1 < layer.size) cell.high = bytes[static_cast<std::size_t>(offset + 1)];
   }
   return cell;
 }

@@ -94,8 +94,9 @@ bool readGridRow(std::string_view line, bool continues, std::int64_t number, Lev
 }
 
 // "column,row/" entries from `at` on.
+// Entries beyond `keptRows` in either direction, or negative, are counted only.
 bool readListEntries(std::string_view line, std::size_t at, std::int64_t number, EventList& list,
-                     LevelReadError& error) {
+                     std::size_t keptRows, LevelReadError& error) {
   while (at < line.size()) {
     std::int32_t column = 0;
     std::int32_t row = 0;
@@ -111,8 +112,15 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
       return fail(error, number, "\"/\" after an entry", foundAt(line, at));
     }
     ++at;
-    appendValue(list.columns, column);
-    appendValue(list.rows, row);
+    const auto within = [keptRows](std::int32_t place) {
+      return place >= 0 && static_cast<std::size_t>(place) < keptRows;
+    };
+    if (keptRows == kEveryRow || (within(column) && within(row))) {
+      appendValue(list.columns, column);
+      appendValue(list.rows, row);
+    } else {
+      ++list.entriesPassedOver;
+    }
   }
   return true;
 }
@@ -120,7 +128,7 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
 constexpr std::size_t kEmptyLinesNamed = 3;
 
 // "frequency:" then "column,row/" entries.
-bool readListLine(std::string_view line, std::int64_t number, EventList& list,
+bool readListLine(std::string_view line, std::int64_t number, EventList& list, std::size_t keptRows,
                   LevelReadError& error) {
   ++list.lineCount;
   if (line.empty()) {
@@ -137,7 +145,7 @@ bool readListLine(std::string_view line, std::int64_t number, EventList& list,
     return fail(error, number, "\":\" after the frequency", foundAt(line, at));
   }
   appendValue(list.frequencies, frequency);
-  return readListEntries(line, at + 1, number, list, error);
+  return readListEntries(line, at + 1, number, list, keptRows, error);
 }
 
 enum class Section { Info, Tiles, Height, Resources, Landslides, LavaSpread, Other };
@@ -207,7 +215,20 @@ struct ReadState {
   std::string sectionName;
   std::int64_t sectionLine = 0;
   LevelGrid* resourceGrid = nullptr;  // the grid after the last label of resources
+  std::size_t keptRows = kEveryRow;
+  bool passingOver = false;  // the row being read, and its further pieces, is not kept
 };
+
+// A row of `grid`, or a further piece of it, unless it lies past the
+// `kept` rows of the grid.
+bool readKeptRow(std::string_view line, bool continues, std::int64_t number, std::size_t kept,
+                 ReadState& state, LevelGrid& grid, LevelReadError& error) {
+  if (!continues) {
+    state.passingOver = rowCount(grid) >= kept;
+    if (state.passingOver) ++grid.rowsPassedOver;
+  }
+  return state.passingOver || readGridRow(line, continues, number, grid, error);
+}
 
 // A header line "name{" starts a section; each known one may come once.
 bool openSection(std::string_view line, std::int64_t number, ReadState& state, LevelFile& level,
@@ -249,20 +270,24 @@ bool readResourcesLine(std::string_view line, bool continues, std::int64_t numbe
   if (state.resourceGrid == nullptr) {
     return fail(error, number, "\"crystals:\" or \"ore:\"", quoted(line));
   }
-  return readGridRow(line, continues, number, *state.resourceGrid, error);
+  return readKeptRow(line, continues, number, state.keptRows, state, *state.resourceGrid, error);
 }
 
 // A body line of the section, or a further piece of a long one (`continues`).
 bool readBodyLine(std::string_view line, bool continues, std::int64_t number, ReadState& state,
                   LevelFile& level, LevelReadError& error) {
   const auto list = [&](EventList& events) {
-    return continues ? readListEntries(line, 0, number, events, error)
-                     : readListLine(line, number, events, error);
+    return continues ? readListEntries(line, 0, number, events, state.keptRows, error)
+                     : readListLine(line, number, events, state.keptRows, error);
   };
+  // The height grid has a row more than the others.
+  const std::size_t keptHeights = state.keptRows == kEveryRow ? kEveryRow : state.keptRows + 1;
   switch (state.section) {
     case Section::Info: return readInfoLine(line, number, level, error);
-    case Section::Tiles: return readGridRow(line, continues, number, level.tiles, error);
-    case Section::Height: return readGridRow(line, continues, number, level.height, error);
+    case Section::Tiles:
+      return readKeptRow(line, continues, number, state.keptRows, state, level.tiles, error);
+    case Section::Height:
+      return readKeptRow(line, continues, number, keptHeights, state, level.height, error);
     case Section::Resources: return readResourcesLine(line, continues, number, state, level, error);
     case Section::Landslides: return list(level.landslides);
     case Section::LavaSpread: return list(level.lavaSpread);
@@ -303,11 +328,13 @@ bool finishReading(const LineReader& reader, const ReadState& state, LevelFile& 
 
 }  // namespace
 
-bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error) {
+bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
+                   std::size_t keptRows) {
   level = LevelFile{};
   error = LevelReadError{};
   LineReader reader = makeLineReader(in);
   ReadState state;
+  state.keptRows = keptRows;
   LineRead read;
   while ((read = nextLine(reader, state.inSection ? cutOf(state.section) : '\0', error)) ==
          LineRead::Line) {

@@ -27,8 +27,9 @@
 
 struct LevelGrid {
   bool present = false;
-  CompactValues values;     // every number, row after row
-  CompactValues rowStarts;  // the index in `values` of each row's first number
+  CompactValues values;            // every number, row after row
+  CompactValues rowStarts;         // the index in `values` of each row's first number
+  std::size_t rowsPassedOver = 0;  // rows past the rows kept (see readLevelFile), not read
 };
 
 inline std::size_t rowCount(const LevelGrid& grid) {
@@ -51,10 +52,18 @@ struct EventList {
   CompactValues rows;
   std::int64_t emptyLines = 0;                // lines that hold nothing at all
   std::vector<std::int64_t> firstEmptyLines;  // the numbers of the first few of them
+  std::size_t entriesPassedOver = 0;          // entries on no kept row (see readLevelFile)
 };
 
 inline std::size_t entryCount(const EventList& list) {
   return list.columns.count;
+}
+// Every entry the file holds, kept or not.
+inline std::size_t entriesInFile(const EventList& list) {
+  return list.columns.count + list.entriesPassedOver;
+}
+inline std::size_t rowsInFile(const LevelGrid& grid) {
+  return rowCount(grid) + grid.rowsPassedOver;
 }
 
 struct LevelFile {
@@ -76,7 +85,16 @@ struct LevelFile {
   std::vector<std::string> warnings;
 };
 
+// Every row of every grid, and every list entry.
+constexpr std::size_t kEveryRow = static_cast<std::size_t>(-1);
+
 // Reads a whole level file. Returns false, with `error` set, for anything
 // that is not a level file: empty, binary, no tiles section, an unclosed
-// section, a token that is not a number.
-bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error);
+// section, a token that is not a number. With `keptRows` it keeps that many
+// rows of each grid (the height grid one more, as it is written) and the
+// list entries on them, and passes over the rest unread but counted, so
+// that what it keeps of a map with cells past its own grid does not grow
+// with them; a file a converter wrote is read so, where its rows past the
+// grid are known to be numbers.
+bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
+                   std::size_t keptRows = kEveryRow);

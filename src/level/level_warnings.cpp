@@ -40,11 +40,18 @@ void warnAboutShape(const std::string& name, const LevelGrid& grid,
                     std::vector<std::string>& warnings) {
   const std::string plus = extra > 0 ? " + 1" : "";
   const std::string meaning = meaningFor(name);
-  const auto rows = static_cast<std::int64_t>(rowCount(grid));
+  const auto rows = static_cast<std::int64_t>(rowsInFile(grid));
   if (rowcount && rows != *rowcount + extra) {
     warnings.push_back(name + ": " + n(rows) + " " + std::string(plural(rows, "row", "rows")) +
                        ", where " + std::string(kRowCountKey) + plus + " says " +
                        n(*rowcount + extra) + "; " + meaning);
+  }
+  if (grid.rowsPassedOver > 0) {
+    const auto kept = static_cast<std::int64_t>(rowCount(grid));
+    warnings.push_back(name + ": the picture shows its first " + n(kept) + " " +
+                       std::string(plural(kept, "row", "rows")) + ", the map's grid; the " +
+                       n(static_cast<std::int64_t>(grid.rowsPassedOver)) +
+                       " after them hold cells past it");
   }
   if (!colcount) return;
   const std::int64_t wanted = *colcount + extra;

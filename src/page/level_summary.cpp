@@ -77,8 +77,8 @@ LevelSummary summarizeLevel(const LevelFile& level) {
   s.codes = indexCodes(tiles.values);
   s.crystals = gridSum(level.crystals);
   s.ore = gridSum(level.ore);
-  s.landslides = entryCount(level.landslides);
-  s.lavaSpread = entryCount(level.lavaSpread);
+  s.landslides = entriesInFile(level.landslides);
+  s.lavaSpread = entriesInFile(level.lavaSpread);
 
   s.heightLow = std::numeric_limits<std::int32_t>::max();
   s.heightHigh = std::numeric_limits<std::int32_t>::min();

@@ -1,14 +1,18 @@
 // The conversion core as a WebAssembly module, a WASI reactor, for the page
 // that converts in the browser and for the node runner. Its host (one
-// script, src/web/module_host.js) copies the six layers in (each present or
-// absent, as bytes), asks for a run, and reads back what the run made: the
-// level file, how the run ended and its message, the map's line, the page's
-// data and cells, and the map's entry for a campaign's list. The narration
-// goes out as it is made, through standard output (WASI fd_write on
-// descriptor 1), so that a host can show it or print it without the module
-// holding it whole. The zip of many level files, the order of a campaign's
-// maps, which folder is a map, and the lines about a level file that was not
-// put in place come from here too, so that every front-end says the same.
+// script, src/web/module_host.js) writes the six layers into blocks the
+// module hands out (each present or absent, as bytes), which become the
+// layers themselves, asks for a run, and reads back what the run made: how
+// it ended and its message, the map's line, the page's data and cells, and
+// the map's entry for a campaign's list. The narration and the level file go
+// out in blocks as they are made, the narration through standard output
+// (WASI fd_write on descriptor 1) and the level file through the host's
+// level_write, so that the module never holds either whole; to draw the
+// level, the module reads it back from the host (level_read), keeping only
+// the map's own grid of it. The zip of many level files, the order of a
+// campaign's maps, which folder is a map, and the lines about a level file
+// that was not put in place come from here too, so that every front-end says
+// the same.
 //
 // Every call takes and returns plain numbers and pointers into the module's
 // memory. The module trusts none of them: a pointer must lie in a block that
@@ -16,10 +20,12 @@
 // and a call that breaks that changes nothing and returns kBadCall. A memory
 // that cannot grow ends the call in a trap, never in a write through a null
 // pointer; the host then makes a fresh module.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -48,9 +54,18 @@
 // The host calls these by name; only a WebAssembly build can export them so.
 #if defined(__wasm__)
 #define MAP2LEVELDATA_EXPORT(name) extern "C" __attribute__((export_name(name)))
+#define MAP2LEVELDATA_IMPORT(name) \
+  extern "C" __attribute__((import_module("map2leveldata"), import_name(name)))
 #else
 #define MAP2LEVELDATA_EXPORT(name) extern "C"
+#define MAP2LEVELDATA_IMPORT(name) extern "C"
 #endif
+
+// The level file's next `size` bytes, handed to the host as they are made.
+MAP2LEVELDATA_IMPORT("level_write") void levelWrite(const char* bytes, std::int32_t size);
+// Up to `room` bytes of the level file of the last run, from where the last
+// call left off, read back from the host; 0 at its end.
+MAP2LEVELDATA_IMPORT("level_read") std::int32_t levelRead(char* bytes, std::int32_t room);
 
 // Built without exceptions, the standard operator new returns null when the
 // memory cannot grow, and the code after it writes from address 0. A trap
@@ -91,20 +106,37 @@ void operator delete[](void* bytes, const std::nothrow_t&) noexcept {
 }
 #endif
 
+// With bulk memory, the compiler makes each of these one instruction of the
+// engine's own; the C library's are byte loops, and most of a large run's
+// time went into them.
+#if defined(__wasm__) && defined(__wasm_bulk_memory__)
+extern "C" void* memcpy(void* to, const void* from, std::size_t size) {
+  __builtin_memcpy(to, from, size);
+  return to;
+}
+extern "C" void* memmove(void* to, const void* from, std::size_t size) {
+  __builtin_memmove(to, from, size);
+  return to;
+}
+extern "C" void* memset(void* to, int value, std::size_t size) {
+  __builtin_memset(to, value, size);
+  return to;
+}
+#endif
+
 namespace {
 
 // What a host reads back, by result_data and result_size.
-constexpr std::size_t kLevel = 0;      // leveldata.txt, when the run completed
-constexpr std::size_t kMessage = 1;    // the message the run ended with, without a line end
-constexpr std::size_t kLine = 2;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
-constexpr std::size_t kPageData = 3;   // the page's data (JSON), as the preview page holds it
-constexpr std::size_t kPageCells = 4;  // the page's cells (base64), likewise
-constexpr std::size_t kEntry = 5;      // the map's entry in a campaign's list, with its thumbnail
-constexpr std::size_t kZip = 6;        // the zip made last
-constexpr std::size_t kText = 7;       // what the last call that answers in text answered
-constexpr std::size_t kResults = 8;
+constexpr std::size_t kMessage = 0;    // the message the run ended with, without a line end
+constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
+constexpr std::size_t kPageData = 2;   // the page's data (JSON), as the preview page holds it
+constexpr std::size_t kPageCells = 3;  // the page's cells (base64), likewise
+constexpr std::size_t kEntry = 4;      // the map's entry in a campaign's list, with its thumbnail
+constexpr std::size_t kZip = 5;        // the zip made last
+constexpr std::size_t kText = 6;       // what the last call that answers in text answered
+constexpr std::size_t kResults = 7;
 constexpr std::array<std::string_view, kResults> kResultNames = {
-    "level", "message", "line", "pageData", "pageCells", "entry", "zip", "text"};
+    "message", "line", "pageData", "pageCells", "entry", "zip", "text"};
 
 // How a run ended, as convert returns it.
 constexpr int kConverted = 0;
@@ -128,8 +160,14 @@ struct Block {
 // A host holds a few blocks at a time: a layer or a name on its way in.
 constexpr std::size_t kMostBlocks = 256;
 
+// A layer the host set: a block it wrote, now the module's.
+struct HeldLayer {
+  std::shared_ptr<std::uint8_t[]> bytes;
+  std::int64_t size = 0;
+};
+
 struct State {
-  std::array<std::optional<std::string>, kLayerCount> layers;
+  std::array<std::optional<HeldLayer>, kLayerCount> layers;
   std::array<std::string, kResults> results;
   // The blocks handed out and not yet released, in a table of their own:
   // recording one must need no memory, or a full memory could not say no.
@@ -176,36 +214,67 @@ struct StandardOutput : std::streambuf {
   int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
 };
 
+// A layer the host set, lent to the run as it is: no copy.
 LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64_t> expectedSize,
                            MapLayer& layer) {
   layer = MapLayer{};
   layer.fileName = fileName;
   for (std::size_t i = 0; i < kLayerCount; ++i) {
-    const std::optional<std::string>& bytes = state().layers[i];
+    const std::optional<HeldLayer>& held = state().layers[i];
     if (layerFileName(static_cast<LayerId>(i)) != fileName) continue;
-    if (!bytes) return LayerOutcome::NotOpened;
-    const auto size = static_cast<std::int64_t>(bytes->size());
-    if (expectedSize && *expectedSize != size) return LayerOutcome::SizeDiffers;
-    std::unique_ptr<std::uint8_t[]> copy(new (std::nothrow) std::uint8_t[bytes->size() + 1]);
-    if (!copy) return LayerOutcome::TooLarge;
-    std::copy(bytes->begin(), bytes->end(), copy.get());
+    if (!held) return LayerOutcome::NotOpened;
+    if (expectedSize && *expectedSize != held->size) return LayerOutcome::SizeDiffers;
     layer.present = true;
-    layer.size = size;
-    layer.bytes = std::move(copy);
+    layer.size = held->size;
+    layer.bytes = held->bytes;
     return LayerOutcome::Loaded;
   }
   return LayerOutcome::NotOpened;
 }
 
-// The level file goes into the results; it takes its place whenever it is complete.
-NewFile levelResult(std::shared_ptr<std::ostringstream>& text) {
-  text = std::make_shared<std::ostringstream>();
+// The level file, handed to the host as the writers make it; the text sink
+// before it already gathers its bytes into blocks.
+struct LevelOutput : std::streambuf {
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    constexpr std::streamsize kMostAtOnce = std::numeric_limits<std::int32_t>::max();
+    for (std::streamsize done = 0; done < size;) {
+      const std::streamsize part = std::min(size - done, kMostAtOnce);
+      levelWrite(data + done, static_cast<std::int32_t>(part));
+      done += part;
+    }
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+  }
+};
+
+// The level file of the last run, read back from the host a block at a time.
+// Its block is on the heap: the module's stack is 64 KiB in all.
+struct LevelInput : std::streambuf {
+  std::vector<char> block = std::vector<char>(64 * 1024);
+  int_type underflow() override {
+    const std::int32_t got = levelRead(block.data(), static_cast<std::int32_t>(block.size()));
+    if (got <= 0) return traits_type::eof();
+    setg(block.data(), block.data(), block.data() + got);
+    return traits_type::to_int_type(block[0]);
+  }
+};
+
+// A block handed out, now a layer's: given back when no run holds it.
+std::shared_ptr<std::uint8_t[]> takenOver(void* bytes) {
+  return {static_cast<std::uint8_t*>(bytes),
+          [](std::uint8_t* held) { ::operator delete(held, std::nothrow); }};
+}
+
+// The host holds the level file; it is in place whenever it is complete.
+NewFile levelToHost(std::ostream& stream) {
   NewFile file;
-  file.stream = text.get();
-  file.finish = [text](bool complete) {
-    if (!complete) return FileOutcome{FileEnd::Dropped, {}};
-    state().results[kLevel] = text->str();
-    return FileOutcome{FileEnd::InPlace, {}};
+  file.stream = &stream;
+  file.finish = [](bool complete) {
+    return FileOutcome{complete ? FileEnd::InPlace : FileEnd::Dropped, {}};
   };
   return file;
 }
@@ -221,13 +290,15 @@ int endingOf(RunEnd end) {
 }
 
 // The page's data and cells and the map's entry, from the level file read
-// back; false, with none of them, when it cannot be read back or drawn.
+// back, the map's own grid of it; false, with none of them, when it cannot
+// be read back or drawn.
 bool describeLevel(const RunReport& run, const std::string& map) {
   State& s = state();
-  std::istringstream in(s.results[kLevel]);
+  LevelInput input;
+  std::istream in(&input);
   LevelFile level;
   LevelReadError error;
-  if (!readLevelFile(in, level, error)) return false;
+  if (!readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side))) return false;
   const PageNames names{"leveldata.txt", map + ".png", map + " \xe2\x80\x94 leveldata.txt"};
   const PreviewPage page = preparePreviewPage(level, names);
   JsonWriter data{nullptr, &s.results[kPageData]};
@@ -309,25 +380,33 @@ MAP2LEVELDATA_EXPORT("release") int release(void* bytes) {
   return kBadCall;
 }
 
-// Layer `id` (0 Surf.map to 5 Fall.map, as describe lists them) holds `size`
-// bytes at `bytes`, copied; a negative size makes it absent.
-MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, const char* bytes, std::int32_t size) {
+// Layer `id` (0 Surf.map to 5 Fall.map, as describe lists them) is the
+// block at `bytes`, whole, of `size` bytes: the module takes it over, and it
+// is no longer the host's to release. A negative size makes the layer absent.
+MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, void* bytes, std::int32_t size) {
   if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return kBadCall;
-  std::optional<std::string>& layer = state().layers[static_cast<std::size_t>(id)];
+  std::optional<HeldLayer>& layer = state().layers[static_cast<std::size_t>(id)];
   if (size < 0) {
     layer.reset();
     return kDone;
   }
-  const std::optional<std::string_view> given = textIn(bytes, size);
-  if (!given) return kBadCall;
-  layer.emplace(*given);
-  return kDone;
+  for (Block& block : state().blocks) {
+    if (bytes == nullptr || block.at != reinterpret_cast<std::uintptr_t>(bytes)) continue;
+    if (block.size != static_cast<std::size_t>(size)) return kBadCall;
+    layer.reset();  // an earlier layer's memory is given back first
+    layer = HeldLayer{takenOver(bytes), size};
+    block = Block{};
+    return kDone;
+  }
+  return kBadCall;
 }
 
 // Converts the layers set, as a run in the map's folder would with no
 // argument, but for the prompt; `map` (UTF-8) is the folder's name, for the
-// page. Returns how it ended, an index into describe's endings.
-MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength) {
+// page. The level file goes to the host as it is made; with `draw` 1 the
+// module then reads it back to make the page's data. Returns how it ended,
+// an index into describe's endings.
+MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength, int draw) {
   const std::optional<std::string_view> mapName = textIn(map, mapLength);
   if (!mapName) return kBadCall;
   State& s = state();
@@ -335,8 +414,9 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   StandardOutput output;
   std::ostream console(&output);
   std::istringstream input;
-  std::shared_ptr<std::ostringstream> level;
-  RunIo io{layerFromHost, [&level] { return levelResult(level); }, &console, &input};
+  LevelOutput levelOutput;
+  std::ostream level(&levelOutput);
+  RunIo io{layerFromHost, [&level] { return levelToHost(level); }, &console, &input};
   io.waitAtEnd = false;
   io.countTotals = true;
   const RunReport run = runConversion(io);
@@ -344,6 +424,7 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   s.results[kMessage] = withoutLineEnd(run.message);
   s.results[kLine] = runLine(run);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
+  if (draw != 1) return kConverted;
   if (describeLevel(run, std::string(*mapName))) return kConverted;
   for (const std::size_t drawn : {kPageData, kPageCells, kEntry}) {
     s.results[drawn].clear();

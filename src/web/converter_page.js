@@ -43,7 +43,7 @@
   function keepNarration(bytes) {
     module.total += bytes.length;
     if (module.kept >= module.room) return;
-    const part = bytes.subarray(0, module.room - module.kept);
+    const part = bytes.slice(0, module.room - module.kept);
     module.narration.push(part);
     module.kept += part.length;
   }
@@ -69,9 +69,15 @@
     module.host = await ModuleHost.open(module.compiled, keepNarration);
   }
 
+  // The module is embedded gzipped; the browser unpacks it.
   async function loadModule() {
-    const bytes = LevelDrawing.decodeBase64(byId("module").textContent.trim());
-    module.compiled = await WebAssembly.compile(bytes);
+    const packed = LevelDrawing.decodeBase64(byId("module").textContent.trim());
+    if (typeof DecompressionStream !== "function") {
+      throw new Error("it is older than the page needs (it cannot unpack what the page holds); " +
+        "a browser from 2023 or later converts");
+    }
+    const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    module.compiled = await WebAssembly.compile(await new Response(unpacked).arrayBuffer());
     await instantiate();
   }
 
@@ -90,7 +96,8 @@
     module.room = Math.min(NARRATION_KEPT, module.budget);
     const made = module.host.convert(name, layers);
     const run = { status: made.ending, message: made.message, line: made.line };
-    if (made.level !== null) run.level = made.level;
+    // The level's blocks, held by the browser as one file, not in the page's memory.
+    if (made.levelParts !== null) run.level = new Blob(made.levelParts, { type: "text/plain" });
     if (made.ending === "converted") {
       run.meta = made.meta;
       run.cells = made.cells;
@@ -112,6 +119,7 @@
     try {
       run = convertLayers(name, layers);
       run.ms = performance.now() - started;
+      run.moduleBytes = module.host.memoryBytes();
     } catch (error) {
       run = { status: "too large", message: "This map is too large to convert in this browser: " +
         moduleReason(error) + ".", narration: narrationOfRun() };
@@ -316,9 +324,13 @@
 
   // The zip of the maps' level files, or null when it would be too large;
   // `renamed` says which maps' names the zip could not carry as they are.
-  function zipOf(maps) {
+  async function zipOf(maps) {
     const names = maps.map(map => map.path.concat(LEVEL).join("/"));
-    const zip = module.host.zip(maps.map((map, i) => ({ name: names[i], bytes: map.run.level })));
+    const files = [];
+    for (let i = 0; i < maps.length; i++) {
+      files.push({ name: names[i], bytes: new Uint8Array(await maps[i].run.level.arrayBuffer()) });
+    }
+    const zip = module.host.zip(files);
     if (zip === null) return null;
     zip.renamed = names.map((name, i) => [name, zip.names[i]]).filter(([from, to]) => from !== to);
     return zip;
@@ -442,7 +454,7 @@
     const name = (shown.plan.title === null ? "levels" : shown.plan.title) + " leveldata.zip";
     let zip;
     try {
-      zip = zipOf(shown.plan.maps.filter(hasLevel));
+      zip = await zipOf(shown.plan.maps.filter(hasLevel));
     } catch (error) {
       setState("The zip could not be made in this browser: " + moduleReason(error) + ".", true);
       await freshModule();
@@ -482,6 +494,7 @@
     entry.dataset.map = map.name;
     entry.dataset.status = run.status;
     entry.dataset.convertMs = run.ms === undefined ? "" : run.ms.toFixed(2);
+    entry.dataset.moduleBytes = run.moduleBytes === undefined ? "" : run.moduleBytes;
     byId("map-name").textContent = map.name === "" ? "These layers" : map.name;
     byId("map-line").textContent = run.line;
     byId("level-view").hidden = !converted;

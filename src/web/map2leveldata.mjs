@@ -1,8 +1,9 @@
 // map2leveldata under node, with the WebAssembly module beside this file:
 // converts the map in the current folder as the native program does with no
 // argument. The same console goes to standard output, leveldata.txt is put
-// in place through a partial file of its own (made exclusively, given the
-// old file's owner and mode, flushed, renamed; an older read-only one kept),
+// in place through a partial file of its own (made exclusively, written
+// block by block as the module makes it, given the old file's owner and
+// mode, flushed, renamed; an older read-only one kept),
 // and the same prompt waits for a word on standard input. The module says
 // every line; this file holds node's file calls. For the tests, and for
 // anyone with node and no native build.
@@ -52,10 +53,10 @@ function standardOutput(gone) {
   return out;
 }
 
-// A layer's bytes, or null for one that is missing, unreadable or no regular
-// file. Opened once, without waiting for a FIFO's writer, and looked at
-// through the descriptor, so that nothing swapped in after a look can hang
-// the run.
+// A layer as the host reads it straight into the module's memory, or null
+// for one that is missing, unreadable or no regular file. Opened once,
+// without waiting for a FIFO's writer, and looked at through the
+// descriptor, so that nothing swapped in after a look can hang the run.
 function readLayer(file) {
   let fd;
   try {
@@ -63,18 +64,32 @@ function readLayer(file) {
   } catch {
     return null;
   }
+  // Once only: a descriptor closed twice may by then be another file's.
+  const close = () => {
+    if (fd === null) return;
+    try { fs.closeSync(fd); } catch {}
+    fd = null;
+  };
+  let info;
   try {
-    const info = fs.fstatSync(fd);
-    if (!info.isFile()) return null;
-    const bytes = Buffer.alloc(info.size);
-    let at = 0;
-    for (let got = 1; got > 0 && at < bytes.length; at += got) got = fs.readSync(fd, bytes, at, bytes.length - at, null);
-    return bytes.subarray(0, at);
+    info = fs.fstatSync(fd);
   } catch {
-    return null;
-  } finally {
-    fs.closeSync(fd);
+    info = null;
   }
+  if (info === null || !info.isFile()) {
+    close();
+    return null;
+  }
+  return { size: info.size, close: close, readInto: block => {
+    let at = 0;
+    try {
+      for (let got = 1; got > 0 && at < block.length; at += got) got = fs.readSync(fd, block, at, block.length - at, null);
+    } catch {
+      at = -1;  // unreadable, as a layer that is not there
+    }
+    close();
+    return at;
+  } };
 }
 
 const REASONS = {
@@ -128,34 +143,57 @@ function carryAccess(fd, old) {
   fs.fchmodSync(fd, old.mode & (grouped ? 0o777 : 0o707));
 }
 
-// Puts the level file in place in `folder`; returns the line the run prints when it did not.
-function putInPlace(host, folder, bytes) {
-  const partial = makePartial(folder);
-  if (partial.error) return host.levelFileMessage("making", partial.name, reasonOf(partial.error));
-  const partialFile = path.join(folder, partial.name), level = path.join(folder, LEVEL);
+// The level file on its way into `folder`: its partial file is made at its
+// first block and takes each block as the run makes it; after the run it is
+// put in place, or thrown away. The first step that fails ends the writing,
+// and the run's line says it; the module is asked for that line only after
+// the run, never from inside it.
+function levelInto(folder, host) {
+  const sink = { partial: null, failed: null };
+  const level = path.join(folder, LEVEL);
+  const partialFile = () => path.join(folder, sink.partial.name);
+  const giveUp = () => {
+    try { fs.closeSync(sink.partial.fd); } catch {}
+    try { fs.unlinkSync(partialFile()); } catch {}
+  };
   const step = (what, act) => {
-    try { act(); return ""; } catch (error) {
-      try { fs.closeSync(partial.fd); } catch {}
-      try { fs.unlinkSync(partialFile); } catch {}
-      return host.levelFileMessage(what, partial.name, reasonOf(error));
+    if (sink.failed) return;
+    try { act(); } catch (error) {
+      giveUp();
+      sink.failed = { step: what, reason: reasonOf(error) };
     }
   };
-  const written = step("writing", () => writeAll(partial.fd, bytes));
-  if (written) return written;
-  let old = null;
-  try { old = fs.lstatSync(level); } catch {}
-  if (old && !old.isFile()) old = null;
-  if (old && readOnly(level, old)) {
-    fs.closeSync(partial.fd);
-    fs.unlinkSync(partialFile);
-    return host.levelFileMessage("read-only");
-  }
-  if (old) {
-    try { carryAccess(partial.fd, old); } catch {}
-  }
-  return step("flushing", () => fs.fsyncSync(partial.fd)) ||
-    step("closing", () => fs.closeSync(partial.fd)) ||
-    step("renaming", () => fs.renameSync(partialFile, level));
+  const begin = () => {
+    if (sink.partial !== null) return;
+    sink.partial = makePartial(folder);
+    if (sink.partial.error) sink.failed = { step: "making", reason: reasonOf(sink.partial.error) };
+  };
+  const failure = () => sink.failed ? host.levelFileMessage(sink.failed.step, sink.partial.name, sink.failed.reason) : "";
+  sink.write = bytes => {
+    begin();
+    step("writing", () => writeAll(sink.partial.fd, bytes));
+  };
+  sink.drop = () => { if (sink.partial !== null && !sink.failed) giveUp(); };
+  // Returns the line the run prints when the level file did not take its place.
+  sink.finish = () => {
+    begin();
+    if (sink.failed) return failure();
+    let old = null;
+    try { old = fs.lstatSync(level); } catch {}
+    if (old && !old.isFile()) old = null;
+    if (old && readOnly(level, old)) {
+      giveUp();
+      return host.levelFileMessage("read-only");
+    }
+    if (old) {
+      try { carryAccess(sink.partial.fd, old); } catch {}
+    }
+    step("flushing", () => fs.fsyncSync(sink.partial.fd));
+    step("closing", () => fs.closeSync(sink.partial.fd));
+    step("renaming", () => fs.renameSync(partialFile(), level));
+    return failure();
+  };
+  return sink;
 }
 
 // One word, its leading blank lines passed over, or the end of the input.
@@ -182,14 +220,19 @@ function readWord() {
 // found no room (failureLine says it as the program does).
 export function runIn(folder, host, out, readWord) {
   const layers = host.layers.map(name => readLayer(path.join(folder, name)));
+  const level = levelInto(folder, host);
   let run;
   try {
-    run = host.convert(path.basename(path.resolve(folder)), layers);
+    run = host.convert(path.basename(path.resolve(folder)), layers, { level: level.write });
   } catch (error) {
+    level.drop();
     return error;
+  } finally {
+    for (const layer of layers) if (layer !== null) layer.close();
   }
-  if (run.level !== null) {
-    const line = putInPlace(host, folder, run.level);
+  if (run.ending !== "converted") level.drop();
+  if (run.ending === "converted") {
+    const line = level.finish();
     if (line) out.write(Buffer.from(line, "utf8"));
     out.write(Buffer.from(PROMPT));
     if (!out.gone) readWord();

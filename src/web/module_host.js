@@ -2,7 +2,9 @@
 // the converter page, the node runner and the benchmark: each is a thin
 // front-end over it. It copies bytes in and results out, and reads the
 // module's results, endings and layer names by the names the module itself
-// gives (its describe call), never by bare number. Every call is guarded: a
+// gives (its describe call), never by bare number. A layer is written once,
+// into a block that becomes the module's own; the level file comes out in
+// blocks as the run makes it, to a sink of the front-end's or kept here. Every call is guarded: a
 // trap (most likely a memory that cannot grow) marks the host broken and
 // throws a ModuleTrap; its front-end then makes a fresh host. A call the
 // module refuses as breaking its rules is a fault of this host, and throws.
@@ -48,11 +50,7 @@ const ModuleHost = (() => {
     // Bytes into a block of the module's own, handed to `use(at, length)`, then released.
     io.withBytes = (bytes, use) => {
       const at = exports.allocate(bytes.length) >>> 0;
-      if (at === 0) {
-        const error = new RangeError("no memory left for " + bytes.length.toLocaleString("en-US") + " bytes");
-        error.noRoom = true;
-        throw error;
-      }
+      if (at === 0) throw noRoom(bytes.length);
       try {
         new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
         return use(at, bytes.length);
@@ -61,24 +59,107 @@ const ModuleHost = (() => {
       }
     };
     io.withText = (text, use) => io.withBytes(encoder.encode(text), use);
+    // A layer into a block that the module takes over whole: its bytes, or
+    // a reader that fills the block itself ({ size, readInto(view) -> bytes
+    // read, or -1 when it could not }), so that a file goes straight into
+    // the module's memory.
+    // `take(at, length)` returns the module's answer; a block it refused is
+    // released here.
+    io.handOver = (layer, take) => {
+      const size = layer instanceof Uint8Array ? layer.length : layer.size;
+      const at = exports.allocate(size) >>> 0;
+      if (at === 0) throw noRoom(size);
+      const block = new Uint8Array(exports.memory.buffer, at, size);
+      if (layer instanceof Uint8Array) {
+        block.set(layer);
+      } else {
+        const got = layer.readInto(block);
+        // A reader that failed (-1) makes the layer absent.
+        if (got < 0) {
+          exports.release(at);
+          return take(0, -1);
+        }
+        // Fewer bytes than measured: those, in a block of their own size.
+        if (got < size) {
+          const bytes = block.slice(0, got);
+          exports.release(at);
+          return io.handOver(bytes, take);
+        }
+      }
+      const answer = take(at, size);
+      if (answer === io.names.badCall) exports.release(at);
+      return answer;
+    };
     return io;
   }
 
-  // Six layers (each bytes, or null where it is absent) of the map `name`,
-  // converted; with no layers, the ones set before, as the benchmark runs them.
-  function conversion(io) {
+  function noRoom(length) {
+    const error = new RangeError("no memory left for " + length.toLocaleString("en-US") + " bytes");
+    error.noRoom = true;
+    return error;
+  }
+
+  // The level file's blocks, kept as the run writes them, and read back
+  // from where the last read left off when the module draws it.
+  function keptLevel() {
+    const kept = { parts: [], size: 0, part: 0, at: 0 };
+    kept.write = view => {
+      kept.parts.push(view.slice());
+      kept.size += view.length;
+    };
+    kept.read = into => {
+      let given = 0;
+      while (given < into.length && kept.part < kept.parts.length) {
+        const part = kept.parts[kept.part];
+        const take = Math.min(into.length - given, part.length - kept.at);
+        into.set(part.subarray(kept.at, kept.at + take), given);
+        given += take;
+        kept.at += take;
+        if (kept.at === part.length) { kept.part += 1; kept.at = 0; }
+      }
+      return given;
+    };
+    return kept;
+  }
+
+  function joined(parts) {
+    const whole = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) { whole.set(part, at); at += part.length; }
+    return whole;
+  }
+
+  // Six layers (each bytes, a reader as handOver takes it, or null where it
+  // is absent) of the map `name`, converted; with no layers, the ones set before, as the benchmark runs
+  // them. The level file goes to `options.level(view)` block by block (a
+  // view into the module's memory, to be used at once), and the run is not
+  // drawn; without a sink, the blocks are kept, the level drawn, and the run
+  // has them as `levelParts` (and joined, as `level`).
+  function conversion(io, level) {
     const { exports, R, checked } = io;
     const setLayers = layers => layers.forEach((bytes, id) => {
       if (bytes === null) return checked(exports.set_layer(id, 0, -1), "set_layer");
-      io.withBytes(bytes, (at, length) => checked(exports.set_layer(id, at, length), "set_layer"));
+      checked(io.handOver(bytes, (at, length) => exports.set_layer(id, at, length)), "set_layer");
     });
-    return (name, layers) => io.guarded(() => {
+    return (name, layers, options = {}) => io.guarded(() => {
       if (layers !== undefined) setLayers(layers);
-      const ending = io.names.endings[io.withText(name, (at, length) => checked(exports.convert(at, length), "convert"))];
+      const kept = options.level ? null : keptLevel();
+      level.sink = options.level ? { write: options.level, read: () => 0 } : kept;
+      let endingNumber;
+      try {
+        endingNumber = io.withText(name, (at, length) => checked(exports.convert(at, length, kept ? 1 : 0), "convert"));
+      } finally {
+        level.sink = null;
+      }
+      const ending = io.names.endings[endingNumber];
       const run = { ending: ending, message: io.textResult(R.message), line: io.textResult(R.line),
-                    level: null, meta: null, cells: null, entry: null };
-      if (ending === "converted" || ending === "not drawn") run.level = io.resultView(R.level).slice();
-      if (ending === "converted") {
+                    levelParts: null, meta: null, cells: null, entry: null };
+      if (kept && (ending === "converted" || ending === "not drawn")) {
+        run.levelParts = kept.parts;
+        let whole = null;
+        Object.defineProperty(run, "level", { get: () => whole || (whole = joined(kept.parts)) });
+      }
+      if (ending === "converted" && kept) {
         run.meta = JSON.parse(io.textResult(R.pageData));
         run.cells = io.textResult(R.pageCells);
         run.entry = JSON.parse(io.textResult(R.entry)).maps[0];
@@ -129,37 +210,48 @@ const ModuleHost = (() => {
     });
   }
 
-  function hostOf(exports) {
+  function hostOf(exports, level) {
     const io = callsOf(exports);
     const host = { exports: exports, layers: io.names.layers, messages: io.names.messages };
     // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
     Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
-    host.convert = conversion(io);
+    host.convert = conversion(io, level);
     rules(io, host);
     host.zip = zipping(io);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
     return host;
   }
 
-  function imports(write, memory) {
-    return { wasi_snapshot_preview1: wasiStubs(memory, write) };
+  // The module's calls out: WASI's few, and the level file's way out and
+  // back in, to the sink of the run under way (none outside a run).
+  function imports(write, memory, level) {
+    const bytesAt = (at, length) => new Uint8Array(memory().buffer, at >>> 0, length);
+    return {
+      wasi_snapshot_preview1: wasiStubs(memory, write),
+      map2leveldata: {
+        level_write: (at, length) => { if (level.sink) level.sink.write(bytesAt(at, length)); },
+        level_read: (at, room) => level.sink ? level.sink.read(bytesAt(at, room)) : 0
+      }
+    };
   }
 
   // A host over a fresh instance of the compiled module; what the module
   // narrates goes to `write(bytes)`.
   async function open(compiled, write) {
     let exports = null;
-    const instance = await WebAssembly.instantiate(compiled, imports(write, () => exports.memory));
+    const level = { sink: null };
+    const instance = await WebAssembly.instantiate(compiled, imports(write, () => exports.memory, level));
     exports = instance.exports;
-    return hostOf(exports);
+    return hostOf(exports, level);
   }
 
   // The same at once, where the engine allows it (node).
   function openNow(compiled, write) {
     let exports = null;
-    exports = new WebAssembly.Instance(compiled, imports(write, () => exports.memory)).exports;
-    return hostOf(exports);
+    const level = { sink: null };
+    exports = new WebAssembly.Instance(compiled, imports(write, () => exports.memory, level)).exports;
+    return hostOf(exports, level);
   }
 
-  return { open: open, openNow: openNow, ModuleTrap: ModuleTrap };
+  return { open: open, openNow: openNow, ModuleTrap: ModuleTrap, joined: joined };
 })();

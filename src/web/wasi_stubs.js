@@ -1,6 +1,7 @@
 // The few WASI calls the module makes, answered by its host: what it writes
-// to standard output goes to `write(bytes)` (a copy the host may keep), and
-// there is no other file, no environment and no exit but a trap.
+// to standard output goes to `write(view)`, a view into the module's memory
+// to be used at once (copied, to be kept), and there is no other file, no
+// environment and no exit but a trap.
 function wasiStubs(memory, write) {
   const BADF = 8, SPIPE = 70;
   const view = () => new DataView(memory().buffer);
@@ -10,7 +11,7 @@ function wasiStubs(memory, write) {
       let total = 0;
       for (let i = 0; i < count; i++) {
         const base = view().getUint32(iovs + 8 * i, true), length = view().getUint32(iovs + 8 * i + 4, true);
-        if (fd === 1) write(new Uint8Array(memory().buffer, base, length).slice());
+        if (fd === 1) write(new Uint8Array(memory().buffer, base, length));
         total += length;
       }
       view().setUint32(written, total, true);

@@ -103,6 +103,36 @@ describe("one map", () => {
   }));
 });
 
+describe("a large map", () => {
+  // A 40 x 40 header over 1 MiB layers, cells past the grid repeating a few
+  // values: its level file, 23 MB, is many times the module's first memory.
+  const CYCLES = { "Surf.map": [0, 1, 2, 4, 5, 8, 10, 11, 6, 9], "Dugg.map": [0, 1, 2, 3, 4],
+                   "Cror.map": [0, 1, 3, 9, 16, 2], "High.map": [3, 5, 7, 2],
+                   "Erod.map": [0, 2, 4, 6, 8], "Fall.map": [0, 1, 2, 3] };
+  const layers = {};
+  for (const name of LAYERS) {
+    const bytes = Buffer.alloc(1 << 20);
+    bytes[8] = 40;
+    bytes[12] = 40;
+    const cycle = CYCLES[name];
+    for (let cell = 0, at = 16; at < bytes.length; cell++, at += 2) bytes.writeUInt16LE(cycle[cell % cycle.length], at);
+    layers[name] = bytes;
+  }
+  const native = nativeRun(layers);
+
+  test("comes out whole, through a module no larger than its layers and a little", () => withPage(async page => {
+    const folder = stageMap(path.join(scratch(), "Large"), layers);
+    await page.setInputFiles("#files", LAYERS.map(name => path.join(folder, name)));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");
+    assert.equal(await page.$eval("#map", e => e.dataset.cellSize > 0), true, "the level is drawn");
+    const moduleBytes = Number(await page.getAttribute("#map-entry", "data-module-bytes"));
+    assert.ok(moduleBytes <= 6 * (1 << 20) + 8 * (1 << 20), moduleBytes + " bytes of module memory");
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(native.level), "the saved leveldata.txt is not the native one");
+  }));
+});
+
 describe("the drawing script", () => {
   test("the page's base64 reads back every length modulo 3", () => withPage(async page => {
     const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],
@@ -147,10 +177,11 @@ describe("a campaign", () => {
       }
     }));
 
-  // A header of 8 x 8 over 240 cells: 30 rows of 8 and the margin, on a grid
-  // 16 wide and 38 tall; its thumbnail is 4 pixels a cell (160 / 38), 64 x
-  // 152, ground in the first 8 columns of the first 30 rows, rock elsewhere.
-  test("a tall map's thumbnail keeps within its size, cell by cell", () => withPage(async page => {
+  // A header of 8 x 8 over 240 cells: 30 rows of 8 and the margin, a level
+  // 16 wide and 38 tall. The page draws the map's own grid of it, 16 x 16,
+  // at 10 pixels a cell: ground in the first 8 columns of every row, rock in
+  // the margin's 8; the 22 rows past the grid are not drawn.
+  test("a tall map's thumbnail is its grid, cell by cell", () => withPage(async page => {
     const layer = value => {
       const bytes = Buffer.alloc(16 + 240 * 2);
       bytes[8] = 8;
@@ -164,11 +195,11 @@ describe("a campaign", () => {
     await settled(page);
     const thumbnail = await page.$eval('#maps .map[data-map="Tall"] canvas', canvas => {
       const pixel = (x, y) => Array.from(canvas.getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)).join(",");
-      return { width: canvas.width, height: canvas.height, ground: pixel(2, 2), lastGround: pixel(31, 119),
-               rightOfIt: pixel(33, 2), belowIt: pixel(2, 121), corner: pixel(63, 151) };
+      return { width: canvas.width, height: canvas.height, ground: pixel(2, 2), lastGround: pixel(79, 159),
+               rightOfIt: pixel(81, 2), corner: pixel(159, 159) };
     });
-    assert.deepEqual(thumbnail, { width: 64, height: 152, ground: "200,164,110", lastGround: "200,164,110",
-                                  rightOfIt: "43,43,43", belowIt: "43,43,43", corner: "43,43,43" });
+    assert.deepEqual(thumbnail, { width: 160, height: 160, ground: "200,164,110", lastGround: "200,164,110",
+                                  rightOfIt: "43,43,43", corner: "43,43,43" });
   }));
 
   test("opens each map in its own view and goes back to the list", () => withPage(async page => {

@@ -313,6 +313,42 @@ TEST(ReadLevelFile, PassesOverOtherSectionsAndReadsEveryPart) {
   EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
 }
 
+// Rows kept: 2 of each grid, 3 of the height grid, and the list entries on
+// them; the rest is counted, not kept, and the warnings say so. A row past
+// the grid is not read at all, so even one that is no number passes.
+TEST(ReadLevelFile, KeepsTheRowsAskedForAndCountsTheRest) {
+  std::istringstream in(
+      "info{\nrowcount:2\ncolcount:2\n}\ntiles{\n1,2,\n3,4,\n5,6,\nnot a row\n}\n"
+      "height{\n0,0,0,\n1,1,1,\n2,2,2,\n3,3,3,\n}\nresources{\ncrystals:\n1,0,\n0,1,\n9,9,\n"
+      "ore:\n0,1,\n1,0,\n}\nlandslidefrequency{\n20:0,0/1,1/0,2/2,0/-1,0/\n}\n"
+      "lavaspread{\n60:1,0/5,5/\n}\n");
+  LevelFile level;
+  LevelReadError error;
+  ASSERT_TRUE(readLevelFile(in, level, error, 2)) << error.expected << " " << error.found;
+  EXPECT_EQ(rowsOf(level.tiles), (std::vector<std::vector<int>>{{1, 2}, {3, 4}}));
+  EXPECT_EQ(level.tiles.rowsPassedOver, 2u);
+  EXPECT_EQ(rowsOf(level.height), (std::vector<std::vector<int>>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}));
+  EXPECT_EQ(level.height.rowsPassedOver, 1u);
+  EXPECT_EQ(level.crystals.rowsPassedOver, 1u);
+  EXPECT_EQ(level.ore.rowsPassedOver, 0u);
+  EXPECT_EQ(entriesOf(level.landslides), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
+  EXPECT_EQ(level.landslides.entriesPassedOver, 3u);
+  EXPECT_EQ(entriesInFile(level.landslides), 5u);
+  EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
+  const std::vector<std::string> expected = {
+      "tiles: 4 rows, where rowcount says 2; the picture shows the tiles there are",
+      "tiles: the picture shows its first 2 rows, the map's grid; the 2 after them hold cells "
+      "past it",
+      "height: 4 rows, where rowcount + 1 says 3; cells without a height show none",
+      "height: the picture shows its first 3 rows, the map's grid; the 1 after them hold cells "
+      "past it",
+      "crystals: 3 rows, where rowcount says 2; cells without a count show none",
+      "crystals: the picture shows its first 2 rows, the map's grid; the 1 after them hold cells "
+      "past it"};
+  EXPECT_EQ(level.warnings, expected);
+  EXPECT_EQ(summarizeLevel(level).landslides, 5u);
+}
+
 // A stream that can only be read forward, as a pipe is: it has no length to
 // size a long line by.
 struct ForwardOnly : std::streambuf {

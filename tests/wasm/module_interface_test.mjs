@@ -39,6 +39,17 @@ const misuse = [
   { what: "a layer past its block's end", call: e => e.set_layer(1, blockOf(e, new Uint8Array(4096)), 4097) },
   { what: "a layer inside a block, past its end", call: e => e.set_layer(1, blockOf(e, new Uint8Array(64)) + 32, 33) },
   { what: "a layer at no block", call: e => e.set_layer(0, 16, 10) },
+  { what: "a layer shorter than its block", call: e => e.set_layer(1, blockOf(e, new Uint8Array(64)), 32) },
+  { what: "one block set as two layers", call: e => {
+    const at = blockOf(e, [1, 2]);
+    assert.equal(e.set_layer(5, at, 2), 0);
+    return e.set_layer(4, at, 2);
+  } },
+  { what: "a layer's block given back", call: e => {
+    const at = blockOf(e, [1, 2]);
+    assert.equal(e.set_layer(5, at, 2), 0);
+    return e.release(at);
+  } },
   { what: "a layer from a block given back", call: e => {
     const at = blockOf(e, new Uint8Array(4096));
     assert.equal(e.release(at), 0);
@@ -91,27 +102,29 @@ function fillMemory(e) {
 }
 
 describe("a memory that cannot grow", () => {
-  // The layer's block fits in a hole left in the full memory, its copy does
-  // not. Below address 1024 lies nothing of the module's: a write through a
-  // null pointer would land there.
-  test("a layer set in a full memory traps, and writes nothing at address 0", () => {
+  // The layers are set, and the map's name fits in the smallest hole left in
+  // the full memory; the run's own memory does not. Below address 1024 lies
+  // nothing of the module's: a write through a null pointer would land there.
+  test("a run in a full memory traps, and writes nothing at address 0", () => {
     const host = fresh(), e = host.exports;
+    host.convert("Cave", sample);
     const blocks = fillMemory(e);
-    assert.equal(e.release(blocks.find(b => b.size === 4096).at), 0);
-    const at = blockOf(e, new Uint8Array(3000).fill(7));
+    assert.equal(e.release(blocks[0].at), 0);
+    const at = blockOf(e, [67, 97, 118, 101]);
     assert.notEqual(at, 0);
     const low = () => Buffer.from(new Uint8Array(e.memory.buffer, 0, 1024));
     const before = low();
-    assert.throws(() => e.set_layer(0, at, 3000), WebAssembly.RuntimeError);
+    assert.throws(() => e.convert(at, 4, 1), WebAssembly.RuntimeError);
     assert.ok(low().equals(before), "bytes below the module's data changed");
     sameRun(fresh().convert("Cave", sample), "a fresh module");
   });
 
   test("the host marks a module that trapped, and calls it no more", () => {
     const host = fresh(), e = host.exports;
+    host.convert("Cave", sample);
     const blocks = fillMemory(e);
-    assert.equal(e.release(blocks.find(b => b.size === 4096).at), 0);
-    assert.throws(() => host.convert("Cave", sample), ModuleHost.ModuleTrap);
+    assert.equal(e.release(blocks[0].at), 0);
+    assert.throws(() => host.convert("Cave"), ModuleHost.ModuleTrap);
     assert.equal(host.broken, true);
     assert.throws(() => host.naturalLess("a", "b"), /trapped before/, "a broken host stays broken");
   });

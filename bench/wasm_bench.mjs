@@ -60,7 +60,9 @@ async function inChromium(flags) {
   await tab.waitForSelector("body[data-ready=true]");
   const result = await tab.evaluate(async ({ source, layers, runs, warmup }) => {
     const time = new Function("return " + source)();
-    const bytes = LevelDrawing.decodeBase64(document.getElementById("module").textContent.trim());
+    const packed = LevelDrawing.decodeBase64(document.getElementById("module").textContent.trim());
+    const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    const bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
     return time(bytes, ModuleHost, layers, runs, warmup);
   }, { source: timeConvert.toString(), layers: layers, runs: runs, warmup: warmup });
   await browser.close();
@@ -124,8 +126,10 @@ console.log("\nThe page is ready " + ms(pageTimes.ready) + " after it starts to 
 const module = sizes(path.join(wasmDir, "map2leveldata.wasm")), whole = sizes(page);
 console.log("\n| file | raw | gzipped | bound |\n|---|---|---|---|");
 console.log("| map2leveldata.wasm | " + kb(module.raw) + " | " + kb(module.gzip) + " | |");
-console.log("| map2leveldata.html | " + kb(whole.raw) + " | " + kb(whole.gzip) + " | 200 KB gzipped |");
+console.log("| map2leveldata.html | " + kb(whole.raw) + " | " + kb(whole.gzip) + " | 150 KB gzipped |");
 const ratio = browser.median / native;
 console.log("\nBound: the module in Chromium at most 3x native after warm-up: " + ratio.toFixed(2) +
-            (ratio <= 3 ? " (met)" : " (NOT met)") + "; the page at most 200 KB gzipped: " +
-            kb(whole.gzip) + (whole.gzip <= 200000 ? " (met)" : " (NOT met)"));
+            (ratio <= 3 ? " (met)" : " (NOT met)") + "; the page at most 150 KB gzipped: " +
+            kb(whole.gzip) + (whole.gzip <= 150000 ? " (met)" : " (NOT met)") +
+            "; files to view at most 100 ms warm: " + ms(pageTimes.drop) + (pageTimes.drop <= 100 ? " (met)" : " (NOT met)") +
+            ", the first drop at most 150 ms: " + ms(pageTimes.firstDrop) + (pageTimes.firstDrop <= 150 ? " (met)" : " (NOT met)"));

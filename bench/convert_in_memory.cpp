@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <streambuf>
@@ -47,7 +46,9 @@ std::array<MapLayer, kLayerCount> readLayers(const std::string& folder) {
     layer.fileName = std::string(layerFileName(static_cast<LayerId>(i)));
     std::ifstream in(folder + "/" + layer.fileName, std::ios::binary);
     if (!in) continue;
-    const std::string read{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string read = std::move(bytes).str();
     layer.present = true;
     layer.size = static_cast<std::int64_t>(read.size());
     layer.bytes = std::shared_ptr<std::uint8_t[]>(new std::uint8_t[read.size() + 1]);
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     Gathered console, level;
     std::ostream consoleStream(&console), levelStream(&level);
     std::istringstream input;
-    RunIo io{lend, [&levelStream] {
+    RunIo io{lend,
+             [&levelStream] {
                NewFile file;
                file.stream = &levelStream;
                file.finish = [](bool complete) {

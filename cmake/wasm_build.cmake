@@ -10,14 +10,19 @@ add_executable(map2leveldata_module src/wasm/module.cpp)
 set_target_properties(map2leveldata_module PROPERTIES OUTPUT_NAME map2leveldata SUFFIX .wasm)
 target_compile_options(map2leveldata_module PRIVATE -fno-exceptions -mbulk-memory)
 target_link_libraries(map2leveldata_module PRIVATE leveldata_core leveldata_warnings)
-# Linked whole, its features named in it; binaryen then makes it smaller
-# and strips it. (clang runs wasm-opt itself too wherever it is installed,
-# and with the features named that works.)
+# Linked whole, then made smaller and stripped by binaryen, once, as said
+# here: the link's -O0 keeps clang from running wasm-opt itself, as it does
+# wherever one is installed. A function called from one place is inlined
+# only when small (-ocimfs): inlined whole, the conversion was one function
+# of 36,000 lines, which an engine runs in its baseline code to the end of
+# the call, since it cannot swap the optimised code in mid-call. Kept apart,
+# a large map converts in half the time, and the module is smaller.
 find_program(MAP2LEVELDATA_WASM_OPT wasm-opt REQUIRED)
-target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor)
+target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor -O0)
 add_custom_command(TARGET map2leveldata_module POST_BUILD
-  COMMAND ${MAP2LEVELDATA_WASM_OPT} -Oz --strip-debug --strip-producers --strip-target-features
-          $<TARGET_FILE:map2leveldata_module> -o $<TARGET_FILE:map2leveldata_module>
+  COMMAND ${MAP2LEVELDATA_WASM_OPT} -Oz -ocimfs 64 --strip-debug --strip-producers
+          --strip-target-features $<TARGET_FILE:map2leveldata_module>
+          -o $<TARGET_FILE:map2leveldata_module>
   COMMENT "Making map2leveldata.wasm smaller (wasm-opt -Oz)")
 set(converter_page ${PROJECT_BINARY_DIR}/map2leveldata.html)
 map2leveldata_page_depends(${PROJECT_SOURCE_DIR}/src/web/converter_page.html page_depends)

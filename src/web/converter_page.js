@@ -81,6 +81,18 @@
     await instantiate();
   }
 
+  // The conversion's code optimised before the first drop, while the page
+  // waits for one; a drop meanwhile waits the few milliseconds it takes. A
+  // module that traps on it is made anew.
+  async function warmUp() {
+    try {
+      module.host.warmUp();
+    } catch (error) {
+      module.host.broken = true;
+    }
+    await freshModule();
+  }
+
   // A module that trapped, or grew large, is made anew before the next call.
   async function freshModule() {
     if (module.host.broken || module.host.memoryBytes() > MEMORY_KEPT) await instantiate();
@@ -625,6 +637,6 @@
     setState("Ready: drop a map folder, or choose its layer files.");
     document.body.dataset.readyMs = performance.now().toFixed(1);
     document.body.dataset.ready = "true";
-  });
+  }).then(warmUp);
   queue.catch(error => setState("This browser cannot run the converter: " + withoutStop(error.message) + ".", true));
 })();

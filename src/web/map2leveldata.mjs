@@ -257,7 +257,14 @@ export function failureLine(failure) {
 
 function main() {
   const out = standardOutput(closedAtStart(1));
-  const failure = runIn(".", openHost(compiledModule(), out), out, readWord);
+  const host = openHost(compiledModule(), out);
+  let failure = null;
+  try {
+    host.warmUp();
+  } catch (error) {
+    failure = error;  // no room even for a small map: said as a run's failure is
+  }
+  if (failure === null) failure = runIn(".", host, out, readWord);
   if (failure !== null) {
     process.stderr.write(failureLine(failure));
     process.exitCode = 1;

@@ -210,12 +210,44 @@ const ModuleHost = (() => {
     });
   }
 
+  // A made-up map of 127 x 127 cells whose cells take every way through the
+  // conversion: landslides, lava spread, erosion, crystals and ore.
+  function warmUpLayers(count) {
+    const cycles = [[0, 1, 2, 4, 5, 8, 10, 11, 6, 9], [0, 1, 2, 3, 4], [0, 1, 3, 9, 16, 2],
+                    [3, 5, 7, 2], [0, 2, 4, 6, 8], [0, 1, 2, 3]];
+    const cells = 127 * 127;
+    return cycles.slice(0, count).map(cycle => {
+      const bytes = new Uint8Array(16 + 2 * cells);
+      bytes[8] = bytes[12] = 127;
+      for (let cell = 0; cell < cells; cell++) bytes[16 + 2 * cell] = cycle[cell % cycle.length];
+      return bytes;
+    });
+  }
+
+  // One conversion of a made-up map, its narration and level thrown away, so
+  // that the engine has optimised the conversion's code before a map
+  // maker's first one: an engine swaps optimised code in at a function's
+  // next call, never in mid-call, and a large map's run is one long call.
+  // The layers are absent again afterwards.
+  function warmingUp(io, host, level) {
+    return () => {
+      level.muted = true;
+      try {
+        host.convert("warm-up", warmUpLayers(io.names.layers.length), { level: () => {} });
+        io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
+      } finally {
+        level.muted = false;
+      }
+    };
+  }
+
   function hostOf(exports, level) {
     const io = callsOf(exports);
     const host = { exports: exports, layers: io.names.layers, messages: io.names.messages };
     // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
     Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
     host.convert = conversion(io, level);
+    host.warmUp = warmingUp(io, host, level);
     rules(io, host);
     host.zip = zipping(io);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
@@ -223,11 +255,12 @@ const ModuleHost = (() => {
   }
 
   // The module's calls out: WASI's few, and the level file's way out and
-  // back in, to the sink of the run under way (none outside a run).
+  // back in, to the sink of the run under way (none outside a run); the
+  // narration goes nowhere while the host warms up.
   function imports(write, memory, level) {
     const bytesAt = (at, length) => new Uint8Array(memory().buffer, at >>> 0, length);
     return {
-      wasi_snapshot_preview1: wasiStubs(memory, write),
+      wasi_snapshot_preview1: wasiStubs(memory, view => { if (!level.muted) write(view); }),
       map2leveldata: {
         level_write: (at, length) => { if (level.sink) level.sink.write(bytesAt(at, length)); },
         level_read: (at, room) => level.sink ? level.sink.read(bytesAt(at, room)) : 0
@@ -239,7 +272,7 @@ const ModuleHost = (() => {
   // narrates goes to `write(bytes)`.
   async function open(compiled, write) {
     let exports = null;
-    const level = { sink: null };
+    const level = { sink: null, muted: false };
     const instance = await WebAssembly.instantiate(compiled, imports(write, () => exports.memory, level));
     exports = instance.exports;
     return hostOf(exports, level);
@@ -248,7 +281,7 @@ const ModuleHost = (() => {
   // The same at once, where the engine allows it (node).
   function openNow(compiled, write) {
     let exports = null;
-    const level = { sink: null };
+    const level = { sink: null, muted: false };
     exports = new WebAssembly.Instance(compiled, imports(write, () => exports.memory, level)).exports;
     return hostOf(exports, level);
   }

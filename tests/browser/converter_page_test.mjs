@@ -250,8 +250,8 @@ describe("bad input", () => {
 });
 
 // The module's first instance with one call changed, as `window.changeCall`
-// names it: "trap NAME" makes NAME trap, as running out of memory ends a
-// call; "not drawn" makes convert end as a run whose level cannot be read
+// names it: "trap NAME [N]" makes NAME trap after N calls, as running out
+// of memory ends a call; "not drawn" makes convert end as a run whose level cannot be read
 // back. Later instances are as built.
 function changeFirstModule() {
   const instantiate = WebAssembly.instantiate;
@@ -261,16 +261,21 @@ function changeFirstModule() {
     if (changed || !window.changeCall) return instance;
     changed = true;
     const exports = Object.assign({}, instance.exports);
-    const [how, name] = window.changeCall.split(" ");
+    const [how, name, spared = "0"] = window.changeCall.split(" ");
     if (how === "trap") {
-      exports[name] = () => { throw new WebAssembly.RuntimeError("memory access out of bounds"); };
+      let calls = 0;
+      exports[name] = (...call) => {
+        if (calls++ < Number(spared)) return instance.exports[name](...call);
+        throw new WebAssembly.RuntimeError("memory access out of bounds");
+      };
     } else {
       exports.convert = (...call) => instance.exports.convert(...call) === 0 ? 4 : -1;
     }
     return { exports: exports };
   };
 }
-const trapOnce = () => { window.changeCall = "trap convert"; };
+// The page's own warm-up at its start converts once; the map dropped then traps.
+const trapOnce = () => { window.changeCall = "trap convert 1"; };
 
 describe("input the page will not convert", () => {
   test("a folder with no layers, and a layer too large to read", () => withPage(async (page, opened) => {

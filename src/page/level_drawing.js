@@ -34,32 +34,48 @@ const LevelDrawing = (function () {
   const CRYSTALS = [124, 252, 0], ORE = [255, 153, 0], LAVA_SPREAD = [255, 0, 255],
         LANDSLIDE = [255, 0, 0];
 
-  // The colour of the pixel (x, y) of a cell's block of `size` pixels.
-  function pixelColour(look, x, y, size, corner) {
-    let col = look.base;
-    if (look.hidden && x + y < size / 2) col = HIDDEN_CORNER;
-    else if (look.hatch && size >= 4 && (x + y) % 4 === 0) col = HATCH;
-    const marks = look.marks;
-    if (marks === 0) return col;
-    const right = x >= size - corner, bottom = y >= size - corner;
-    if ((marks & MARK.crystals) && right && y < corner) col = CRYSTALS;
-    if ((marks & MARK.ore) && right && bottom) col = ORE;
-    if ((marks & MARK.lavaSpread) && x < corner && bottom) col = LAVA_SPREAD;
-    if ((marks & MARK.landslide) && (x === 0 || y === 0 || x === size - 1 || y === size - 1)) {
-      col = LANDSLIDE;
-    }
-    return col;
+  // One pixel's four bytes as one 32-bit number, made as the image's bytes are.
+  const onePixel = new Uint8ClampedArray(4), onePixelWord = new Uint32Array(onePixel.buffer);
+  function pixelWord(col, shade) {
+    onePixel[0] = Math.min(255, col[0] * shade); onePixel[1] = Math.min(255, col[1] * shade);
+    onePixel[2] = Math.min(255, col[2] * shade); onePixel[3] = 255;
+    return onePixelWord[0];
   }
 
-  function paintBlock(px, width, x0, y0, size, look) {
-    const corner = Math.max(1, Math.floor(size / 3));
-    for (let y = 0; y < size; y++) {
-      for (let x = 0; x < size; x++) {
-        const col = pixelColour(look, x, y, size, corner);
-        const q = ((y0 + y) * width + x0 + x) * 4;
-        px[q] = Math.min(255, col[0] * look.shade); px[q + 1] = Math.min(255, col[1] * look.shade);
-        px[q + 2] = Math.min(255, col[2] * look.shade); px[q + 3] = 255;
+  // A cell's block of `size` pixels at (x0, y0) of an image `width` pixels
+  // wide, `words` its pixels as 32-bit numbers, painted in layers, each over
+  // the one before: the tile's colour; a hidden cell's dark top-left corner,
+  // or else a hatch of every fourth diagonal; crystals in the top right
+  // corner, ore in the bottom right, lava spread in the bottom left, each a
+  // third of the block; a landslide's border all round.
+  function paintBlock(words, width, x0, y0, size, look) {
+    const rect = (word, x, y, w, h) => {
+      for (let r = y; r < y + h; r++) words.fill(word, (y0 + r) * width + x0 + x, (y0 + r) * width + x0 + x + w);
+    };
+    const dot = (word, x, y) => { words[(y0 + y) * width + x0 + x] = word; };
+    rect(pixelWord(look.base, look.shade), 0, 0, size, size);
+    if (look.hidden) {
+      const word = pixelWord(HIDDEN_CORNER, look.shade);
+      for (let y = 0; y < size; y++) for (let x = 0; x + y < size / 2; x++) dot(word, x, y);
+    }
+    if (look.hatch && size >= 4) {
+      const word = pixelWord(HATCH, look.shade);
+      for (let y = 0; y < size; y++) {
+        for (let x = (4 - y % 4) % 4; x < size; x += 4) if (!(look.hidden && x + y < size / 2)) dot(word, x, y);
       }
+    }
+    const marks = look.marks;
+    if (marks === 0) return;
+    const corner = Math.max(1, Math.floor(size / 3)), far = size - corner;
+    if (marks & MARK.crystals) rect(pixelWord(CRYSTALS, look.shade), far, 0, corner, corner);
+    if (marks & MARK.ore) rect(pixelWord(ORE, look.shade), far, far, corner, corner);
+    if (marks & MARK.lavaSpread) rect(pixelWord(LAVA_SPREAD, look.shade), 0, far, corner, corner);
+    if (marks & MARK.landslide) {
+      const word = pixelWord(LANDSLIDE, look.shade);
+      rect(word, 0, 0, size, 1);
+      rect(word, 0, size - 1, size, 1);
+      rect(word, 0, 0, 1, size);
+      rect(word, size - 1, 0, 1, size);
     }
   }
 
@@ -70,6 +86,7 @@ const LevelDrawing = (function () {
   function paint(canvas, grid, size, step) {
     const context = canvas.getContext("2d");
     const image = context.createImageData(canvas.width, canvas.height);
+    const words = new Uint32Array(image.data.buffer);
     const rows = Math.ceil(grid.rows / step), cols = Math.ceil(grid.cols / step);
     const look = { base: HATCH, hidden: false, hatch: false, marks: 0, shade: 1 };
     for (let dr = 0; dr < rows; dr++) {
@@ -77,7 +94,7 @@ const LevelDrawing = (function () {
       const drawn = Math.min(cols, Math.ceil(row.length / step));
       for (let dc = 0; dc < drawn; dc++) {
         if (grid.look(row, dc * step, look)) {
-          paintBlock(image.data, canvas.width, dc * size, dr * size, size, look);
+          paintBlock(words, canvas.width, dc * size, dr * size, size, look);
         }
       }
     }

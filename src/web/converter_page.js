@@ -637,6 +637,6 @@
     setState("Ready: drop a map folder, or choose its layer files.");
     document.body.dataset.readyMs = performance.now().toFixed(1);
     document.body.dataset.ready = "true";
-  }).then(warmUp);
+  }).then(warmUp).then(() => { document.body.dataset.warm = "true"; });
   queue.catch(error => setState("This browser cannot run the converter: " + withoutStop(error.message) + ".", true));
 })();

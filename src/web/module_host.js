@@ -224,16 +224,16 @@ const ModuleHost = (() => {
     });
   }
 
-  // One conversion of a made-up map, its narration and level thrown away, so
-  // that the engine has optimised the conversion's code before a map
-  // maker's first one: an engine swaps optimised code in at a function's
+  // One conversion of a made-up map, drawn, its narration and level thrown
+  // away, so that the engine has optimised the conversion's code before a
+  // map maker's first one: an engine swaps optimised code in at a function's
   // next call, never in mid-call, and a large map's run is one long call.
   // The layers are absent again afterwards.
   function warmingUp(io, host, level) {
     return () => {
       level.muted = true;
       try {
-        host.convert("warm-up", warmUpLayers(io.names.layers.length), { level: () => {} });
+        host.convert("warm-up", warmUpLayers(io.names.layers.length));
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
       } finally {
         level.muted = false;

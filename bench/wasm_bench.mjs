@@ -83,7 +83,8 @@ async function thePage() {
   }
   const tab = await browser.newPage();
   await tab.goto(pathToFileURL(page).href);
-  await tab.waitForSelector("body[data-ready=true]");
+  // The page warms its module up once it is ready; a person's first drop comes later.
+  await tab.waitForSelector("body[data-warm=true]");
   const files = LAYERS.map(name => path.join(mapFolder, name));
   const convert = [], drop = [];
   for (let i = 0; i < Math.min(runs + warmup, 40); i++) {

@@ -94,10 +94,25 @@ bool readGridRow(std::string_view line, bool continues, std::int64_t number, Lev
 }
 
 // "column,row/" entries from `at` on.
-// Entries beyond `keptRows` in either direction, or negative, are counted only.
+// Which list entries are kept: those on the rows kept. A converter writes a
+// line's entries in the order of their cells, each at most a row from its
+// cell, so once an entry lies two rows past them, so do all the line's
+// later entries: they are counted, not read.
+struct ListKeep {
+  std::size_t keptRows = kEveryRow;
+  bool pastThem = false;  // the rest of this line lies past the rows kept
+};
+
+// Entries beyond the rows kept in either direction, or negative, are counted only.
 bool readListEntries(std::string_view line, std::size_t at, std::int64_t number, EventList& list,
-                     std::size_t keptRows, LevelReadError& error) {
+                     ListKeep& keep, LevelReadError& error) {
+  const std::size_t keptRows = keep.keptRows;
   while (at < line.size()) {
+    if (keep.pastThem) {
+      list.entriesPassedOver += static_cast<std::size_t>(
+          std::count(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), kEntryEnd));
+      return true;
+    }
     std::int32_t column = 0;
     std::int32_t row = 0;
     if (!parseNumber(line, at, column)) {
@@ -120,6 +135,7 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
       appendValue(list.rows, row);
     } else {
       ++list.entriesPassedOver;
+      keep.pastThem = row >= 0 && static_cast<std::size_t>(row) >= keptRows + 2;
     }
   }
   return true;
@@ -128,7 +144,7 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
 constexpr std::size_t kEmptyLinesNamed = 3;
 
 // "frequency:" then "column,row/" entries.
-bool readListLine(std::string_view line, std::int64_t number, EventList& list, std::size_t keptRows,
+bool readListLine(std::string_view line, std::int64_t number, EventList& list, ListKeep& keep,
                   LevelReadError& error) {
   ++list.lineCount;
   if (line.empty()) {
@@ -145,7 +161,8 @@ bool readListLine(std::string_view line, std::int64_t number, EventList& list, s
     return fail(error, number, "\":\" after the frequency", foundAt(line, at));
   }
   appendValue(list.frequencies, frequency);
-  return readListEntries(line, at + 1, number, list, keptRows, error);
+  keep.pastThem = false;
+  return readListEntries(line, at + 1, number, list, keep, error);
 }
 
 enum class Section { Info, Tiles, Height, Resources, Landslides, LavaSpread, Other };
@@ -216,6 +233,7 @@ struct ReadState {
   std::int64_t sectionLine = 0;
   LevelGrid* resourceGrid = nullptr;  // the grid after the last label of resources
   std::size_t keptRows = kEveryRow;
+  ListKeep listKeep;
   bool passingOver = false;  // the row being read, and its further pieces, is not kept
 };
 
@@ -277,8 +295,8 @@ bool readResourcesLine(std::string_view line, bool continues, std::int64_t numbe
 bool readBodyLine(std::string_view line, bool continues, std::int64_t number, ReadState& state,
                   LevelFile& level, LevelReadError& error) {
   const auto list = [&](EventList& events) {
-    return continues ? readListEntries(line, 0, number, events, state.keptRows, error)
-                     : readListLine(line, number, events, state.keptRows, error);
+    return continues ? readListEntries(line, 0, number, events, state.listKeep, error)
+                     : readListLine(line, number, events, state.listKeep, error);
   };
   // The height grid has a row more than the others.
   const std::size_t keptHeights = state.keptRows == kEveryRow ? kEveryRow : state.keptRows + 1;
@@ -335,6 +353,7 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
   LineReader reader = makeLineReader(in);
   ReadState state;
   state.keptRows = keptRows;
+  state.listKeep.keptRows = keptRows;
   LineRead read;
   while ((read = nextLine(reader, state.inSection ? cutOf(state.section) : '\0', error)) ==
          LineRead::Line) {

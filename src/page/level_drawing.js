@@ -431,8 +431,18 @@ const LevelDrawing = (function () {
     return article;
   }
 
+  // A level drawn where no one sees it, so that the first drawing a person
+  // sees runs code the engine has already made fast.
+  function rehearse(meta, cellsText) {
+    const level = levelOf(meta, decodeBase64(cellsText.trim()));
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.max(1, Math.ceil(level.W / level.stride) * level.size);
+    canvas.height = Math.max(1, Math.ceil(level.H / level.stride) * level.size);
+    paint(canvas, levelGrid(level), level.size, level.stride);
+  }
+
   return {
     rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint, showLevel: showLevel,
-    counted: counted, mapCard: mapCard
+    rehearse: rehearse, counted: counted, mapCard: mapCard
   };
 })();

@@ -40,18 +40,22 @@
   const module = { compiled: null, host: null, narration: [], kept: 0, total: 0, room: 0,
                    budget: NARRATION_BUDGET };
 
+  // Into one buffer of the run's room, made at its first bytes: a copy a
+  // block made dozens of small buffers, slow to make in a page's first run.
   function keepNarration(bytes) {
     module.total += bytes.length;
-    if (module.kept >= module.room) return;
-    const part = bytes.slice(0, module.room - module.kept);
-    module.narration.push(part);
+    if (module.kept >= module.room || bytes.length === 0) return;
+    if (module.narration.length === 0) module.narration.push(new Uint8Array(module.room));
+    const part = bytes.subarray(0, module.room - module.kept);
+    module.narration[0].set(part, module.kept);
     module.kept += part.length;
   }
 
   // A run's narration as it was written, to be read as text only when it is
   // shown: most runs' narration is never opened.
   function narrationOfRun() {
-    return { parts: module.narration, kept: module.kept, total: module.total };
+    const parts = module.narration.map(buffer => buffer.subarray(0, module.kept));
+    return { parts: parts, kept: module.kept, total: module.total };
   }
   const noNarration = { parts: [], kept: 0, total: 0 };
 
@@ -81,12 +85,13 @@
     await instantiate();
   }
 
-  // The conversion's code optimised before the first drop, while the page
-  // waits for one; a drop meanwhile waits the few milliseconds it takes. A
+  // The conversion's code optimised, and the drawing's, before the first
+  // drop, while the page waits for one; a drop meanwhile waits the few milliseconds it takes. A
   // module that traps on it is made anew.
   async function warmUp() {
     try {
-      module.host.warmUp();
+      const run = module.host.warmUp();
+      if (run.ending === "converted") LevelDrawing.rehearse(run.meta, run.cells);
     } catch (error) {
       module.host.broken = true;
     }

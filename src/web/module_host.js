@@ -228,13 +228,15 @@ const ModuleHost = (() => {
   // away, so that the engine has optimised the conversion's code before a
   // map maker's first one: an engine swaps optimised code in at a function's
   // next call, never in mid-call, and a large map's run is one long call.
-  // The layers are absent again afterwards.
+  // The layers are absent again afterwards; the run is returned, for a page
+  // to rehearse its drawing with.
   function warmingUp(io, host, level) {
     return () => {
       level.muted = true;
       try {
-        host.convert("warm-up", warmUpLayers(io.names.layers.length));
+        const run = host.convert("warm-up", warmUpLayers(io.names.layers.length));
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
+        return run;
       } finally {
         level.muted = false;
       }

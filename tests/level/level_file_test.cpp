@@ -321,7 +321,7 @@ TEST(ReadLevelFile, KeepsTheRowsAskedForAndCountsTheRest) {
       "info{\nrowcount:2\ncolcount:2\n}\ntiles{\n1,2,\n3,4,\n5,6,\nnot a row\n}\n"
       "height{\n0,0,0,\n1,1,1,\n2,2,2,\n3,3,3,\n}\nresources{\ncrystals:\n1,0,\n0,1,\n9,9,\n"
       "ore:\n0,1,\n1,0,\n}\nlandslidefrequency{\n20:0,0/1,1/0,2/2,0/-1,0/\n}\n"
-      "lavaspread{\n60:1,0/5,5/\n}\n");
+      "lavaspread{\n60:1,0/5,5/0,1/\n}\n");
   LevelFile level;
   LevelReadError error;
   ASSERT_TRUE(readLevelFile(in, level, error, 2)) << error.expected << " " << error.found;
@@ -334,7 +334,10 @@ TEST(ReadLevelFile, KeepsTheRowsAskedForAndCountsTheRest) {
   EXPECT_EQ(entriesOf(level.landslides), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
   EXPECT_EQ(level.landslides.entriesPassedOver, 3u);
   EXPECT_EQ(entriesInFile(level.landslides), 5u);
+  // Two rows past the rows kept, the rest of the line is past them too, as a
+  // converter writes it: counted, not read.
   EXPECT_EQ(entriesOf(level.lavaSpread), (std::vector<std::pair<int, int>>{{1, 0}}));
+  EXPECT_EQ(level.lavaSpread.entriesPassedOver, 2u);
   const std::vector<std::string> expected = {
       "tiles: 4 rows, where rowcount says 2; the picture shows the tiles there are",
       "tiles: the picture shows its first 2 rows, the map's grid; the 2 after them hold cells "

@@ -40,21 +40,27 @@
   const module = { compiled: null, host: null, narration: [], kept: 0, total: 0, room: 0,
                    budget: NARRATION_BUDGET };
 
-  // Into one buffer of the run's room, made at its first bytes: a copy a
-  // block made dozens of small buffers, slow to make in a page's first run.
+  // Into buffers of 256 KiB, each made when the one before is full: a copy
+  // of each block made dozens of small buffers, slow to make in a page's
+  // first run, and one buffer of the whole room costs 4 MiB for any map.
+  const NARRATION_PART = 256 * 1024;
   function keepNarration(bytes) {
     module.total += bytes.length;
-    if (module.kept >= module.room || bytes.length === 0) return;
-    if (module.narration.length === 0) module.narration.push(new Uint8Array(module.room));
-    const part = bytes.subarray(0, module.room - module.kept);
-    module.narration[0].set(part, module.kept);
-    module.kept += part.length;
+    for (let at = 0; at < bytes.length && module.kept < module.room;) {
+      const used = module.kept % NARRATION_PART;
+      if (used === 0) module.narration.push(new Uint8Array(NARRATION_PART));
+      const take = Math.min(bytes.length - at, NARRATION_PART - used, module.room - module.kept);
+      module.narration[module.narration.length - 1].set(bytes.subarray(at, at + take), used);
+      at += take;
+      module.kept += take;
+    }
   }
 
   // A run's narration as it was written, to be read as text only when it is
   // shown: most runs' narration is never opened.
   function narrationOfRun() {
-    const parts = module.narration.map(buffer => buffer.subarray(0, module.kept));
+    const last = module.kept - (module.narration.length - 1) * NARRATION_PART;
+    const parts = module.narration.map((part, i) => i < module.narration.length - 1 ? part : part.subarray(0, last));
     return { parts: parts, kept: module.kept, total: module.total };
   }
   const noNarration = { parts: [], kept: 0, total: 0 };

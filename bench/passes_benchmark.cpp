@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <type_traits>
 
 #include "bench_maps.h"
 #include "convert/event_list_converter.h"
@@ -51,7 +52,14 @@ void runPass(benchmark::State& state, Pass pass) {
   for (auto _ : state) {
     LevelText level = makeLevelText(&nowhere);
     ConsoleTrace trace = makeConsoleTrace(&nowhere);
-    pass(level, trace, set, geometry);
+    // As a run makes them, noting the cells that need a look where a pass does.
+    NeedsLook looks;
+    if constexpr (std::is_invocable_v<Pass, LevelText&, ConsoleTrace&, const MapSet&,
+                                      const GridGeometry&, NeedsLook*>) {
+      pass(level, trace, set, geometry, &looks);
+    } else {
+      pass(level, trace, set, geometry);
+    }
     benchmark::DoNotOptimize(trace.buffer.used);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
@@ -67,14 +75,13 @@ void Resources(benchmark::State& state) {
   runPass(state, writeResourcesSection);
 }
 void Landslides(benchmark::State& state) {
-  runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
-    writeEventList(l, t, s, g, EventKind::Landslide);
-  });
+  runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g,
+                    NeedsLook* looks) { writeEventList(l, t, s, g, EventKind::Landslide, looks); });
 }
 void LavaSpread(benchmark::State& state) {
-  runPass(state, [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g) {
-    writeEventList(l, t, s, g, EventKind::LavaSpread);
-  });
+  runPass(state,
+          [](LevelText& l, ConsoleTrace& t, const MapSet& s, const GridGeometry& g,
+             NeedsLook* looks) { writeEventList(l, t, s, g, EventKind::LavaSpread, looks); });
 }
 
 BENCHMARK(Tiles)->Unit(benchmark::kMillisecond);

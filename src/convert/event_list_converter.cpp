@@ -120,10 +120,22 @@ inline void writeEntries(LevelText& level, const EventRules& rules, const ListTe
   }
 }
 
+// Whether any of a mark's entries names a cell off the map.
+bool namesCellOffMap(const EventRules& rules, const GridGeometry& geometry, std::int64_t xpos,
+                     std::int64_t ypos) {
+  for (const EntryOffset& entry : rules.entries) {
+    const std::int64_t column = xpos + entry.column, row = ypos + entry.row;
+    if (column < 0 || column >= geometry.sourceWidth || row < 0 || row >= geometry.sourceHeight) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
-                       const GridGeometry& geometry, EventKind kind) {
+                       const GridGeometry& geometry, EventKind kind, NeedsLook* looks) {
   const EventRules& rules = rulesOf(kind);
   const MapLayer& layer = layerOf(set, rules.layer);
   if (!layer.present) return ListEnd::Completed;
@@ -151,7 +163,12 @@ ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
     }
     const CellBytes bytes = cellAt(layer, cell.offset);
     traceCell(trace, cellTrace, bytes, texts, xpos);
-    if (bytes.low != 0) writeEntries(level, rules, texts, xpos);
+    if (bytes.low != 0) {
+      writeEntries(level, rules, texts, xpos);
+      if (looks != nullptr && namesCellOffMap(rules, geometry, xpos, ypos)) {
+        noteLook(*looks, cell.cellNumber, geometry.sourceWidth, LookKind::Outside);
+      }
+    }
     ++xpos;
   }
   return ListEnd::Completed;

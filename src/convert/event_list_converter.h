@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/grid_geometry.h"
+#include "convert/needs_look.h"
 #include "input/map_set.h"
 #include "text/text_sink.h"
 
@@ -27,6 +28,7 @@ LayerId eventLayer(EventKind kind);
 std::int64_t entriesPerMark(EventKind kind);
 
 // Writes the list without any line end. Writes nothing when the kind's layer
-// is absent.
+// is absent. A mark whose entries name a cell off the map is noted in
+// `looks`, when given.
 ListEnd writeEventList(LevelText& level, ConsoleTrace& trace, const MapSet& set,
-                       const GridGeometry& geometry, EventKind kind);
+                       const GridGeometry& geometry, EventKind kind, NeedsLook* looks = nullptr);

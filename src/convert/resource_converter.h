@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/grid_geometry.h"
+#include "convert/needs_look.h"
 #include "input/map_set.h"
 #include "text/text_sink.h"
 
@@ -15,6 +16,7 @@ struct ResourceCounts {
 };
 ResourceCounts resourceCounts(std::uint8_t code);
 
-// Writes nothing at all without Cror.map.
+// Writes nothing at all without Cror.map. A code no rule names, and one
+// named 25 crystals that counts 11, is noted in `looks`, when given.
 void writeResourcesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
-                           const GridGeometry& geometry);
+                           const GridGeometry& geometry, NeedsLook* looks = nullptr);

@@ -10,6 +10,7 @@ enum class Wording { Ground, Dirt };
 struct Erosion {
   std::string_view text;
   TileCode code = 0;
+  bool named = true;  // false: an Erod byte no rule names, taken as no erosion
 };
 
 // The Erod bytes that both erosion rules name, with their open codes.
@@ -29,7 +30,7 @@ Erosion openErosion(std::int8_t erod, Wording wording) {
   if (namedErosion(erod, erosion)) return erosion;
   return {
       wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, just ground",
-      kGround};
+      kGround, false};
 }
 
 Erosion hiddenErosion(std::int8_t erod, Wording wording) {
@@ -37,12 +38,23 @@ Erosion hiddenErosion(std::int8_t erod, Wording wording) {
   if (namedErosion(erod, erosion)) return {erosion.text, hiddenTile(erosion.code)};
   return {
       wording == Wording::Dirt ? "No pre-erosion, standard tile" : "No pre-erosion, hidden ground",
-      hiddenTile(kGround)};
+      hiddenTile(kGround), false};
 }
 
 TileClassification make(TileCode code, std::string_view a, std::string_view b = {},
                         std::string_view c = {}) {
-  return TileClassification{code, {a, b, c}};
+  return TileClassification{code, {a, b, c}, std::nullopt};
+}
+
+// The same, for a code that is a default or a guess.
+TileClassification guessed(LookKind look, TileClassification made) {
+  made.look = look;
+  return made;
+}
+
+// An open or hidden cell whose erosion is taken as none for want of a rule.
+TileClassification eroded(const Erosion& erosion, TileClassification made) {
+  return erosion.named ? made : guessed(LookKind::Erosion, made);
 }
 
 constexpr std::string_view kNoTile = "Oh no, couldn't find tile! Defaulting to ground";
@@ -56,11 +68,11 @@ TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
     case 0: return make(kSolidRock, kPrefix, "Solid Rock");
     case 1: {
       const Erosion e = openErosion(erod, Wording::Ground);
-      return make(e.code, kPrefix, "Ground, open cavern ", e.text);
+      return eroded(e, make(e.code, kPrefix, "Ground, open cavern ", e.text));
     }
     case 2: {
       const Erosion e = hiddenErosion(erod, Wording::Ground);
-      return make(e.code, kPrefix, "Hidden Ground. ", e.text);
+      return eroded(e, make(e.code, kPrefix, "Hidden Ground. ", e.text));
     }
     case 3:
       return make(kSlugHole, kPrefix,
@@ -70,7 +82,7 @@ TileClassification classifyGround(std::int32_t dugg, std::int8_t erod) {
       return make(hiddenTile(kSlugHole), kPrefix,
                   "Ground, Hidden Slimy Slug Hole "
                   "Should be 112");
-    default: return make(kGround, kPrefix, kInvalidDugg);
+    default: return guessed(LookKind::Dugg, make(kGround, kPrefix, kInvalidDugg));
   }
 }
 
@@ -82,14 +94,15 @@ TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod)
     case 1: {
       const Erosion e = openErosion(erod, Wording::Dirt);
       if (surf4) {
-        return make(e.code, "Dirt 2, Open Cavern, ",
-                    signedByteText(static_cast<std::uint8_t>(erod)), e.text);
+        return eroded(e, make(e.code, "Dirt 2, Open Cavern, ",
+                              signedByteText(static_cast<std::uint8_t>(erod)), e.text));
       }
-      return make(e.code, "Dirt 2, Open Cavern, ", e.text);
+      return eroded(e, make(e.code, "Dirt 2, Open Cavern, ", e.text));
     }
     case 2: {
       const Erosion e = hiddenErosion(erod, Wording::Dirt);
-      return make(e.code, surf4 ? "Dirt 1, Hidden Cavern, " : "Dirt 1, Hidden Cavern ", e.text);
+      return eroded(
+          e, make(e.code, surf4 ? "Dirt 1, Hidden Cavern, " : "Dirt 1, Hidden Cavern ", e.text));
     }
     case 3:
       return make(kSlugHole, "Dirt 1, Slimy Slug Hole ", surf4 ? "Should be 12." : "Should be 12");
@@ -97,37 +110,40 @@ TileClassification classifyDirt(bool surf4, std::int32_t dugg, std::int8_t erod)
       return make(hiddenTile(kSlugHole),
                   "Dirt 1, Hidden Slimy Slug Hole "
                   "Should be 112");
-    default: return make(kGround, kInvalidDugg);
+    default: return guessed(LookKind::Dugg, make(kGround, kInvalidDugg));
   }
 }
 
 TileClassification classifyLava(std::int32_t dugg) {
   switch (dugg) {
-    case 0: return make(kLava, "Lava wall?? Uhh... let's go with regular lava");
+    case 0:
+      return guessed(LookKind::Wall, make(kLava, "Lava wall?? Uhh... let's go with regular lava"));
     case 1: return make(kLava, "Lava, Open Cavern");
     case 2:
       return make(hiddenTile(kLava),
                   "Lava, Hidden Cavern "
                   "Should be 106");
     default:
-      return make(kLava,
-                  "I think you made a lava slimy slug hole "
-                  "Defaulting to lava");
+      return guessed(LookKind::Slug, make(kLava,
+                                          "I think you made a lava slimy slug hole "
+                                          "Defaulting to lava"));
   }
 }
 
 TileClassification classifyWater(std::int32_t dugg) {
   switch (dugg) {
-    case 0: return make(kWater, "Water wall?? Uhh... let's go with regular water");
+    case 0:
+      return guessed(LookKind::Wall,
+                     make(kWater, "Water wall?? Uhh... let's go with regular water"));
     case 1: return make(kWater, "Water, Open Cavern");
     case 2:
       return make(hiddenTile(kWater),
                   "Water, Hidden Cavern "
                   "Should be 111");
     default:
-      return make(kWater,
-                  "I think you made a water slimy slug hole "
-                  "Defaulting to water");
+      return guessed(LookKind::Slug, make(kWater,
+                                          "I think you made a water slimy slug hole "
+                                          "Defaulting to water"));
   }
 }
 
@@ -147,6 +163,7 @@ TileClassification classifyTile(std::int32_t surfValue, std::int32_t duggValue,
     case 9: return classifyWater(duggValue);
     case 10: return make(kCrystalSeam, "Crystal Seam");
     case 11: return make(kRechargeSeam, "Recharge Seam");
-    default: return make(kGround, kNoTile);  // 7, 12 and above, any nonzero high byte
+    default:  // 7, 12 and above, any nonzero high byte
+      return guessed(LookKind::Tile, make(kGround, kNoTile));
   }
 }

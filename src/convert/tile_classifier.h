@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "convert/needs_look.h"
 #include "level/tile_codes.h"
 
 struct TileClassification {
@@ -14,6 +16,8 @@ struct TileClassification {
   // The classification text, as pieces written one after another. All point
   // at static text, so classifying allocates nothing.
   std::array<std::string_view, 3> text;
+  // Set where the code is a default or a guess: the cell needs a look.
+  std::optional<LookKind> look;
 };
 
 // surfValue and duggValue are whole 16-bit cells (low + 256 * high), so a

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ constexpr MarginRule kTilesMargin{.fixedToken = kSolidRock};
 struct TileLine {
   NumberText token;  // the code's grid token
   TraceLine text;
+  std::optional<LookKind> look;
 };
 
 constexpr std::size_t kSurfKeys = 16, kDuggKeys = 8, kErodKeys = 16;
@@ -59,12 +61,15 @@ std::string tileLineText(CellBytes s, CellBytes d, CellBytes e, const TileClassi
 }  // namespace
 
 void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
-                       const GridGeometry& geometry) {
+                       const GridGeometry& geometry, NeedsLook* looks) {
   const MapLayer& surf = layerOf(set, LayerId::Surf);
   const MapLayer& dugg = layerOf(set, LayerId::Dugg);
   const MapLayer& erod = layerOf(set, LayerId::Erod);  // absent: every byte reads 0
   TileLines made;
   NumberText uncached;  // the token of the last cell that no line is made for
+  const auto note = [&](const WalkCell& cell, const std::optional<LookKind>& look) {
+    if (look && looks != nullptr) noteLook(*looks, cell.cellNumber, geometry.sourceWidth, *look);
+  };
   writePaddedGrid(level, trace, geometry, startCellWalk(set, geometry), kTilesMargin,
                   [&](const WalkCell& cell) -> const NumberText& {
                     const CellBytes s = cellAt(surf, cell.offset);
@@ -73,16 +78,18 @@ void writeTilesSection(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                     if (!cacheable(s, d, e)) {
                       const TileClassification c = classify(s, d, e);
                       if (sinkOpen(trace)) putText(trace, tileLineText(s, d, e, c));
+                      note(cell, c.look);
                       uncached = gridToken(c.code);
                       return uncached;
                     }
                     const TileLine*& line = made.lineByKey[keyOf(s, d, e)];
                     if (line == nullptr) {
                       const TileClassification c = classify(s, d, e);
-                      line = &made.lines.emplace_back(
-                          TileLine{gridToken(c.code), makeTraceLine(tileLineText(s, d, e, c))});
+                      line = &made.lines.emplace_back(TileLine{
+                          gridToken(c.code), makeTraceLine(tileLineText(s, d, e, c)), c.look});
                     }
                     if (sinkOpen(trace)) putTraceLine(trace, line->text);
+                    note(cell, line->look);
                     return line->token;
                   });
 }

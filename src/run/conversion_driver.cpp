@@ -37,14 +37,14 @@ constexpr ListSection kListSections[] = {
 };
 
 // Writes leveldata.txt from the info block to the miners section, or up to a
-// stopped list.
+// stopped list; notes the cells that need a look in `looks`.
 ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
-                       const GridGeometry& geometry) {
+                       const GridGeometry& geometry, NeedsLook& looks) {
   LevelText& level = writer.sink;
   writeInfoBlock(writer, geometry.side);
 
   beginSection(writer, SectionId::Tiles);
-  writeTilesSection(level, trace, set, geometry);
+  writeTilesSection(level, trace, set, geometry, &looks);
   endSection(writer);
 
   beginSection(writer, SectionId::Height);
@@ -53,7 +53,7 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
 
   beginSection(writer, SectionId::Resources);
   writeLevelLine(writer, kCrystalsLabel);
-  writeResourcesSection(level, trace, set, geometry);
+  writeResourcesSection(level, trace, set, geometry, &looks);
   endSection(writer);
 
   for (SectionId empty : {SectionId::Objectives, SectionId::Buildings, SectionId::Monsters,
@@ -63,7 +63,7 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
 
   for (const ListSection& list : kListSections) {
     beginSection(writer, list.section);
-    if (writeEventList(level, trace, set, geometry, list.kind) == ListEnd::Stopped) {
+    if (writeEventList(level, trace, set, geometry, list.kind, &looks) == ListEnd::Stopped) {
       return ListEnd::Stopped;
     }
     endListSection(writer);
@@ -139,7 +139,7 @@ RunReport runConversion(const RunIo& io) {
   createLevelFile(writer, io.openLevelFile);
   putGeometryLines(trace, geometry);
 
-  if (writeLevelData(writer, trace, set, geometry) == ListEnd::Stopped) {
+  if (writeLevelData(writer, trace, set, geometry, report.needsLook) == ListEnd::Stopped) {
     // Only a complete file may take the place of the old one.
     discardLevelFile(writer);
     flushText(trace);

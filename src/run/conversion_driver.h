@@ -10,6 +10,7 @@
 
 #include "convert/conversion_totals.h"
 #include "convert/grid_geometry.h"
+#include "convert/needs_look.h"
 #include "input/map_set.h"
 #include "text/output_file.h"
 
@@ -38,6 +39,7 @@ struct RunReport {
   GridGeometry geometry;                // unless loading failed
   FileEnd levelFile = FileEnd::Failed;  // when completed
   ConversionTotals totals;              // when completed and asked for
+  NeedsLook needsLook;                  // the cells the conversion wrote by a guess
 };
 
 // The entry routine. Every path ends normally; the tool's exit status is 0.

@@ -8,9 +8,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "convert/grid_geometry.h"
+#include "convert/needs_look.h"
 #include "input/map_set.h"
 #include "kit/memory_run.h"
 #include "text/text_sink.h"
@@ -127,14 +129,21 @@ Captured capture(Write write) {
   return {level.str(), console.str()};
 }
 
-// Loads `folder` and captures what `section(level, trace, set, geometry)` writes.
+// Loads `folder` and captures what `section(level, trace, set, geometry)`
+// writes; a section that notes cells that need a look notes them in `looks`.
 template <typename Section>
-Captured captureSection(const MemoryFolder& folder, Section section) {
+Captured captureSection(const MemoryFolder& folder, Section section, NeedsLook* looks = nullptr) {
   const MapSet set = loadedSet(folder);
   GridGeometry geometry;
   gridGeometryFromSurf(layerOf(set, LayerId::Surf), geometry);
-  return capture(
-      [&](LevelText& level, ConsoleTrace& trace) { section(level, trace, set, geometry); });
+  return capture([&](LevelText& level, ConsoleTrace& trace) {
+    if constexpr (std::is_invocable_v<Section, LevelText&, ConsoleTrace&, const MapSet&,
+                                      const GridGeometry&, NeedsLook*>) {
+      section(level, trace, set, geometry, looks);
+    } else {
+      section(level, trace, set, geometry);
+    }
+  });
 }
 
 }  // namespace testing_support

@@ -1,0 +1,51 @@
+// The cells where the conversion could not carry the old map over faithfully
+// and fell back to a default or a guess: each noted by the section that
+// decided it, at the moment it decides, so that the count cannot drift from
+// what was written. Counted exactly whatever the map; the cells themselves
+// are listed up to a cap, so that what a page shows of them stays small.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+enum class LookKind : std::uint8_t {
+  Tile,        // a Surf value that names no tile: became ground
+  Dugg,        // ground or dirt with a Dugg value none of its rules name: became ground
+  Slug,        // lava or water with a slug-hole Dugg value: became plain lava or water
+  Wall,        // lava or water with Dugg 0, a wall: became plain lava or water
+  Erosion,     // open or hidden ground or dirt with an Erod byte no rule names: no erosion
+  Resource,    // a Cror code no rule names: no crystals and no ore
+  Crystals25,  // a Cror code named 25 crystals, counted as 11
+  Outside,     // a landslide or lava-spread mark whose list names a cell off the map
+};
+constexpr std::size_t kLookKinds = 8;
+
+// The kinds' names, as the pages' data and tests give them.
+std::string_view lookKindName(LookKind kind);
+
+// How many (cell, kind) pairs are listed; the counts go on past it.
+constexpr std::size_t kMostLookCellsListed = 500;
+
+struct LookCell {
+  std::int64_t column = 0;  // from 0 at the left, as the pointer readout gives it
+  std::int64_t row = 0;     // from 0 at the top
+  LookKind kind = LookKind::Tile;
+};
+
+struct NeedsLook {
+  std::array<std::int64_t, kLookKinds> kinds{};  // cells of each kind
+  std::int64_t cells = 0;                        // distinct cells, whatever their kinds
+  std::vector<LookCell> listed;                  // the first pairs noted, in the order noted
+  std::vector<bool> seen;                        // by cell index, to count each cell once
+};
+
+// Notes that the cell numbered `cellNumber` in the walk (from 1) needs a look
+// for `kind`; rows are `sourceWidth` cells long.
+void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
+
+inline std::int64_t lookCount(const NeedsLook& looks, LookKind kind) {
+  return looks.kinds[static_cast<std::size_t>(kind)];
+}

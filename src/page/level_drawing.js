@@ -423,7 +423,8 @@ const LevelDrawing = (function () {
     const name = document.createElement("h2");
     name.appendChild(linked(document.createTextNode(m.name), m, open));
     article.appendChild(name);
-    article.appendChild(line("status", m.status));
+    // A converted map's line begins with "converted": the status is not said twice.
+    if (m.line === undefined || m.status !== "converted") article.appendChild(line("status", m.status));
     // A list that has each map's line, as a campaign prints it, shows that instead.
     if (m.line !== undefined) article.appendChild(line(m.status === "converted" ? "facts" : "message", m.line));
     else article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));

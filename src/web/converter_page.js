@@ -518,7 +518,8 @@
     entry.dataset.status = run.status;
     entry.dataset.convertMs = run.ms === undefined ? "" : run.ms.toFixed(2);
     entry.dataset.moduleBytes = run.moduleBytes === undefined ? "" : run.moduleBytes;
-    byId("map-name").textContent = map.name === "" ? "These layers" : map.name;
+    // Loose layer files come with no folder's name: the browser gives none.
+    byId("map-name").textContent = map.name === "" ? "Your map" : map.name;
     byId("map-line").textContent = run.line;
     byId("level-view").hidden = !converted;
     byId("level-actions").hidden = !saved;
@@ -566,7 +567,7 @@
 
   function converting(plan, i) {
     const map = plan.maps[i];
-    setState("Converting " + (map.name || "the layers") + (plan.maps.length > 1 ? " (" + (i + 1) +
+    setState("Converting " + (map.name || "your map") + (plan.maps.length > 1 ? " (" + (i + 1) +
       " of " + plan.maps.length + ")" : "") + "\u2026" + (waiting > 0 ? " Another drop waits its turn." : ""));
   }
 

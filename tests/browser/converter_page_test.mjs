@@ -68,6 +68,7 @@ describe("one map", () => {
     await page.setInputFiles("#files", LAYERS.map(name => path.join(folder, name)));
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-map"), "");
+    assert.equal(await text(page, "#map-name"), "Your map");
     await expectNativeMap(page, native, line);
   }));
 
@@ -161,12 +162,15 @@ describe("a campaign", () => {
       assert.equal(await text(page, "#list-title"), "Campaign");
       const cards = await page.$$eval("#maps .map", cards => cards.map(c => ({
         name: c.dataset.map, status: c.dataset.status, line: c.querySelector(".facts, .message").textContent,
+        saysConverted: c.textContent.split("converted").length - 1,
         thumbnail: c.querySelector("canvas") !== null
       })));
       assert.deepEqual(cards.map(c => c.name), order);
       for (const card of cards) {
         assert.equal(card.line, lines[card.name], card.name);
         assert.equal(card.thumbnail, card.status === "converted", card.name);
+        // Said once, by the line, as levels.html says it once.
+        if (card.status === "converted") assert.equal(card.saysConverted, 1, card.name);
       }
       assert.equal(cards[0].status, "no map");
       const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);

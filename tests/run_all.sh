@@ -13,12 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+skipped=()
 missing() {
   if [ "${CI:-}" = "true" ]; then
     echo "run_all: $1 is missing; CI must install it" >&2
     exit 1
   fi
   echo "run_all: skipping $2: $1 is not installed" >&2
+  skipped+=("$2 ($1 is not installed)")
 }
 
 # The module and its page, for the ci build's tests of them.
@@ -32,6 +34,11 @@ else
   wasm_dir=$PWD/build/wasm
   # Every build below takes its page from there.
   export MAP2LEVELDATA_WASM_DIR=$wasm_dir
+  # The browser tests' driver, pinned by its lock file, installed here when npm can.
+  if [ ! -d tests/browser/node_modules/playwright-core ] && command -v npm >/dev/null; then
+    echo "run_all: installing the browser tests' driver (npm ci --prefix tests/browser)"
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund || true
+  fi
   if [ ! -d tests/browser/node_modules/playwright-core ]; then
     missing "playwright-core (npm ci --prefix tests/browser)" "the converter page's browser tests"
   fi
@@ -89,4 +96,9 @@ if command -v clang-tidy >/dev/null; then
 else
   missing "clang-tidy" "the clang-tidy check"
 fi
-echo "run_all: every suite passed"
+if [ ${#skipped[@]} -eq 0 ]; then
+  echo "run_all: every suite passed"
+else
+  echo "run_all: every suite that ran passed; skipped, as their tools are not here:"
+  for suite in "${skipped[@]}"; do echo "  - $suite"; done
+fi

@@ -236,7 +236,8 @@ struct LevelOutput : std::streambuf {
 // The level file of the last run, read back from the host a block at a time.
 // Its block is on the heap: the module's stack is 64 KiB in all.
 struct LevelInput : std::streambuf {
-  std::vector<char> block = std::vector<char>(64 * 1024);
+  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
+  std::vector<char> block = std::vector<char>(kBlockSize);
   int_type underflow() override {
     const std::int32_t got = levelRead(block.data(), static_cast<std::int32_t>(block.size()));
     if (got <= 0) return traits_type::eof();

@@ -119,7 +119,13 @@ else()
   set(doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(TARGETS map2leveldata leveldata-preview RUNTIME DESTINATION ${program_dir})
-install(FILES "docs/START HERE.txt" README.md DESTINATION ${doc_dir})
+# In the Windows zip its name sorts first, where a folder view sorts by name.
+if(WIN32)
+  install(FILES "docs/START HERE.txt" DESTINATION ${doc_dir} RENAME "1 START HERE.txt")
+else()
+  install(FILES "docs/START HERE.txt" DESTINATION ${doc_dir})
+endif()
+install(FILES README.md DESTINATION ${doc_dir})
 # The guide reads whole offline: its pictures lie beside it.
 install(FILES docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png
         DESTINATION ${doc_dir}/docs)

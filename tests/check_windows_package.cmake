@@ -24,7 +24,7 @@ set(page_entry "")
 if(PAGE_DIR)
   set(page_entry map2leveldata.html)
 endif()
-foreach(entry map2leveldata.exe leveldata-preview.exe "START HERE.txt" README.md
+foreach(entry map2leveldata.exe leveldata-preview.exe "1 START HERE.txt" README.md
               docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png sample/Surf.map sample/Dugg.map
               sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map ${page_entry})
   string(FIND "${listing}" "${top}/${entry}" at)
@@ -32,6 +32,21 @@ foreach(entry map2leveldata.exe leveldata-preview.exe "START HERE.txt" README.md
     message(FATAL_ERROR "${ZIP} lacks ${top}/${entry}")
   endif()
 endforeach()
+
+# Of the files a person sees first, in a folder view sorted by name (folders
+# come before files there), the start-here text comes first.
+set(top_files "")
+string(REPLACE "\n" ";" entries "${listing}")
+foreach(path IN LISTS entries)
+  if(path MATCHES "^${top}/([^/]+)$")
+    list(APPEND top_files "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(SORT top_files CASE INSENSITIVE)
+list(GET top_files 0 first_file)
+if(NOT first_file STREQUAL "1 START HERE.txt")
+  message(FATAL_ERROR "the first file of ${ZIP} by name is ${first_file}, not 1 START HERE.txt")
+endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${ZIP}" WORKING_DIRECTORY "${WORK_DIR}/unpacked"
                 RESULT_VARIABLE status)
@@ -48,26 +63,26 @@ if(PAGE_DIR)
   endif()
 endif()
 
-# START HERE.txt names both programs, the prompt and the next step within its
+# 1 START HERE.txt names both programs, the prompt and the next step within its
 # first 40 lines, with the CR LF line ends Notepad shows.
-file(STRINGS "${unpacked}/START HERE.txt" start LIMIT_COUNT 40)
+file(STRINGS "${unpacked}/1 START HERE.txt" start LIMIT_COUNT 40)
 string(JOIN " " start ${start})
 foreach(phrase "map2leveldata.exe" "leveldata-preview.exe" "Press any letter then ENTER to exit"
                "level editor")
   string(FIND "${start}" "${phrase}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "START HERE.txt does not say \"${phrase}\" in its first 40 lines")
+    message(FATAL_ERROR "1 START HERE.txt does not say \"${phrase}\" in its first 40 lines")
   endif()
 endforeach()
 # Read as hex: file(READ) drops carriage returns. The text is ASCII, so no
 # byte pair forms "0a" or "0d0a" across its bytes.
-file(READ "${unpacked}/START HERE.txt" raw HEX)
+file(READ "${unpacked}/1 START HERE.txt" raw HEX)
 string(REGEX MATCHALL "0a" line_feeds "${raw}")
 string(REGEX MATCHALL "0d0a" line_ends "${raw}")
 list(LENGTH line_feeds feeds)
 list(LENGTH line_ends ends)
 if(feeds EQUAL 0 OR NOT feeds EQUAL ends)
-  message(FATAL_ERROR "START HERE.txt has ${feeds} line feeds, ${ends} of them after a CR")
+  message(FATAL_ERROR "1 START HERE.txt has ${feeds} line feeds, ${ends} of them after a CR")
 endif()
 
 foreach(exe map2leveldata leveldata-preview)

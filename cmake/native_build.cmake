@@ -119,11 +119,12 @@ else()
   set(doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(TARGETS map2leveldata leveldata-preview RUNTIME DESTINATION ${program_dir})
-# In the Windows zip its name sorts first, where a folder view sorts by name.
+# In the Windows zip its name sorts first, where a folder view sorts by name;
+# elsewhere it speaks of a terminal, not of double-clicks.
 if(WIN32)
   install(FILES "docs/START HERE.txt" DESTINATION ${doc_dir} RENAME "1 START HERE.txt")
 else()
-  install(FILES "docs/START HERE.txt" DESTINATION ${doc_dir})
+  install(FILES docs/start_here_linux.txt DESTINATION ${doc_dir} RENAME "START HERE.txt")
 endif()
 install(FILES README.md DESTINATION ${doc_dir})
 # The guide reads whole offline: its pictures lie beside it.

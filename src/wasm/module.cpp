@@ -499,10 +499,12 @@ MAP2LEVELDATA_EXPORT("zip_begin") int zipBegin() {
   return kDone;
 }
 
-// Adds a file to the zip begun: its name (UTF-8) and its bytes, copied. A
+// Adds a file to the zip begun: its name (UTF-8), its bytes, copied, and its
+// local time, year to second (one a zip cannot hold is 1980-01-01 00:00). A
 // bad call closes the zip, so that it is never made with a file missing.
 MAP2LEVELDATA_EXPORT("zip_add")
-int zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::int32_t size) {
+int zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::int32_t size,
+           int year, int month, int day, int hour, int minute, int second) {
   State& s = state();
   const std::optional<std::string_view> entry = textIn(name, nameLength);
   const std::optional<std::string_view> content = textIn(bytes, size);
@@ -511,7 +513,8 @@ int zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::in
     s.zipOpen = false;
     return kBadCall;
   }
-  s.zipFiles.push_back({std::string(*entry), std::string(*content)});
+  s.zipFiles.push_back({std::string(*entry), std::string(*content),
+                        ZipTime{year, month, day, hour, minute, second}});
   return kDone;
 }
 

@@ -118,7 +118,8 @@
     module.kept = module.total = 0;
     module.room = Math.min(NARRATION_KEPT, module.budget);
     const made = module.host.convert(name, layers);
-    const run = { status: made.ending, message: made.message, line: made.line };
+    // The level file's time, as a zip of it dates it.
+    const run = { status: made.ending, message: made.message, line: made.line, when: new Date() };
     // The level's blocks, held by the browser as one file, not in the page's memory.
     if (made.levelParts !== null) run.level = new Blob(made.levelParts, { type: "text/plain" });
     if (made.ending === "converted") {
@@ -351,7 +352,8 @@
     const names = maps.map(map => map.path.concat(LEVEL).join("/"));
     const files = [];
     for (let i = 0; i < maps.length; i++) {
-      files.push({ name: names[i], bytes: new Uint8Array(await maps[i].run.level.arrayBuffer()) });
+      files.push({ name: names[i], bytes: new Uint8Array(await maps[i].run.level.arrayBuffer()),
+                   time: maps[i].run.when });
     }
     const zip = module.host.zip(files);
     if (zip === null) return null;

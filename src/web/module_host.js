@@ -195,15 +195,19 @@ const ModuleHost = (() => {
     });
   }
 
-  // A zip of `files` ({ name, bytes }) as { bytes, names }, each file under
-  // the name it has in the zip, or null when it would be too large.
+  // A zip of `files` ({ name, bytes, time }, time a Date, local, or none)
+  // as { bytes, names }, each file under the name it has in the zip, or null
+  // when it would be too large.
   function zipping(io) {
     const { exports, checked } = io;
+    const timeOf = t => t instanceof Date
+      ? [t.getFullYear(), t.getMonth() + 1, t.getDate(), t.getHours(), t.getMinutes(), t.getSeconds()]
+      : [0, 0, 0, 0, 0, 0];
     return files => io.guarded(() => {
       checked(exports.zip_begin(), "zip_begin");
       for (const file of files) {
         io.withText(file.name, (atName, nameLength) => io.withBytes(file.bytes, (at, length) =>
-          checked(exports.zip_add(atName, nameLength, at, length), "zip_add")));
+          checked(exports.zip_add(atName, nameLength, at, length, ...timeOf(file.time)), "zip_add")));
       }
       if (checked(exports.zip_finish(), "zip_finish") !== 1) return null;
       return { bytes: io.resultView(io.R.zip).slice(), names: JSON.parse(io.textResult(io.R.text)) };

@@ -27,9 +27,23 @@ void put32(std::string& out, std::uint32_t value) {
   put16(out, value >> 16);
 }
 
-constexpr std::uint32_t kVersion = 20;                          // 2.0: stored files in folders
-constexpr std::uint32_t kUtf8Names = 0x0800;                    // general purpose flag 11
-constexpr std::uint32_t kDosDate = (0u << 9) | (1u << 5) | 1u;  // 1980-01-01
+constexpr std::uint32_t kVersion = 20;        // 2.0: stored files in folders
+constexpr std::uint32_t kUtf8Names = 0x0800;  // general purpose flag 11
+
+struct DosTime {
+  std::uint32_t date = (0u << 9) | (1u << 5) | 1u;  // 1980-01-01
+  std::uint32_t time = 0;                           // 00:00:00
+};
+
+DosTime dosTimeOf(const ZipTime& t) {
+  const bool fits = t.year >= 1980 && t.year <= 2107 && t.month >= 1 && t.month <= 12 &&
+                    t.day >= 1 && t.day <= 31 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
+                    t.minute <= 59 && t.second >= 0 && t.second <= 59;
+  if (!fits) return {};
+  const auto u = [](int value) { return static_cast<std::uint32_t>(value); };
+  return {(u(t.year - 1980) << 9) | (u(t.month) << 5) | u(t.day),
+          (u(t.hour) << 11) | (u(t.minute) << 5) | (u(t.second) / 2)};
+}
 
 // The fields a local header and a central directory entry share, from the
 // version needed to the name's length.
@@ -37,8 +51,9 @@ void putCommonFields(std::string& out, const ZipFile& file, std::uint32_t crc) {
   put16(out, kVersion);
   put16(out, kUtf8Names);
   put16(out, 0);  // stored
-  put16(out, 0);  // 00:00:00
-  put16(out, kDosDate);
+  const DosTime time = dosTimeOf(file.time);
+  put16(out, time.time);
+  put16(out, time.date);
   put32(out, crc);
   put32(out, static_cast<std::uint32_t>(file.bytes.size()));
   put32(out, static_cast<std::uint32_t>(file.bytes.size()));

@@ -2,8 +2,10 @@
 // the browser hands back a campaign's level files in one download. The
 // format, as far as it is written here (all numbers little-endian):
 //   each file:  local header (signature 0x04034b50, version 2.0, flag 11
-//               for UTF-8 names, method 0, the time 1980-01-01 00:00, its
-//               CRC-32 and sizes, its name) and its bytes;
+//               for UTF-8 names, method 0, its time as MS-DOS gives one:
+//               date (year - 1980) << 9 | month << 5 | day, time hour << 11
+//               | minute << 5 | second / 2, its CRC-32 and sizes, its name)
+//               and its bytes;
 //   then:       a central directory entry for each file (signature
 //               0x02014b50, made by Unix 2.0, the same fields, the mode
 //               rw-r--r-- and its local header's offset);
@@ -28,9 +30,21 @@ constexpr std::uint64_t kEndRecordSize = 22;
 // The largest count or name length a 16-bit field holds: no ZIP64.
 constexpr std::uint32_t kLargestShortField = 0xffff;
 
+// A file's time, local, as a person reads it. One a zip cannot hold (before
+// 1980, after 2107, or no date at all) is 1980-01-01 00:00, the zip's least.
+struct ZipTime {
+  int year = 1980;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
 struct ZipFile {
   std::string name;  // UTF-8, "/" between folders
   std::string bytes;
+  ZipTime time;
 };
 
 // CRC-32 as zip files check it (polynomial 0xEDB88320).

@@ -157,8 +157,11 @@ describe("a campaign", () => {
 
   test("lists its maps in the native order with their lines, and saves them all as one zip", () =>
     withPage(async page => {
+      // Whole seconds, even ones: a zip keeps a file's time in steps of two.
+      const before = Math.floor(Date.now() / 2000) * 2000;
       await page.setInputFiles("#folder", campaign);
       await settled(page);
+      const after = Date.now();
       assert.equal(await text(page, "#list-title"), "Campaign");
       const cards = await page.$$eval("#maps .map", cards => cards.map(c => ({
         name: c.dataset.map, status: c.dataset.status, line: c.querySelector(".facts, .message").textContent,
@@ -178,6 +181,9 @@ describe("a campaign", () => {
       for (const entry of zip) {
         const native = fs.readFileSync(path.join(campaign, entry.name));
         assert.ok(entry.bytes.equals(native), entry.name);
+        // Dated when it was converted, not 1980-01-01.
+        assert.ok(entry.time.getTime() >= before && entry.time.getTime() <= after,
+          entry.name + " is dated " + entry.time.toString());
       }
     }));
 

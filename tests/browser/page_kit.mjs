@@ -140,5 +140,11 @@ export function zipEntries(bytes) {
   fs.writeFileSync(file, bytes);
   execFileSync("unzip", ["-tq", file]);
   const names = execFileSync("unzip", ["-Z1", file], { encoding: "utf8" }).split("\n").filter(n => n);
-  return names.map(name => ({ name: name, bytes: execFileSync("unzip", ["-p", file, name]) }));
+  // Each entry's time as zipinfo reads it, local: yyyymmdd.hhmmss.
+  const timeOf = name => {
+    const [, y, mo, d, h, mi, se] = /(\d{4})(\d\d)(\d\d)\.(\d\d)(\d\d)(\d\d)/.exec(
+      execFileSync("unzip", ["-ZT", file, name], { encoding: "utf8" }));
+    return new Date(Number(y), Number(mo) - 1, Number(d), Number(h), Number(mi), Number(se));
+  };
+  return names.map(name => ({ name: name, bytes: execFileSync("unzip", ["-p", file, name]), time: timeOf(name) }));
 }

@@ -488,8 +488,10 @@
     if (zip === null) return setState("The zip of these level files would be too large.", true);
     download(zip.bytes, name, "application/zip");
     const renamed = zip.renamed.map(([from, to]) => from + " as " + to);
-    setState(name + " saved." + (renamed.length === 0 ? "" : " Names that not every system can unpack " +
-      "are changed in it: " + renamed.join("; ") + "."));
+    setState(name + " is in your downloads: unpack it into the folder that holds the map folders, so " +
+      "that each map's folder gets its " + LEVEL + ", then open them in the level editor." +
+      (renamed.length === 0 ? "" : " Names that not every system can unpack are changed in it: " +
+      renamed.join("; ") + "."));
   }
 
   // ---- Showing the results.
@@ -638,7 +640,11 @@
       if (byId("narration").open && text.textContent === "") text.textContent = narrationText(shown.map.run.narration);
     });
     byId("back").addEventListener("click", () => showList(shown.plan));
-    byId("save-level").addEventListener("click", () => download(shown.map.run.level, LEVEL, "text/plain"));
+    byId("save-level").addEventListener("click", () => {
+      download(shown.map.run.level, LEVEL, "text/plain");
+      setState(LEVEL + " is in your downloads: move it into the map's folder (the one with " +
+        "Surf.map), then open it in the level editor.");
+    });
     byId("save-all").addEventListener("click", () => queue = queue.then(saveAll));
     byId("write-level").addEventListener("click", () => writeAll([shown.map], byId("map-report")));
     byId("write-all").addEventListener("click", () =>

@@ -18,8 +18,8 @@ after(async () => { await browser.close(); });
 
 // Every test's page: it ends with no request made, no script error, and only
 // the downloads the test asked for.
-async function withPage(run, init = null, url = undefined) {
-  const opened = await openPage(browser, url, init);
+async function withPage(run, init = null, url = undefined, screen = {}) {
+  const opened = await openPage(browser, url, init, screen);
   try {
     await run(opened.page, opened);
     assert.deepEqual(opened.requests, [], "the page asked the network for something");
@@ -102,6 +102,30 @@ describe("one map", () => {
     const saved = await downloadOf(page, "#save-level");
     assert.ok(saved.bytes.equals(nativeRun(pattern).level), "the second drop's level is not its own");
   }));
+});
+
+describe("the first screen", () => {
+  const screens = [
+    { name: "a laptop", viewport: { width: 1280, height: 900 } },
+    { name: "a phone", viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true }
+  ];
+  for (const screen of screens) {
+    test("on " + screen.name + ", Save leveldata.txt is the first action there, and says where the file went",
+      () => withPage(async page => {
+        await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layersOf(settings.sample)));
+        await settled(page);
+        const buttons = await page.$$eval("#one button", all => all.filter(b => b.offsetParent !== null)
+          .map(b => { const r = b.getBoundingClientRect(); return { id: b.id, bottom: r.bottom, area: r.width * r.height }; }));
+        const save = buttons.find(b => b.id === "save-level");
+        assert.ok(save.bottom <= screen.viewport.height, "the button ends at " + save.bottom + " px");
+        for (const other of buttons.filter(b => b !== save)) {
+          assert.ok(save.area > other.area, "#" + other.id + " is as large as the button");
+        }
+        await downloadOf(page, "#save-level");
+        assert.equal(await text(page, "#state"), "leveldata.txt is in your downloads: move it into the " +
+          "map's folder (the one with Surf.map), then open it in the level editor.");
+      }, null, undefined, screen));
+  }
 });
 
 describe("a large map", () => {
@@ -368,7 +392,7 @@ describe("names", () => {
     const inZip = ["_img src=x onerror=window.__pwned=1_", "Level\u2028Two", "_svg onload=window.__pwned=2_",
                    "&amp; _quoted_ 'single'"];
     assert.deepEqual(zip.map(e => e.name).sort(), inZip.map(n => n + "/leveldata.txt").sort());
-    assert.match(await text(page, "#state"), /^<b>Campaign leveldata\.zip saved\. Names that not every system can unpack are changed in it: /);
+    assert.match(await text(page, "#state"), /^<b>Campaign leveldata\.zip is in your downloads: .* Names that not every system can unpack are changed in it: /);
     assert.equal(await page.$$eval("#maps img, #maps script, #maps b, #list-title *, #map-name *", e => e.length), 0);
     assert.equal(await page.$$eval("script", e => e.length), 4, "only the page's own scripts");
   }));

@@ -84,8 +84,8 @@ export async function launch() {
 // The page, opened and ready: `requests` holds every URL it asked for that is
 // not its own file or a blob: or data: URL, and each is refused; `downloads`
 // every download it offered.
-export async function openPage(browser, url = pageUrl, init = null) {
-  const context = await browser.newContext({ acceptDownloads: true });
+export async function openPage(browser, url = pageUrl, init = null, screen = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, ...screen });
   const page = await context.newPage();
   const opened = { page: page, context: context, requests: [], downloads: [], errors: [] };
   await context.route("**/*", route => {

@@ -293,10 +293,14 @@ const LevelDrawing = (function () {
   let shown = null;
   function listen() {
     const canvas = byId("map");
+    // The drawing may be shown smaller than drawn, on a narrow screen; a tap
+    // is a click.
     const show = event => {
       const rect = canvas.getBoundingClientRect();
-      showCell(shown, Math.floor((event.clientY - rect.top) / shown.size) * shown.stride,
-               Math.floor((event.clientX - rect.left) / shown.size) * shown.stride);
+      const scale = canvas.width / (canvas.clientWidth || canvas.width);
+      const x = (event.clientX - rect.left - canvas.clientLeft) * scale;
+      const y = (event.clientY - rect.top - canvas.clientTop) * scale;
+      showCell(shown, Math.floor(y / shown.size) * shown.stride, Math.floor(x / shown.size) * shown.stride);
     };
     canvas.addEventListener("mousemove", show);
     canvas.addEventListener("click", show);

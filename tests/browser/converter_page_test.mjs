@@ -128,6 +128,29 @@ describe("the first screen", () => {
   }
 });
 
+describe("a narrow screen", () => {
+  for (const width of [320, 390]) {
+    test(width + " px wide: nothing scrolls sideways, the drawing fits, and a tap reads a cell",
+      () => withPage(async page => {
+        await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layersOf(settings.sample)));
+        await settled(page);
+        const sizes = await page.evaluate(() => ({
+          page: document.documentElement.scrollWidth, window: document.documentElement.clientWidth,
+          map: document.getElementById("map").getBoundingClientRect().right
+        }));
+        assert.ok(sizes.page <= sizes.window, "the page is " + sizes.page + " px wide in " + sizes.window);
+        assert.ok(sizes.map <= sizes.window, "the drawing ends at " + sizes.map + " px");
+        // The bottom right cell, shown smaller than drawn: its column and row
+        // are the drawing's last.
+        const shown = await page.$eval("#map", e => ({ cells: e.width / Number(e.dataset.cellSize),
+                                                      width: e.clientWidth, height: e.clientHeight }));
+        await page.tap("#map", { position: { x: shown.width - 1, y: shown.height - 1 } });
+        const last = shown.cells - 1;
+        assert.match(await text(page, "#cell"), new RegExp("^column " + last + ", row " + last + "(?!\\d)"));
+      }, null, undefined, { viewport: { width: width, height: 700 }, hasTouch: true, isMobile: true }));
+  }
+});
+
 describe("a large map", () => {
   // A 40 x 40 header over 1 MiB layers, cells past the grid repeating a few
   // values: its level file, 23 MB, is many times the module's first memory.

@@ -151,6 +151,28 @@ describe("a narrow screen", () => {
   }
 });
 
+describe("a dark colour scheme", () => {
+  test("changes the page's background, text and panels, and keeps the tiles' colours", async () => {
+    const looks = {};
+    for (const scheme of ["light", "dark"]) {
+      await withPage(async page => {
+        await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layersOf(settings.sample)));
+        await settled(page);
+        looks[scheme] = await page.evaluate(() => {
+          const style = id => getComputedStyle(id === "body" ? document.body : document.getElementById(id));
+          return { background: style("body").backgroundColor, text: style("body").color,
+                   panel: style("cell").backgroundColor, drop: style("drop").backgroundColor,
+                   picture: document.getElementById("map").toDataURL() };
+        });
+      }, null, undefined, { colorScheme: scheme });
+    }
+    for (const key of ["background", "text", "panel", "drop"]) {
+      assert.notEqual(looks.dark[key], looks.light[key], key + " is the same in both schemes");
+    }
+    assert.equal(looks.dark.picture, looks.light.picture, "the tiles are drawn in other colours");
+  });
+});
+
 describe("a large map", () => {
   // A 40 x 40 header over 1 MiB layers, cells past the grid repeating a few
   // values: its level file, 23 MB, is many times the module's first memory.

@@ -191,6 +191,11 @@ const LevelDrawing = (function () {
     const legend = document.querySelector("#legend tbody");
     legend.replaceChildren();
     meta.legend.forEach(kind => legend.appendChild(legendRow(kind)));
+    // The drawing in words, for a screen reader: its size and its tiles, as the legend counts them.
+    const map = byId("map");
+    map.setAttribute("role", "img");
+    map.setAttribute("aria-label", "The level drawn, " + meta.cols + " by " + meta.rows + " cells: " +
+      meta.legend.map(kind => kind.name + " " + kind.count).join(", ") + ". The legend lists them too.");
   }
 
   function legendRow(kind) {
@@ -421,6 +426,9 @@ const LevelDrawing = (function () {
     if (m.thumbnail) {
       const canvas = document.createElement("canvas");
       canvas.className = "thumb";
+      // Its link needs a name a screen reader can say.
+      canvas.setAttribute("role", "img");
+      canvas.setAttribute("aria-label", "The map " + m.name + " drawn small");
       drawThumbnail(canvas, m.thumbnail);
       article.appendChild(linked(canvas, m, open));
     }

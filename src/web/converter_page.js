@@ -624,6 +624,14 @@
       });
     }
     const drop = byId("drop");
+    // The drop box is a button too: Enter or Space, or a click on it, opens the layer files' chooser.
+    const choose = () => byId("files").click();
+    drop.addEventListener("keydown", event => {
+      if (event.key !== "Enter" && event.key !== " ") return;
+      event.preventDefault();
+      choose();
+    });
+    drop.addEventListener("click", event => { if (event.target === drop) choose(); });
     window.addEventListener("dragover", event => { event.preventDefault(); drop.classList.add("over"); });
     window.addEventListener("dragleave", () => drop.classList.remove("over"));
     window.addEventListener("drop", event => {

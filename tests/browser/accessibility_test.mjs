@@ -1,0 +1,103 @@
+// The three pages as a person who uses the keyboard alone, or a screen
+// reader, meets them: axe-core (pinned in the lock file, run inside the
+// page, fetching nothing) finds no violation of the WCAG 2 A and AA rules on
+// the converter page before a conversion, after one and after a failed one,
+// on a map's preview page and on a campaign's levels.html; and a walk with
+// the keyboard alone gets from opening the converter page to a saved
+// leveldata.txt.
+//
+// Settings come from the environment, as page_kit.mjs reads them, and
+// MAP2LEVELDATA_PREVIEW (the native leveldata-preview).
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
+import { LAYERS, launch, layersOf, nativeRun, openPage, scratch, settings, settled, stageMap } from "./page_kit.mjs";
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser.close(); });
+
+// The violations axe finds on the page as it stands, one line each.
+async function violations(page) {
+  await page.addScriptTag({ content: axeSource });
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa"] } });
+    return result.violations.map(v => v.id + ": " + v.nodes.map(n => n.target.join(" ")).join(", "));
+  });
+  return found;
+}
+
+describe("axe-core finds no WCAG 2 A or AA violation", () => {
+  test("on the converter page before, after and without a conversion", async () => {
+    const opened = await openPage(browser);
+    try {
+      const page = opened.page;
+      assert.deepEqual(await violations(page), [], "before a conversion");
+      await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layersOf(settings.sample)));
+      await settled(page);
+      assert.deepEqual(await violations(page), [], "after a conversion");
+      const broken = stageMap(path.join(scratch(), "Broken"), layersOf(settings.sample, (name, bytes) => name === "Dugg.map" ? null : bytes));
+      await page.setInputFiles("#folder", broken);
+      await settled(page);
+      assert.equal(await page.getAttribute("#map-entry", "data-status"), "load failed");
+      assert.deepEqual(await violations(page), [], "after a failed conversion");
+    } finally {
+      await opened.context.close();
+    }
+  });
+
+  test("on a preview page and on a campaign's levels.html", async () => {
+    const campaign = path.join(scratch(), "Campaign");
+    stageMap(path.join(campaign, "Cave"), layersOf(settings.sample));
+    stageMap(path.join(campaign, "Pattern"), layersOf(settings.pattern));
+    execFileSync(settings.program, ["--no-wait", campaign], { stdio: "ignore" });
+    for (const file of [path.join(campaign, "Cave", "leveldata.html"), path.join(campaign, "levels.html")]) {
+      const url = pathToFileURL(file).href;
+      const context = await browser.newContext();
+      try {
+        const page = await context.newPage();
+        await page.goto(url);
+        assert.deepEqual(await violations(page), [], path.basename(file));
+      } finally {
+        await context.close();
+      }
+    }
+  });
+});
+
+test("the keyboard alone gets from the page opened to a saved leveldata.txt", async () => {
+  const opened = await openPage(browser);
+  try {
+    const page = opened.page;
+    const folder = stageMap(path.join(scratch(), "Cave"), layersOf(settings.sample));
+    // Once the page has warmed up, as a person's first key comes later. The
+    // drop box is the first control, a button that opens the chooser.
+    await page.waitForSelector("body[data-warm=true]");
+    await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "drop");
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Enter")]);
+    await chooser.setFiles(LAYERS.map(name => path.join(folder, name)));
+    await settled(page);
+    assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");
+    // Focus moves on to the result; the save button is the next stop.
+    let steps = 0;
+    while (await page.evaluate(() => document.activeElement.id) !== "save-level" && steps++ < 20) {
+      await page.keyboard.press("Tab");
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), "save-level");
+    const outline = await page.evaluate(() => getComputedStyle(document.activeElement).outlineStyle);
+    assert.notEqual(outline, "none", "the focus is not visible");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.keyboard.press("Enter")]);
+    const saved = fs.readFileSync(await download.path());
+    assert.ok(saved.equals(nativeRun(layersOf(settings.sample)).level), "the saved leveldata.txt is not the native one");
+    assert.match(await page.$eval("#state", e => e.textContent), /is in your downloads/);
+  } finally {
+    await opened.context.close();
+  }
+});

@@ -67,14 +67,14 @@ target_link_libraries(map2leveldata PRIVATE leveldata_campaign leveldata_warning
 add_executable(leveldata-preview src/programs/preview_main.cpp)
 target_link_libraries(leveldata-preview PRIVATE leveldata_preview leveldata_warnings)
 
-# On Windows each program carries its icon and a version resource that
-# Explorer's Properties show.
+# On Windows each program carries its own icon (cmake/windows/make_icon.py
+# draws them) and a version resource that Explorer's Properties show.
 if(WIN32)
   enable_language(RC)
   function(map2leveldata_windows_resource target description)
     set(RC_NAME ${target})
     set(RC_DESCRIPTION "${description}")
-    set(RC_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/map2leveldata.ico)
+    set(RC_ICON ${PROJECT_SOURCE_DIR}/cmake/windows/${target}.ico)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/version.rc.in
                    ${PROJECT_BINARY_DIR}/generated/${target}.rc @ONLY)
     target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated/${target}.rc)

@@ -31,6 +31,7 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
                        -DLINUX_PROGRAM=$<TARGET_FILE:map2leveldata> -DOBJDUMP=${MINGW_OBJDUMP}
                        -DVERSION=${PROJECT_VERSION} -DPAGE_DIR=${MAP2LEVELDATA_PAGE_DIR}
                        -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package-check
+                       -DICON_DIR=${PROJECT_SOURCE_DIR}/cmake/windows
                        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_package.cmake)
       set_tests_properties(Windows.PackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
     endif()

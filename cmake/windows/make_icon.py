@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the programs' icon, cmake/windows/map2leveldata.ico: a map of tiles
-in the preview page's colours (rock bands around open ground, a crystal
-seam, a lava pool) in a dark frame, at 16, 32 and 48 pixels. Run it again
-after a change; the build embeds the file as it is committed."""
+"""Draws the programs' icons at 16, 32 and 48 pixels. map2leveldata.ico: a
+map of tiles in the preview page's colours (rock bands around open ground,
+a crystal seam, a lava pool) in a dark frame. leveldata-preview.ico: the
+same map on a white page with a folded corner, under a magnifying glass, so
+that a folder view tells the two programs apart. Run it again after a
+change; the build embeds the files as they are committed."""
 import os
 import struct
 
@@ -45,16 +47,50 @@ def pixels(size):
     return rows
 
 
-def bitmap(size):
+def page_pixels(size):
+    """The preview's image: a page, the map on it, a magnifier over its corner."""
+    clear, ink, paper = (0, 0, 0, 0), (0x11, 0x11, 0x11, 255), (0xFA, 0xFA, 0xF5, 255)
+    left, right, fold = size // 8, size - size // 8 - 1, max(2, size // 4)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if x < left or x > right or (x > right - fold + (y if y < fold else fold) and y < fold):
+                row.append(clear)
+            elif x in (left, right) or y in (0, size - 1) or x - (right - fold) == y:
+                row.append(ink)
+            else:
+                inner = size // 4
+                mx, my = x - left - inner // 2, y - inner
+                span = size - 2 * inner
+                if 0 <= mx < span and 0 <= my < span:
+                    r, g, b = COLOURS[MAP[my * 8 // span][mx * 8 // span]]
+                    row.append((r, g, b, 255))
+                else:
+                    row.append(paper)
+        rows.append(row)
+    # The magnifier: a ring at the bottom right and its handle.
+    cx, cy, radius = size * 2 // 3, size * 2 // 3, size / 5
+    for y in range(size):
+        for x in range(size):
+            d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+            if radius - max(1, size / 16) <= d <= radius:
+                rows[y][x] = (0x1A, 0x73, 0xE8, 255)
+            elif x > cx and y > cy and abs((x - cx) - (y - cy)) <= max(0, size // 24) and d > radius:
+                rows[y][x] = (0x1A, 0x73, 0xE8, 255)
+    return rows
+
+
+def bitmap(size, draw=pixels):
     """One icon image: a 32-bit DIB, bottom row first, and its AND mask."""
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    colour = b"".join(bytes((b, g, r, a)) for row in reversed(pixels(size)) for r, g, b, a in row)
+    colour = b"".join(bytes((b, g, r, a)) for row in reversed(draw(size)) for r, g, b, a in row)
     mask_row = ((size + 31) // 32) * 4
     return header + colour + bytes(mask_row * size)
 
 
-def icon(sizes):
-    images = [bitmap(size) for size in sizes]
+def icon(sizes, draw=pixels):
+    images = [bitmap(size, draw) for size in sizes]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, image in zip(sizes, images):
@@ -67,3 +103,5 @@ if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "map2leveldata.ico"), "wb") as out:
         out.write(icon([16, 32, 48]))
+    with open(os.path.join(here, "leveldata-preview.ico"), "wb") as out:
+        out.write(icon([16, 32, 48], page_pixels))

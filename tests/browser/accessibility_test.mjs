@@ -81,7 +81,12 @@ test("the keyboard alone gets from the page opened to a saved leveldata.txt", as
     await page.waitForSelector("body[data-warm=true]");
     await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "drop");
-    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Enter")]);
+    // The chooser is waited for before the key goes down: taking it over is a
+    // round trip to the browser, which a key pressed at once can overtake.
+    const choosing = page.waitForEvent("filechooser");
+    await page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press("Enter");
+    const chooser = await choosing;
     await chooser.setFiles(LAYERS.map(name => path.join(folder, name)));
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");

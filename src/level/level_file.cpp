@@ -93,22 +93,24 @@ bool readGridRow(std::string_view line, bool continues, std::int64_t number, Lev
   return true;
 }
 
-// "column,row/" entries from `at` on.
-// Which list entries are kept: those on the rows kept. A converter writes a
-// line's entries in the order of their cells, each at most a row from its
-// cell, so once an entry lies two rows past them, so do all the line's
-// later entries: they are counted, not read.
-struct ListKeep {
-  std::size_t keptRows = kEveryRow;
-  bool pastThem = false;  // the rest of this line lies past the rows kept
+// What is kept of a file read with rows to keep, and where the reading
+// stands against them. A converter writes a list line's entries in the
+// order of their cells, each at most a row from its cell, so once an entry
+// lies two rows past the rows kept, so do all the line's later entries:
+// they are counted, not read.
+struct Keeping {
+  std::size_t rows = kEveryRow;  // of each grid; the height grid has one more
+  bool rowPassedOver = false;    // the grid row being read, and its further pieces
+  bool listPastRows = false;     // the rest of the list line being read
 };
 
-// Entries beyond the rows kept in either direction, or negative, are counted only.
+// "column,row/" entries from `at` on. Entries beyond the rows kept in either
+// direction, or negative, are counted only.
 bool readListEntries(std::string_view line, std::size_t at, std::int64_t number, EventList& list,
-                     ListKeep& keep, LevelReadError& error) {
-  const std::size_t keptRows = keep.keptRows;
+                     Keeping& keep, LevelReadError& error) {
+  const std::size_t keptRows = keep.rows;
   while (at < line.size()) {
-    if (keep.pastThem) {
+    if (keep.listPastRows) {
       list.entriesPassedOver += static_cast<std::size_t>(
           std::count(line.begin() + static_cast<std::ptrdiff_t>(at), line.end(), kEntryEnd));
       return true;
@@ -135,7 +137,7 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
       appendValue(list.rows, row);
     } else {
       ++list.entriesPassedOver;
-      keep.pastThem = row >= 0 && static_cast<std::size_t>(row) >= keptRows + 2;
+      keep.listPastRows = row >= 0 && static_cast<std::size_t>(row) >= keptRows + 2;
     }
   }
   return true;
@@ -144,7 +146,7 @@ bool readListEntries(std::string_view line, std::size_t at, std::int64_t number,
 constexpr std::size_t kEmptyLinesNamed = 3;
 
 // "frequency:" then "column,row/" entries.
-bool readListLine(std::string_view line, std::int64_t number, EventList& list, ListKeep& keep,
+bool readListLine(std::string_view line, std::int64_t number, EventList& list, Keeping& keep,
                   LevelReadError& error) {
   ++list.lineCount;
   if (line.empty()) {
@@ -161,7 +163,7 @@ bool readListLine(std::string_view line, std::int64_t number, EventList& list, L
     return fail(error, number, "\":\" after the frequency", foundAt(line, at));
   }
   appendValue(list.frequencies, frequency);
-  keep.pastThem = false;
+  keep.listPastRows = false;
   return readListEntries(line, at + 1, number, list, keep, error);
 }
 
@@ -232,9 +234,7 @@ struct ReadState {
   std::string sectionName;
   std::int64_t sectionLine = 0;
   LevelGrid* resourceGrid = nullptr;  // the grid after the last label of resources
-  std::size_t keptRows = kEveryRow;
-  ListKeep listKeep;
-  bool passingOver = false;  // the row being read, and its further pieces, is not kept
+  Keeping keep;
 };
 
 // A row of `grid`, or a further piece of it, unless it lies past the
@@ -242,10 +242,10 @@ struct ReadState {
 bool readKeptRow(std::string_view line, bool continues, std::int64_t number, std::size_t kept,
                  ReadState& state, LevelGrid& grid, LevelReadError& error) {
   if (!continues) {
-    state.passingOver = rowCount(grid) >= kept;
-    if (state.passingOver) ++grid.rowsPassedOver;
+    state.keep.rowPassedOver = rowCount(grid) >= kept;
+    if (state.keep.rowPassedOver) ++grid.rowsPassedOver;
   }
-  return state.passingOver || readGridRow(line, continues, number, grid, error);
+  return state.keep.rowPassedOver || readGridRow(line, continues, number, grid, error);
 }
 
 // A header line "name{" starts a section; each known one may come once.
@@ -288,22 +288,22 @@ bool readResourcesLine(std::string_view line, bool continues, std::int64_t numbe
   if (state.resourceGrid == nullptr) {
     return fail(error, number, "\"crystals:\" or \"ore:\"", quoted(line));
   }
-  return readKeptRow(line, continues, number, state.keptRows, state, *state.resourceGrid, error);
+  return readKeptRow(line, continues, number, state.keep.rows, state, *state.resourceGrid, error);
 }
 
 // A body line of the section, or a further piece of a long one (`continues`).
 bool readBodyLine(std::string_view line, bool continues, std::int64_t number, ReadState& state,
                   LevelFile& level, LevelReadError& error) {
   const auto list = [&](EventList& events) {
-    return continues ? readListEntries(line, 0, number, events, state.listKeep, error)
-                     : readListLine(line, number, events, state.listKeep, error);
+    return continues ? readListEntries(line, 0, number, events, state.keep, error)
+                     : readListLine(line, number, events, state.keep, error);
   };
   // The height grid has a row more than the others.
-  const std::size_t keptHeights = state.keptRows == kEveryRow ? kEveryRow : state.keptRows + 1;
+  const std::size_t keptHeights = state.keep.rows == kEveryRow ? kEveryRow : state.keep.rows + 1;
   switch (state.section) {
     case Section::Info: return readInfoLine(line, number, level, error);
     case Section::Tiles:
-      return readKeptRow(line, continues, number, state.keptRows, state, level.tiles, error);
+      return readKeptRow(line, continues, number, state.keep.rows, state, level.tiles, error);
     case Section::Height:
       return readKeptRow(line, continues, number, keptHeights, state, level.height, error);
     case Section::Resources: return readResourcesLine(line, continues, number, state, level, error);
@@ -352,8 +352,7 @@ bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
   error = LevelReadError{};
   LineReader reader = makeLineReader(in);
   ReadState state;
-  state.keptRows = keptRows;
-  state.listKeep.keptRows = keptRows;
+  state.keep.rows = keptRows;
   LineRead read;
   while ((read = nextLine(reader, state.inSection ? cutOf(state.section) : '\0', error)) ==
          LineRead::Line) {

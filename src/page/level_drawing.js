@@ -316,10 +316,15 @@ const LevelDrawing = (function () {
     byId("save-picture").addEventListener("click", () => savePicture(shown));
   }
 
-  function setUpCanvas(level) {
-    const canvas = byId("map");
+  // A canvas of the level's drawn size: one block of `size` pixels a cell drawn.
+  function sizeCanvas(canvas, level) {
     canvas.width = Math.max(1, Math.ceil(level.W / level.stride) * level.size);
     canvas.height = Math.max(1, Math.ceil(level.H / level.stride) * level.size);
+  }
+
+  function setUpCanvas(level) {
+    const canvas = byId("map");
+    sizeCanvas(canvas, level);
     byId("drawn").textContent = level.stride > 1 ? "Drawn one cell in " + level.stride +
       " across and down: the grid is " + level.W + " x " + level.H + "." : "";
     const step = pictureScale(level).step;
@@ -449,8 +454,7 @@ const LevelDrawing = (function () {
   function rehearse(meta, cellsText) {
     const level = levelOf(meta, decodeBase64(cellsText.trim()));
     const canvas = document.createElement("canvas");
-    canvas.width = Math.max(1, Math.ceil(level.W / level.stride) * level.size);
-    canvas.height = Math.max(1, Math.ceil(level.H / level.stride) * level.size);
+    sizeCanvas(canvas, level);
     paint(canvas, levelGrid(level), level.size, level.stride);
   }
 

@@ -92,8 +92,8 @@
   }
 
   // The conversion's code optimised, and the drawing's, before the first
-  // drop, while the page waits for one; a drop meanwhile waits the few milliseconds it takes. A
-  // module that traps on it is made anew.
+  // drop, while the page waits for one; a drop meanwhile waits the few
+  // milliseconds it takes. A module that traps on it is made anew.
   async function warmUp() {
     try {
       const run = module.host.warmUp();

@@ -230,13 +230,14 @@ export function runIn(folder, host, out, readWord) {
   } finally {
     for (const layer of layers) if (layer !== null) layer.close();
   }
-  if (run.ending !== "converted") level.drop();
-  if (run.ending === "converted") {
-    const line = level.finish();
-    if (line) out.write(Buffer.from(line, "utf8"));
-    out.write(Buffer.from(PROMPT));
-    if (!out.gone) readWord();
+  if (run.ending !== "converted") {
+    level.drop();
+    return null;
   }
+  const line = level.finish();
+  if (line) out.write(Buffer.from(line, "utf8"));
+  out.write(Buffer.from(PROMPT));
+  if (!out.gone) readWord();
   return null;
 }
 

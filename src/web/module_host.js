@@ -4,10 +4,11 @@
 // module's results, endings and layer names by the names the module itself
 // gives (its describe call), never by bare number. A layer is written once,
 // into a block that becomes the module's own; the level file comes out in
-// blocks as the run makes it, to a sink of the front-end's or kept here. Every call is guarded: a
-// trap (most likely a memory that cannot grow) marks the host broken and
-// throws a ModuleTrap; its front-end then makes a fresh host. A call the
-// module refuses as breaking its rules is a fault of this host, and throws.
+// blocks as the run makes it, to a sink of the front-end's or kept here.
+// Every call is guarded: a trap (most likely a memory that cannot grow)
+// marks the host broken and throws a ModuleTrap; its front-end then makes a
+// fresh host. A call the module refuses as breaking its rules is a fault of
+// this host, and throws.
 // Plain script, no imports: the page and the runner include it as text,
 // after wasi_stubs.js.
 const ModuleHost = (() => {
@@ -47,10 +48,15 @@ const ModuleHost = (() => {
       if (result === io.names.badCall) throw new Error("the module refused " + call + ": a fault of its host");
       return result;
     };
+    // A block of `size` bytes of the module's own, or no room.
+    io.allocate = size => {
+      const at = exports.allocate(size) >>> 0;
+      if (at === 0) throw noRoom(size);
+      return at;
+    };
     // Bytes into a block of the module's own, handed to `use(at, length)`, then released.
     io.withBytes = (bytes, use) => {
-      const at = exports.allocate(bytes.length) >>> 0;
-      if (at === 0) throw noRoom(bytes.length);
+      const at = io.allocate(bytes.length);
       try {
         new Uint8Array(exports.memory.buffer, at, bytes.length).set(bytes);
         return use(at, bytes.length);
@@ -62,13 +68,11 @@ const ModuleHost = (() => {
     // A layer into a block that the module takes over whole: its bytes, or
     // a reader that fills the block itself ({ size, readInto(view) -> bytes
     // read, or -1 when it could not }), so that a file goes straight into
-    // the module's memory.
-    // `take(at, length)` returns the module's answer; a block it refused is
-    // released here.
+    // the module's memory. `take(at, length)` returns the module's answer; a
+    // block it refused is released here.
     io.handOver = (layer, take) => {
       const size = layer instanceof Uint8Array ? layer.length : layer.size;
-      const at = exports.allocate(size) >>> 0;
-      if (at === 0) throw noRoom(size);
+      const at = io.allocate(size);
       const block = new Uint8Array(exports.memory.buffer, at, size);
       if (layer instanceof Uint8Array) {
         block.set(layer);
@@ -102,11 +106,8 @@ const ModuleHost = (() => {
   // The level file's blocks, kept as the run writes them, and read back
   // from where the last read left off when the module draws it.
   function keptLevel() {
-    const kept = { parts: [], size: 0, part: 0, at: 0 };
-    kept.write = view => {
-      kept.parts.push(view.slice());
-      kept.size += view.length;
-    };
+    const kept = { parts: [], part: 0, at: 0 };
+    kept.write = view => kept.parts.push(view.slice());
     kept.read = into => {
       let given = 0;
       while (given < into.length && kept.part < kept.parts.length) {
@@ -130,12 +131,13 @@ const ModuleHost = (() => {
   }
 
   // Six layers (each bytes, a reader as handOver takes it, or null where it
-  // is absent) of the map `name`, converted; with no layers, the ones set before, as the benchmark runs
-  // them. The level file goes to `options.level(view)` block by block (a
-  // view into the module's memory, to be used at once), and the run is not
-  // drawn; without a sink, the blocks are kept, the level drawn, and the run
-  // has them as `levelParts` (and joined, as `level`).
-  function conversion(io, level) {
+  // is absent) of the map `name`, converted; with no layers, the ones set
+  // before, as the benchmark runs them. The level file goes to
+  // `options.level(view)` block by block (a view into the module's memory,
+  // to be used at once), and the run is not drawn; without a sink, the
+  // blocks are kept, the level drawn, and the run has them as `levelParts`
+  // (and joined, as `level`).
+  function conversion(io, current) {
     const { exports, R, checked } = io;
     const setLayers = layers => layers.forEach((bytes, id) => {
       if (bytes === null) return checked(exports.set_layer(id, 0, -1), "set_layer");
@@ -144,12 +146,12 @@ const ModuleHost = (() => {
     return (name, layers, options = {}) => io.guarded(() => {
       if (layers !== undefined) setLayers(layers);
       const kept = options.level ? null : keptLevel();
-      level.sink = options.level ? { write: options.level, read: () => 0 } : kept;
+      current.sink = options.level ? { write: options.level, read: () => 0 } : kept;
       let endingNumber;
       try {
         endingNumber = io.withText(name, (at, length) => checked(exports.convert(at, length, kept ? 1 : 0), "convert"));
       } finally {
-        level.sink = null;
+        current.sink = null;
       }
       const ending = io.names.endings[endingNumber];
       const run = { ending: ending, message: io.textResult(R.message), line: io.textResult(R.line),
@@ -234,26 +236,27 @@ const ModuleHost = (() => {
   // next call, never in mid-call, and a large map's run is one long call.
   // The layers are absent again afterwards; the run is returned, for a page
   // to rehearse its drawing with.
-  function warmingUp(io, host, level) {
+  function warmingUp(io, host, current) {
     return () => {
-      level.muted = true;
+      current.muted = true;
       try {
         const run = host.convert("warm-up", warmUpLayers(io.names.layers.length));
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
         return run;
       } finally {
-        level.muted = false;
+        current.muted = false;
       }
     };
   }
 
-  function hostOf(exports, level) {
+  // `current`: what the module's calls out go to, the run under way's.
+  function hostOf(exports, current) {
     const io = callsOf(exports);
     const host = { exports: exports, layers: io.names.layers, messages: io.names.messages };
     // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
     Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
-    host.convert = conversion(io, level);
-    host.warmUp = warmingUp(io, host, level);
+    host.convert = conversion(io, current);
+    host.warmUp = warmingUp(io, host, current);
     rules(io, host);
     host.zip = zipping(io);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
@@ -263,34 +266,38 @@ const ModuleHost = (() => {
   // The module's calls out: WASI's few, and the level file's way out and
   // back in, to the sink of the run under way (none outside a run); the
   // narration goes nowhere while the host warms up.
-  function imports(write, memory, level) {
+  function imports(write, memory, current) {
     const bytesAt = (at, length) => new Uint8Array(memory().buffer, at >>> 0, length);
     return {
-      wasi_snapshot_preview1: wasiStubs(memory, view => { if (!level.muted) write(view); }),
+      wasi_snapshot_preview1: wasiStubs(memory, view => { if (!current.muted) write(view); }),
       map2leveldata: {
-        level_write: (at, length) => { if (level.sink) level.sink.write(bytesAt(at, length)); },
-        level_read: (at, room) => level.sink ? level.sink.read(bytesAt(at, room)) : 0
+        level_write: (at, length) => { if (current.sink) current.sink.write(bytesAt(at, length)); },
+        level_read: (at, room) => current.sink ? current.sink.read(bytesAt(at, room)) : 0
       }
     };
+  }
+
+  function nothingCurrent() {
+    return { sink: null, muted: false };
   }
 
   // A host over a fresh instance of the compiled module; what the module
   // narrates goes to `write(bytes)`.
   async function open(compiled, write) {
     let exports = null;
-    const level = { sink: null, muted: false };
-    const instance = await WebAssembly.instantiate(compiled, imports(write, () => exports.memory, level));
+    const current = nothingCurrent();
+    const instance = await WebAssembly.instantiate(compiled, imports(write, () => exports.memory, current));
     exports = instance.exports;
-    return hostOf(exports, level);
+    return hostOf(exports, current);
   }
 
   // The same at once, where the engine allows it (node).
   function openNow(compiled, write) {
     let exports = null;
-    const level = { sink: null, muted: false };
-    exports = new WebAssembly.Instance(compiled, imports(write, () => exports.memory, level)).exports;
-    return hostOf(exports, level);
+    const current = nothingCurrent();
+    exports = new WebAssembly.Instance(compiled, imports(write, () => exports.memory, current)).exports;
+    return hostOf(exports, current);
   }
 
-  return { open: open, openNow: openNow, ModuleTrap: ModuleTrap, joined: joined };
+  return { open: open, openNow: openNow, ModuleTrap: ModuleTrap };
 })();

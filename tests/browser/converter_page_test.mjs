@@ -11,6 +11,7 @@ import {
   LAYERS, PROMPT, dropFiles, downloadOf, launch, layersOf, nativeLines, nativeRun, openPage,
   scratch, settings, settled, stageMap, zipEntries
 } from "./page_kit.mjs";
+import { largeLayer } from "../wasm/large_layers.mjs";
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -176,18 +177,7 @@ describe("a dark colour scheme", () => {
 describe("a large map", () => {
   // A 40 x 40 header over 1 MiB layers, cells past the grid repeating a few
   // values: its level file, 23 MB, is many times the module's first memory.
-  const CYCLES = { "Surf.map": [0, 1, 2, 4, 5, 8, 10, 11, 6, 9], "Dugg.map": [0, 1, 2, 3, 4],
-                   "Cror.map": [0, 1, 3, 9, 16, 2], "High.map": [3, 5, 7, 2],
-                   "Erod.map": [0, 2, 4, 6, 8], "Fall.map": [0, 1, 2, 3] };
-  const layers = {};
-  for (const name of LAYERS) {
-    const bytes = Buffer.alloc(1 << 20);
-    bytes[8] = 40;
-    bytes[12] = 40;
-    const cycle = CYCLES[name];
-    for (let cell = 0, at = 16; at < bytes.length; cell++, at += 2) bytes.writeUInt16LE(cycle[cell % cycle.length], at);
-    layers[name] = bytes;
-  }
+  const layers = Object.fromEntries(LAYERS.map(name => [name, largeLayer(name)]));
   const native = nativeRun(layers);
 
   test("comes out whole, through a module no larger than its layers and a little", () => withPage(async page => {

@@ -14,6 +14,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { LARGE_LAYER_BYTES, largeLayer } from "./large_layers.mjs";
 
 const wasmDir = process.env.MAP2LEVELDATA_WASM_DIR, web = process.env.MAP2LEVELDATA_WEB;
 const script = name => fs.readFileSync(path.join(web, name), "utf8");
@@ -21,20 +22,6 @@ const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js
 const runner = await import(pathToFileURL(path.join(wasmDir, "map2leveldata.mjs")).href);
 const compiled = runner.compiledModule();
 const MiB = 1024 * 1024;
-
-// Each layer's cells repeat a few values the conversion knows, landslides,
-// lava spread and erosion among them, so that every section grows.
-const CYCLES = { "Surf.map": [0, 1, 2, 4, 5, 8, 10, 11, 6, 9], "Dugg.map": [0, 1, 2, 3, 4],
-                 "Cror.map": [0, 1, 3, 9, 16, 2], "High.map": [3, 5, 7, 2],
-                 "Erod.map": [0, 2, 4, 6, 8], "Fall.map": [0, 1, 2, 3] };
-function layer(name) {
-  const bytes = Buffer.alloc(MiB);
-  bytes.writeInt32LE(40, 8);
-  bytes.writeInt32LE(40, 12);
-  const cycle = CYCLES[name];
-  for (let cell = 0, at = 16; at < bytes.length; cell++, at += 2) bytes.writeUInt16LE(cycle[cell % cycle.length], at);
-  return bytes;
-}
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "map2leveldata-large-"));
 const folder = name => {
@@ -46,13 +33,13 @@ const native = folder("native"), node = folder("node");
 const fresh = () => ModuleHost.openNow(compiled, () => {});
 const names = fresh().layers;
 for (const name of names) {
-  const bytes = layer(name);
+  const bytes = largeLayer(name);
   fs.writeFileSync(path.join(native, name), bytes);
   fs.writeFileSync(path.join(node, name), bytes);
 }
 execFileSync(process.env.MAP2LEVELDATA_PROGRAM, { cwd: native, input: "x\n", stdio: ["pipe", "ignore", "inherit"] });
 const expected = fs.readFileSync(path.join(native, "leveldata.txt"));
-const layersSize = names.length * MiB;
+const layersSize = names.length * LARGE_LAYER_BYTES;
 // The layers, and room for the run's own blocks and the grid it draws.
 const bound = layersSize + 8 * MiB;
 

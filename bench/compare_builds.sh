@@ -46,7 +46,7 @@ for s in $(seq "$series"); do
   hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$work/series-$s.csv" \
     -n before "cd '$maps' && '$before' </dev/null | cat >/dev/null" \
     -n after "cd '$maps' && '$after' </dev/null | cat >/dev/null" \
-    -n copy "cat '$work/saved/console.txt' | cat >/dev/null && cat '$work/saved/leveldata.txt' >'$work/copy/leveldata.txt'" \
+    -n copy "cat '$work/saved/console.txt' | cat >/dev/null && cat '$work/saved/leveldata.txt' >'$work/copy/leveldata.txt' && sync '$work/copy/leveldata.txt'" \
     >/dev/null 2>&1
   # Column 4 of hyperfine's CSV is the median.
   awk -F, -v s="$s" '$1=="before"{b=$4} $1=="after"{a=$4} $1=="copy"{c=$4}

@@ -12,7 +12,8 @@
 # a pipe to a reader that discards it, level file written to disk. The copy
 # bound sends the same bytes, saved from an earlier run, through the same
 # sinks: cat of the console text through a pipe, cat of the level file into
-# a new file.
+# a new file, then that file flushed to the device (sync FILE is fsync), as
+# the program flushes its own before it renames it into place.
 #
 # Usage: bench/run_bench.sh [hyperfine runs, default 10]
 set -euo pipefail
@@ -53,7 +54,7 @@ for set_line in "${sets[@]}"; do
 
   hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$work/$name/times.csv" \
     -n conversion "cd '$maps' && '$program' </dev/null | cat >/dev/null" \
-    -n copy "cat '$saved/console.txt' | cat >/dev/null && cat '$saved/leveldata.txt' >'$copy/leveldata.txt'" \
+    -n copy "cat '$saved/console.txt' | cat >/dev/null && cat '$saved/leveldata.txt' >'$copy/leveldata.txt' && sync '$copy/leveldata.txt'" \
     -n preview "'$preview' '$saved/leveldata.txt' -o '$copy/page.html' >/dev/null" \
     >"$work/$name/hyperfine.txt"
 

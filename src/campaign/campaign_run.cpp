@@ -40,6 +40,7 @@ constexpr std::string_view kPageName = "leveldata.html";
 
 struct Tally {
   std::int64_t converted = 0;
+  std::int64_t needLook = 0;  // converted maps with cells that need a look
   std::int64_t failed = 0;
   std::int64_t noMap = 0;
   std::int64_t passedOver = 0;
@@ -70,6 +71,7 @@ IndexEntry runAndReport(const MapSource& source, const std::string& name, const 
   console << mapLine(map) << "\n";
   console.flush();
   (map.converted ? tally.converted : tally.failed) += 1;
+  if (map.converted && map.run.needsLook.cells > 0) ++tally.needLook;
   if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
   IndexEntry entry;
   entry.name = name;
@@ -145,6 +147,9 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
 std::string summaryLine(const Tally& tally) {
   std::string line = counted(tally.converted, "map", "maps") + " converted, " +
                      withSeparators(tally.failed) + " failed";
+  if (tally.needLook > 0) {
+    line += "; " + counted(tally.needLook, "map has", "maps have") + " cells that need a look";
+  }
   if (tally.noMap > 0) {
     line += "; " + counted(tally.noMap, "folder holds", "folders hold") + " no map";
   }

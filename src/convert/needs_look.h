@@ -22,9 +22,19 @@ enum class LookKind : std::uint8_t {
   Outside,     // a landslide or lava-spread mark whose list names a cell off the map
 };
 constexpr std::size_t kLookKinds = 8;
+static_assert(kLookKinds <= 8, "a cell keeps its kinds in one byte");
 
 // The kinds' names, as the pages' data and tests give them.
 std::string_view lookKindName(LookKind kind);
+
+// How a kind reads: in a run's line, a count and `one` or `many` ("3 unknown
+// tiles"); on a page, `said`, what the cell is and what the port did with it.
+struct LookWords {
+  std::string_view one;
+  std::string_view many;
+  std::string_view said;
+};
+LookWords lookWords(LookKind kind);
 
 // How many (cell, kind) pairs are listed; the counts go on past it.
 constexpr std::size_t kMostLookCellsListed = 500;
@@ -39,11 +49,13 @@ struct NeedsLook {
   std::array<std::int64_t, kLookKinds> kinds{};  // cells of each kind
   std::int64_t cells = 0;                        // distinct cells, whatever their kinds
   std::vector<LookCell> listed;                  // the first pairs noted, in the order noted
-  std::vector<bool> seen;                        // by cell index, to count each cell once
+  std::vector<std::uint8_t> seen;                // by cell index, a bit for each kind noted
 };
 
 // Notes that the cell numbered `cellNumber` in the walk (from 1) needs a look
-// for `kind`; rows are `sourceWidth` cells long.
+// for `kind`; rows are `sourceWidth` cells long. A cell counts once for a
+// kind, however often it is noted for it: a cell with a landslide and a lava
+// spread past the edge is one edge mark.
 void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
 
 inline std::int64_t lookCount(const NeedsLook& looks, LookKind kind) {

@@ -18,6 +18,20 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
          " = " + withSeparators(totals.headerCells);
 }
 
+std::string needsLookText(const NeedsLook& looks) {
+  if (looks.cells == 0) return {};
+  std::string text = counted(looks.cells, "cell needs", "cells need") + " a look (";
+  const char* between = "";
+  for (std::size_t k = 0; k < kLookKinds; ++k) {
+    const std::int64_t count = looks.kinds[k];
+    if (count == 0) continue;
+    const LookWords words = lookWords(static_cast<LookKind>(k));
+    text += between + counted(count, words.one, words.many);
+    between = ", ";
+  }
+  return text + ")";
+}
+
 std::string runLine(const RunReport& run) {
   if (!runConverted(run)) return withoutLineEnd(run.message);
   const GridGeometry& g = run.geometry;
@@ -28,6 +42,9 @@ std::string runLine(const RunReport& run) {
       counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) + " ore, " +
       counted(t.landslideEntries, "landslide entry", "landslide entries") + ", " +
       counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
+  if (const std::string looks = needsLookText(run.needsLook); !looks.empty()) {
+    line += ", " + looks;
+  }
   if (const std::string warning = cellCountWarning(t, g); !warning.empty()) {
     line += "; warning: " + warning;
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "convert/needs_look.h"
 #include "run/conversion_driver.h"
 
 // Whether the run converted the map and its level file took its place.
@@ -16,6 +17,10 @@ std::string runLine(const RunReport& run);
 
 // "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
 std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
+
+// "7 cells need a look (3 unknown tiles, 2 resource codes, 2 edge marks)",
+// or empty when none does.
+std::string needsLookText(const NeedsLook& looks);
 
 // The text without the line ends at its end.
 std::string withoutLineEnd(std::string text);

@@ -120,15 +120,18 @@ TEST(CampaignInMemory, TheLineOfEachEnding) {
       {workedExampleFolder(),
        {},
        "M: converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-       "lava-spread entries"},
+       "lava-spread entries, 3 cells need a look (1 slug hole in lava or water, 1 unknown "
+       "erosion value, 2 edge marks)"},
       {workedExampleRequiredOnly(),
        {},
        "M: converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
-       "lava-spread entries"},
+       "lava-spread entries, 1 cell needs a look (1 slug hole in lava or water)"},
       {surplus,
        {},
        "M: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-       "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3"},
+       "lava-spread entries, 4 cells need a look (1 slug hole in lava or water, 1 unknown "
+       "erosion value, 4 edge marks); warning: Surf.map holds 6 cells, its header says 3 x 1 = "
+       "3"},
       {noDugg, {}, "M: Couldn't open Dugg.map file!"},
       {negativeSizeFolder(253, 2, true), {}, "M: " + negativeSizeRefusal("-3", "2")},
       {workedExampleFolder(),

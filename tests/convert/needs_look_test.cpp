@@ -106,6 +106,14 @@ const std::vector<LookCase> kCases = {
      {{LookKind::Outside, 2}},
      2,
      {{1, 0, kOutside}, {2, 1, kOutside}}},
+    // A cell whose landslide and lava spread both leave the map is one edge
+    // mark: cell 7 is in row 2, past the header's 2 rows.
+    {"BothListsLeaveTheMapFromOneCell",
+     3,
+     {{LayerId::Fall, {0, 0, 0, 0, 0, 0, 0, 1, 0}}, {LayerId::Erod, {0, 0, 0, 0, 0, 0, 0, 2, 0}}},
+     {{LookKind::Outside, 1}},
+     1,
+     {{1, 2, kOutside}}},
     // Cells past the header's rows: a lava-spread mark there names a row off the map.
     {"LavaSpreadPastTheRows",
      3,

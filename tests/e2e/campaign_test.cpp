@@ -105,13 +105,16 @@ void fifoAsSurf(const fs::path& scratch) {
 
 const std::string kWorked =
     "converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-    "lava-spread entries";
+    "lava-spread entries, 3 cells need a look (1 slug hole in lava or water, 1 unknown erosion "
+    "value, 2 edge marks)";
 const std::string kPattern =
     "converted, 12 x 10 cells on a grid of 16 x 16, 352 crystals, 536 ore, 32 landslide entries, "
-    "108 lava-spread entries";
+    "108 lava-spread entries, 40 cells need a look (10 unknown tiles, 8 slug holes in lava or "
+    "water, 4 lava or water walls, 6 unknown erosion values, 12 codes of 25 crystals, 3 edge "
+    "marks)";
 const std::string kRequired =
     "converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
-    "lava-spread entries";
+    "lava-spread entries, 1 cell needs a look (1 slug hole in lava or water)";
 
 const CampaignRow kRows[] = {
     // As a drop gives it: no option but the one a shortcut may add; the
@@ -123,7 +126,7 @@ const CampaignRow kRows[] = {
       {"Campaign/Level3", workedExampleRequiredOnly, After::NewFile}},
      {},
      "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern + "\nCampaign/Level3: " +
-         kRequired + "\nWrote Campaign/levels.html (3 maps).\n3 maps converted, 0 failed.\n",
+         kRequired + "\nWrote Campaign/levels.html (3 maps).\n3 maps converted, 0 failed; 3 maps have cells that need a look.\n",
      0,
      false,
      true,
@@ -132,7 +135,7 @@ const CampaignRow kRows[] = {
      {"--no-preview", "MyMap"},
      {{"MyMap", patternFolder, After::NewFile}},
      {},
-     "MyMap: " + kPattern + "\n1 map converted, 0 failed.\n",
+     "MyMap: " + kPattern + "\n1 map converted, 0 failed; 1 map has cells that need a look.\n",
      0},
     {"ARefusedMapAMissingDuggAndAnUnwritableFolder",
      {"--no-preview", "Campaign"},
@@ -146,7 +149,7 @@ const CampaignRow kRows[] = {
          "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed: Permission denied. Any older "
          "leveldata.txt is kept as it was.\nCampaign/NoDugg: Couldn't open Dugg.map file!\n"
          "Campaign/Refused: " +
-         negativeSizeRefusal("-3", "2") + "\n1 map converted, 3 failed.\n",
+         negativeSizeRefusal("-3", "2") + "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
      1,
      true,
      false},
@@ -158,7 +161,7 @@ const CampaignRow kRows[] = {
       {"C/Level02b", workedExampleFolder, After::NewFile}},
      {"C/Notes"},
      "C/Level1: " + kWorked + "\nC/level2: " + kWorked + "\nC/Level02b: " + kWorked +
-         "\nC/Level10: " + kWorked + "\n4 maps converted, 0 failed.\n",
+         "\nC/Level10: " + kWorked + "\n4 maps converted, 0 failed; 4 maps have cells that need a look.\n",
      0,
      false},
     {"FoldersOfNeitherKind",
@@ -167,7 +170,7 @@ const CampaignRow kRows[] = {
      {"Notes"},
      "Notes: no map here: it holds no Surf.map, and no folder in it does\nNowhere: there is no "
      "such folder\nGood: " +
-         kWorked + "\n1 map converted, 0 failed; 2 folders hold no map.\n",
+         kWorked + "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
      1,
      false},
     {"ALayerWithMoreCellsThanItsHeaderSays",
@@ -175,9 +178,9 @@ const CampaignRow kRows[] = {
      {{"Surplus", surplusLayers, After::NewFile}},
      {},
      "Surplus: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, "
-     "4 "
-     "lava-spread entries; warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
-     "1 map converted, 0 failed.\n",
+     "4 lava-spread entries, 4 cells need a look (1 slug hole in lava or water, 1 unknown erosion "
+     "value, 4 edge marks); warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
+     "1 map converted, 0 failed; 1 map has cells that need a look.\n",
      0,
      false},
     {"WithPagesAndAnIndex",
@@ -188,7 +191,7 @@ const CampaignRow kRows[] = {
      {},
      "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
          "\nCampaign/NoDugg: Couldn't open Dugg.map file!\nWrote Campaign/levels.html (3 "
-         "maps).\n2 maps converted, 1 failed.\n",
+         "maps).\n2 maps converted, 1 failed; 2 maps have cells that need a look.\n",
      1,
      false,
      true,
@@ -199,7 +202,7 @@ const CampaignRow kRows[] = {
      {},
      "Locked: it cannot be read: Permission denied\nLocked/Inside: it cannot be read: Permission "
      "denied\nGood: " +
-         kWorked + "\n1 map converted, 0 failed; 2 folders hold no map.\n",
+         kWorked + "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
      1,
      false,
      false,
@@ -213,7 +216,7 @@ const CampaignRow kRows[] = {
      "Campaign/Level1: " + kWorked +
          "\nCampaign/Level2: it is a link to {dir}/elsewhere/BobsMap, outside the campaign, so it "
          "was passed over; to convert that folder, name it as an argument\nWrote "
-         "Campaign/levels.html (2 maps).\n1 map converted, 0 failed; 1 folder was passed over.\n",
+         "Campaign/levels.html (2 maps).\n1 map converted, 0 failed; 1 map has cells that need a look; 1 folder was passed over.\n",
      1,
      false,
      true,
@@ -227,7 +230,7 @@ const CampaignRow kRows[] = {
       {"Campaign/Deep/Map", workedExampleFolder, After::NewFile}},
      {},
      "Campaign/Deep/Map: " + kWorked + "\nCampaign/Level1: " + kWorked +
-         "\n2 maps converted, 0 failed.\n",
+         "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n",
      0,
      false,
      true,
@@ -242,7 +245,7 @@ const CampaignRow kRows[] = {
          "\nCampaign/L2: it cannot be read: Permission denied\nCampaign/L3: it cannot be read: "
          "Permission denied\nCampaign/L4: Surf.map is a link to nothing\nCampaign/L5: no Surf.map "
          "here (it holds surf.map: the name must be Surf.map)\nCampaign/L6: no Surf.map here (it "
-         "holds Dugg.map, but a map needs Surf.map too)\n1 map converted, 5 failed.\n",
+         "holds Dugg.map, but a map needs Surf.map too)\n1 map converted, 5 failed; 1 map has cells that need a look.\n",
      1,
      false,
      false,
@@ -255,7 +258,7 @@ const CampaignRow kRows[] = {
      {{"Campaign/B", workedExampleFolder, After::NewFile}},
      {},
      "Campaign/A: Couldn't open Surf.map file!!\nCampaign/B: " + kWorked +
-         "\n1 map converted, 1 failed.\n",
+         "\n1 map converted, 1 failed; 1 map has cells that need a look.\n",
      1,
      true,
      true,
@@ -270,7 +273,7 @@ const CampaignRow kRows[] = {
      {},
      "Campaign/A\\x1b]0;owned\\x07: " + kWorked +
          "\nCampaign/B\\nC: Couldn't open Dugg.map file!\\r: " + kWorked +
-         "\n2 maps converted, 0 failed.\n",
+         "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n",
      0,
      false,
      false},
@@ -279,7 +282,7 @@ const CampaignRow kRows[] = {
      {{"Good", workedExampleFolder, After::NewFile}},
      {},
      "\"\" (an empty name): there is no such folder\nGood: " + kWorked +
-         "\n1 map converted, 0 failed; 1 folder holds no map.\n",
+         "\n1 map converted, 0 failed; 1 map has cells that need a look; 1 folder holds no map.\n",
      1,
      false},
     {"AccentedNamesInReadingOrder",
@@ -289,7 +292,7 @@ const CampaignRow kRows[] = {
       {"Campaign/\xc3\xa9tape1", workedExampleFolder, After::NewFile}},
      {},
      "Campaign/\xc3\xa9tape1: " + kWorked + "\nCampaign/\xc3\x89tape2: " + kWorked +
-         "\nCampaign/Zone3: " + kWorked + "\n3 maps converted, 0 failed.\n",
+         "\nCampaign/Zone3: " + kWorked + "\n3 maps converted, 0 failed; 3 maps have cells that need a look.\n",
      0,
      false},
 };
@@ -483,7 +486,7 @@ TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
     expected += withPaths(std::string(folders[i]) + ": " +
                           (i == 0 ? kWorked : "Couldn't open Dugg.map file!") + "\n");
   }
-  expected += onConsole("1 map converted, 1 failed.\n" + kPrompt);
+  expected += onConsole("1 map converted, 1 failed; 1 map has cells that need a look.\n" + kPrompt);
   child_.arguments = {"--trace", "--no-preview", "C"};
   const FinishedRun r = run("word\n");
   EXPECT_EQ(r.exitStatus, 1);
@@ -503,7 +506,7 @@ TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
             withPaths("Map: " + kWorked +
                       "; no page: Couldn't write Map/leveldata.html: Putting "
                       "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html "
-                      "failed: Is a directory.\n1 map converted, 0 failed; 1 page was not "
+                      "failed: Is a directory.\n1 map converted, 0 failed; 1 map has cells that need a look; 1 page was not "
                       "written.\n"));
   std::string alone;
   aloneIn(workedExampleFolder(), alone);
@@ -525,7 +528,7 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
                       "; no page: Couldn't write Map/leveldata.html: it is no page of this "
                       "tool's (it does not carry the tool's mark, <meta name=\"generator\" "
                       "content=\"map2leveldata\">), so it was kept as it was.\n1 map converted, "
-                      "0 failed; 1 page was not written.\n"));
+                      "0 failed; 1 map has cells that need a look; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
 
   // The same for the index page of a campaign.
@@ -540,7 +543,8 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
                       "\nCouldn't write Campaign/levels.html: it is no page of this tool's (it "
                       "does not carry the tool's mark, <meta name=\"generator\" "
                       "content=\"map2leveldata\">), so it was kept as it was.\n1 map "
-                      "converted, 0 failed; 1 page was not written.\n"));
+                      "converted, 0 failed; 1 map has cells that need a look; 1 page was not "
+                      "written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Campaign" / "levels.html"), "my list");
 }
 
@@ -556,7 +560,7 @@ TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
   std::replace(dir.begin(), dir.end(), '/', '\\');
   dir = "Z:" + dir;
   const std::string expected = onConsole(dir + "\\My Maps: " + kWorked + "\n" + dir +
-                                         "\\Other: " + kWorked + "\n2 maps converted, 0 failed.\n");
+                                         "\\Other: " + kWorked + "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n");
   for (const std::string& joined :
        {dir + "\\My Maps\" " + dir + "\\Other", dir + "\\My Maps\" " + dir + "\\Other\""}) {
     child_.arguments = {"--no-wait", "--no-preview", joined};
@@ -632,7 +636,7 @@ TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
   // Sorted by their bytes: U+00FC comes before U+65E5.
   EXPECT_EQ(r.console,
             onConsole(dropped + separator + maps[0] + ": " + kWorked + "\n" + dropped + separator +
-                      maps[1] + ": " + kWorked + "\n2 maps converted, 0 failed.\n"));
+                      maps[1] + ": " + kWorked + "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n"));
   std::string alone;
   aloneIn(workedExampleFolder(), alone);
   for (const std::string& map : maps) {

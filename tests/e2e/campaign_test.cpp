@@ -125,8 +125,10 @@ const CampaignRow kRows[] = {
       {"Campaign/Level2", patternFolder, After::NewFile},
       {"Campaign/Level3", workedExampleRequiredOnly, After::NewFile}},
      {},
-     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern + "\nCampaign/Level3: " +
-         kRequired + "\nWrote Campaign/levels.html (3 maps).\n3 maps converted, 0 failed; 3 maps have cells that need a look.\n",
+     "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
+         "\nCampaign/Level3: " + kRequired +
+         "\nWrote Campaign/levels.html (3 maps).\n3 maps converted, 0 failed; 3 maps have cells "
+         "that need a look.\n",
      0,
      false,
      true,
@@ -149,7 +151,8 @@ const CampaignRow kRows[] = {
          "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed: Permission denied. Any older "
          "leveldata.txt is kept as it was.\nCampaign/NoDugg: Couldn't open Dugg.map file!\n"
          "Campaign/Refused: " +
-         negativeSizeRefusal("-3", "2") + "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
+         negativeSizeRefusal("-3", "2") +
+         "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
      1,
      true,
      false},
@@ -161,7 +164,8 @@ const CampaignRow kRows[] = {
       {"C/Level02b", workedExampleFolder, After::NewFile}},
      {"C/Notes"},
      "C/Level1: " + kWorked + "\nC/level2: " + kWorked + "\nC/Level02b: " + kWorked +
-         "\nC/Level10: " + kWorked + "\n4 maps converted, 0 failed; 4 maps have cells that need a look.\n",
+         "\nC/Level10: " + kWorked +
+         "\n4 maps converted, 0 failed; 4 maps have cells that need a look.\n",
      0,
      false},
     {"FoldersOfNeitherKind",
@@ -170,7 +174,8 @@ const CampaignRow kRows[] = {
      {"Notes"},
      "Notes: no map here: it holds no Surf.map, and no folder in it does\nNowhere: there is no "
      "such folder\nGood: " +
-         kWorked + "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
+         kWorked +
+         "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
      1,
      false},
     {"ALayerWithMoreCellsThanItsHeaderSays",
@@ -202,7 +207,8 @@ const CampaignRow kRows[] = {
      {},
      "Locked: it cannot be read: Permission denied\nLocked/Inside: it cannot be read: Permission "
      "denied\nGood: " +
-         kWorked + "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
+         kWorked +
+         "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
      1,
      false,
      false,
@@ -216,7 +222,8 @@ const CampaignRow kRows[] = {
      "Campaign/Level1: " + kWorked +
          "\nCampaign/Level2: it is a link to {dir}/elsewhere/BobsMap, outside the campaign, so it "
          "was passed over; to convert that folder, name it as an argument\nWrote "
-         "Campaign/levels.html (2 maps).\n1 map converted, 0 failed; 1 map has cells that need a look; 1 folder was passed over.\n",
+         "Campaign/levels.html (2 maps).\n1 map converted, 0 failed; 1 map has cells that need a "
+         "look; 1 folder was passed over.\n",
      1,
      false,
      true,
@@ -245,7 +252,8 @@ const CampaignRow kRows[] = {
          "\nCampaign/L2: it cannot be read: Permission denied\nCampaign/L3: it cannot be read: "
          "Permission denied\nCampaign/L4: Surf.map is a link to nothing\nCampaign/L5: no Surf.map "
          "here (it holds surf.map: the name must be Surf.map)\nCampaign/L6: no Surf.map here (it "
-         "holds Dugg.map, but a map needs Surf.map too)\n1 map converted, 5 failed; 1 map has cells that need a look.\n",
+         "holds Dugg.map, but a map needs Surf.map too)\n1 map converted, 5 failed; 1 map has "
+         "cells that need a look.\n",
      1,
      false,
      false,
@@ -292,7 +300,8 @@ const CampaignRow kRows[] = {
       {"Campaign/\xc3\xa9tape1", workedExampleFolder, After::NewFile}},
      {},
      "Campaign/\xc3\xa9tape1: " + kWorked + "\nCampaign/\xc3\x89tape2: " + kWorked +
-         "\nCampaign/Zone3: " + kWorked + "\n3 maps converted, 0 failed; 3 maps have cells that need a look.\n",
+         "\nCampaign/Zone3: " + kWorked +
+         "\n3 maps converted, 0 failed; 3 maps have cells that need a look.\n",
      0,
      false},
 };
@@ -506,7 +515,8 @@ TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
             withPaths("Map: " + kWorked +
                       "; no page: Couldn't write Map/leveldata.html: Putting "
                       "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html "
-                      "failed: Is a directory.\n1 map converted, 0 failed; 1 map has cells that need a look; 1 page was not "
+                      "failed: Is a directory.\n1 map converted, 0 failed; 1 map has cells that "
+                      "need a look; 1 page was not "
                       "written.\n"));
   std::string alone;
   aloneIn(workedExampleFolder(), alone);
@@ -559,8 +569,9 @@ TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
   std::string dir = scratch_.path.string();
   std::replace(dir.begin(), dir.end(), '/', '\\');
   dir = "Z:" + dir;
-  const std::string expected = onConsole(dir + "\\My Maps: " + kWorked + "\n" + dir +
-                                         "\\Other: " + kWorked + "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n");
+  const std::string expected =
+      onConsole(dir + "\\My Maps: " + kWorked + "\n" + dir + "\\Other: " + kWorked +
+                "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n");
   for (const std::string& joined :
        {dir + "\\My Maps\" " + dir + "\\Other", dir + "\\My Maps\" " + dir + "\\Other\""}) {
     child_.arguments = {"--no-wait", "--no-preview", joined};
@@ -636,7 +647,8 @@ TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
   // Sorted by their bytes: U+00FC comes before U+65E5.
   EXPECT_EQ(r.console,
             onConsole(dropped + separator + maps[0] + ": " + kWorked + "\n" + dropped + separator +
-                      maps[1] + ": " + kWorked + "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n"));
+                      maps[1] + ": " + kWorked +
+                      "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n"));
   std::string alone;
   aloneIn(workedExampleFolder(), alone);
   for (const std::string& map : maps) {

@@ -82,6 +82,8 @@ IndexEntry runAndReport(const MapSource& source, const std::string& name, const 
   }
   entry.geometry = map.run.geometry;
   entry.totals = map.run.totals;
+  entry.looks = map.run.needsLook.cells;
+  entry.looksText = needsLookText(map.run.needsLook);
   if (map.page.written) entry.pageLink = pageLink(urlPath(relative), kPageName);
   entry.thumbnail = std::move(map.thumbnail);
   return entry;
@@ -201,8 +203,9 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
   if (!in) {
     map.page.message = "Couldn't read " + source.levelShown + " back to draw it.";
   } else if (readLevelForPage(*in, source.levelShown, level, map.page.message)) {
+    const PageLooks looks{&map.run.needsLook, map.run.geometry.sourceWidth, true};
     map.page = writeLevelPage(level, source.pageNames, {source.levelShown, source.pageShown},
-                              source.openPage);
+                              source.openPage, looks);
     map.thumbnail = makeThumbnail(level);
   }
   return map;

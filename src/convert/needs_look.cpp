@@ -42,7 +42,14 @@ LookWords lookWords(LookKind kind) {
 }
 
 void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind) {
-  const auto index = static_cast<std::size_t>(cellNumber - 1);
+  // A walk of a width outside 1 to 127 never gets here: such a map is refused.
+  const std::int64_t width = sourceWidth > 0 ? sourceWidth : 1;
+  noteLookAt(looks, static_cast<std::size_t>(cellNumber - 1), (cellNumber - 1) % width,
+             (cellNumber - 1) / width, kind);
+}
+
+void noteLookAt(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row,
+                LookKind kind) {
   if (index >= looks.seen.size()) looks.seen.resize(index + 1);
   const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
   std::uint8_t& kinds = looks.seen[index];
@@ -50,9 +57,5 @@ void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidt
   if (kinds == 0) ++looks.cells;
   kinds = static_cast<std::uint8_t>(kinds | bit);
   ++looks.kinds[static_cast<std::size_t>(kind)];
-  if (looks.listed.size() < kMostLookCellsListed) {
-    // A walk of a width outside 1 to 127 never gets here: such a map is refused.
-    const std::int64_t width = sourceWidth > 0 ? sourceWidth : 1;
-    looks.listed.push_back({(cellNumber - 1) % width, (cellNumber - 1) / width, kind});
-  }
+  if (looks.listed.size() < kMostLookCellsListed) looks.listed.push_back({column, row, kind});
 }

@@ -58,6 +58,11 @@ struct NeedsLook {
 // spread past the edge is one edge mark.
 void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
 
+// The same for the cell at `index` from 0, at `column` and `row`, where the
+// rows need not be of one length.
+void noteLookAt(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row,
+                LookKind kind);
+
 inline std::int64_t lookCount(const NeedsLook& looks, LookKind kind) {
   return looks.kinds[static_cast<std::size_t>(kind)];
 }

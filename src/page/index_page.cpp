@@ -56,6 +56,8 @@ void putEntry(JsonWriter& w, const IndexEntry& e) {
   jsonMember(w, "ore", e.totals.ore);
   jsonMember(w, "landslides", e.totals.landslideEntries);
   jsonMember(w, "lavaspread", e.totals.lavaSpreadEntries);
+  jsonMember(w, "looks", e.looks);
+  jsonTextMember(w, "looksText", e.looksText);
   jsonTextMember(w, "page", e.pageLink);
   jsonKey(w, "thumbnail");
   if (e.thumbnail) {

@@ -40,7 +40,9 @@ struct IndexEntry {
   std::string warning;  // a warning of the run's, or empty
   GridGeometry geometry;
   ConversionTotals totals;
-  std::string pageLink;  // relative URL of its page, or empty
+  std::int64_t looks = 0;  // cells that need a look
+  std::string looksText;   // "3 cells need a look (...)", or empty
+  std::string pageLink;    // relative URL of its page, or empty
   std::optional<Thumbnail> thumbnail;
 };
 

@@ -29,10 +29,10 @@ const LevelDrawing = (function () {
   }
 
   // The bits of a cell's marks, and their colours.
-  const MARK = { crystals: 1, ore: 2, lavaSpread: 4, landslide: 8 };
+  const MARK = { crystals: 1, ore: 2, lavaSpread: 4, landslide: 8, look: 16, chosen: 32 };
   const HIDDEN_CORNER = [0, 0, 0], HATCH = [110, 110, 110];
   const CRYSTALS = [124, 252, 0], ORE = [255, 153, 0], LAVA_SPREAD = [255, 0, 255],
-        LANDSLIDE = [255, 0, 0];
+        LANDSLIDE = [255, 0, 0], LOOK = [255, 221, 0], LOOK_EDGE = [40, 40, 40], CHOSEN = [0, 190, 255];
 
   // One pixel's four bytes as one 32-bit number, made as the image's bytes are.
   const onePixel = new Uint8ClampedArray(4), onePixelWord = new Uint32Array(onePixel.buffer);
@@ -47,7 +47,9 @@ const LevelDrawing = (function () {
   // the one before: the tile's colour; a hidden cell's dark top-left corner,
   // or else a hatch of every fourth diagonal; crystals in the top right
   // corner, ore in the bottom right, lava spread in the bottom left, each a
-  // third of the block; a landslide's border all round.
+  // third of the block; a landslide's border all round; a cell that needs a
+  // look a yellow square in the middle; the cell chosen in the list a blue
+  // border two pixels wide.
   function paintBlock(words, width, x0, y0, size, look) {
     const rect = (word, x, y, w, h) => {
       for (let r = y; r < y + h; r++) words.fill(word, (y0 + r) * width + x0 + x, (y0 + r) * width + x0 + x + w);
@@ -76,6 +78,18 @@ const LevelDrawing = (function () {
       rect(word, 0, size - 1, size, 1);
       rect(word, 0, 0, 1, size);
       rect(word, size - 1, 0, 1, size);
+    }
+    if (marks & MARK.look) {
+      const side = Math.max(2, Math.floor(size / 3)), at = Math.floor((size - side) / 2);
+      if (side + 2 <= size) rect(pixelWord(LOOK_EDGE, 1), at - 1, at - 1, side + 2, side + 2);
+      rect(pixelWord(LOOK, 1), at, at, side, side);
+    }
+    if (marks & MARK.chosen) {
+      const word = pixelWord(CHOSEN, 1), w = Math.min(2, size);
+      rect(word, 0, 0, size, w);
+      rect(word, 0, size - w, size, w);
+      rect(word, 0, 0, w, size);
+      rect(word, size - w, 0, w, size);
     }
   }
 
@@ -113,6 +127,15 @@ const LevelDrawing = (function () {
     level.cellAt = (r, c) => level.cellIn(level.rowOf(r), c);
     level.heightAt = p => (cells[p + at.height] | cells[p + at.height + 1] << 8) << 16 >> 16;
     level.isMargin = (r, c) => c >= level.W - meta.marginCols || r >= level.H - meta.marginRows;
+    // The cells that need a look: a bit a cell of the grid, and what is said of those listed.
+    const bits = meta.looks ? decodeBase64(meta.looks.cells) : new Uint8Array(0);
+    level.looksAt = p => { const i = p / at.size; return (bits[i >> 3] >> (i & 7)) & 1; };
+    level.said = new Map();
+    for (const [x, y, kind] of meta.looks ? meta.looks.listed : []) {
+      const key = x + "," + y;
+      level.said.set(key, (level.said.get(key) || []).concat(meta.looks.said[kind]));
+    }
+    level.chosen = null;
     // Very long grids are drawn one cell in `stride` each way, so the canvas stays drawable.
     level.stride = Math.max(1, Math.ceil(Math.max(level.W, level.H) / 8192));
     level.size = Math.max(1, Math.min(24, Math.floor(768 / Math.max(
@@ -146,12 +169,14 @@ const LevelDrawing = (function () {
   function layersShown() {
     return {
       resources: byId("layer-resources").checked, landslides: byId("layer-landslides").checked,
-      lava: byId("layer-lava").checked, heights: byId("layer-heights").checked
+      lava: byId("layer-lava").checked, heights: byId("layer-heights").checked,
+      looks: byId("layer-looks").checked
     };
   }
 
-  // The level as paint() takes it, with the layers as they are switched.
-  function levelGrid(level) {
+  // The level as paint() takes it, with the layers as they are switched;
+  // the picture to save is the map, without the page's marks of what to look at.
+  function levelGrid(level, picture) {
     const layers = layersShown(), meta = level.meta, cells = level.cells, at = level.at;
     const span = Math.max(1, meta.heightHigh - meta.heightLow);
     return {
@@ -167,7 +192,9 @@ const LevelDrawing = (function () {
         look.marks = (layers.resources && cells[p + at.crystals] > 0 ? MARK.crystals : 0) |
           (layers.resources && cells[p + at.ore] > 0 ? MARK.ore : 0) |
           (layers.lava && (flags & level.flag.lavaSpread) ? MARK.lavaSpread : 0) |
-          (layers.landslides && (flags & level.flag.landslide) ? MARK.landslide : 0);
+          (layers.landslides && (flags & level.flag.landslide) ? MARK.landslide : 0) |
+          (!picture && layers.looks && level.looksAt(p) ? MARK.look : 0) |
+          (!picture && level.chosen && level.chosen.r === row.r && level.chosen.c === c ? MARK.chosen : 0);
         return true;
       }
     };
@@ -236,7 +263,7 @@ const LevelDrawing = (function () {
     const picture = document.createElement("canvas");
     picture.width = Math.max(1, Math.ceil(level.W / scale.step) * scale.block);
     picture.height = Math.max(1, Math.ceil(level.H / scale.step) * scale.block);
-    paint(picture, levelGrid(level), scale.block, scale.step);
+    paint(picture, levelGrid(level, true), scale.block, scale.step);
     return { canvas: picture, block: scale.block, step: scale.step };
   }
 
@@ -281,7 +308,12 @@ const LevelDrawing = (function () {
       "\nheight " + ((flags & flag.height) ? level.heightAt(p) : "none") +
       ", crystals " + cells[p + at.crystals] + ", ore " + cells[p + at.ore] +
       "\nlandslide list: " + ((flags & flag.landslide) ? "yes" : "no") +
-      ", lava-spread list: " + ((flags & flag.lavaSpread) ? "yes" : "no");
+      ", lava-spread list: " + ((flags & flag.lavaSpread) ? "yes" : "no") + lookOf(level, r, c, p);
+  }
+  function lookOf(level, r, c, p) {
+    if (!level.looksAt(p)) return "";
+    const said = level.said.get(c + "," + r);
+    return "\nneeds a look" + (said ? ": " + said.join("; ") : "");
   }
   function showCell(level, r, c) {
     if (r < 0 || c < 0 || r >= level.H || c >= level.W) return;
@@ -310,10 +342,71 @@ const LevelDrawing = (function () {
     canvas.addEventListener("mousemove", show);
     canvas.addEventListener("click", show);
     window.addEventListener("hashchange", () => showFragment(shown));
-    for (const id of ["layer-resources", "layer-landslides", "layer-lava", "layer-heights"]) {
+    byId("needs-look-cells").addEventListener("click", event => {
+      const button = event.target.closest("button");
+      if (button) choose(shown, button);
+    });
+    for (const id of ["layer-resources", "layer-landslides", "layer-lava", "layer-heights", "layer-looks"]) {
       byId(id).addEventListener("change", () => draw(shown));
     }
     byId("save-picture").addEventListener("click", () => savePicture(shown));
+  }
+
+  // The panel of the cells that need a look: the count of each kind, the
+  // cells listed, each a button that marks it on the drawing.
+  function showLooks(looks) {
+    const panel = byId("needs-look");
+    panel.hidden = !looks;
+    byId("layer-looks-label").hidden = !looks;
+    if (!looks) return;
+    panel.dataset.count = looks.count;
+    panel.dataset.kinds = JSON.stringify(looks.kinds);
+    byId("needs-look-summary").textContent = looks.count === 0
+      ? (looks.everyKind ? "No cell needs a look: the port carried every cell over by a rule."
+        : "No landslide or lava spread names a cell off the grid.")
+      : counted(looks.count, "cell needs", "cells need") + " a look.";
+    const kinds = document.querySelector("#needs-look-kinds tbody");
+    kinds.replaceChildren();
+    for (const [kind, count] of Object.entries(looks.kinds)) {
+      if (!count) continue;
+      const tr = document.createElement("tr");
+      tr.dataset.kind = kind;
+      for (const [text, className] of [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"]]) {
+        const td = document.createElement("td");
+        td.textContent = text;
+        td.className = className;
+        tr.appendChild(td);
+      }
+      kinds.appendChild(tr);
+    }
+    byId("needs-look-note").textContent = looks.everyKind ? "" :
+      "This page has only the level file, so it can tell only the landslides and lava spreads " +
+      "whose lists name a cell off the grid, at the grid's nearest cell. The page a conversion " +
+      "draws tells every kind.";
+    const cells = byId("needs-look-cells");
+    cells.replaceChildren();
+    for (const [x, y, kind] of looks.listed) {
+      const button = document.createElement("button");
+      button.type = "button";
+      Object.assign(button.dataset, { kind: kind, x: x, y: y });
+      button.setAttribute("aria-pressed", "false");
+      button.textContent = "column " + x + ", row " + y + ": " + looks.named[kind];
+      const li = document.createElement("li");
+      li.appendChild(button);
+      cells.appendChild(li);
+    }
+    byId("needs-look-more").textContent = looks.more > 0
+      ? "and " + looks.more.toLocaleString("en-US") + " more; the drawing marks every one." : "";
+  }
+  // A cell chosen in the list: marked on the drawing and described.
+  function choose(level, button) {
+    for (const b of document.querySelectorAll("#needs-look-cells button[aria-pressed=true]")) {
+      b.setAttribute("aria-pressed", "false");
+    }
+    button.setAttribute("aria-pressed", "true");
+    level.chosen = { r: Number(button.dataset.y), c: Number(button.dataset.x) };
+    draw(level);
+    showCell(level, level.chosen.r, level.chosen.c);
   }
 
   // A canvas of the level's drawn size: one block of `size` pixels a cell drawn.
@@ -350,6 +443,7 @@ const LevelDrawing = (function () {
     if (shown === null) listen();
     shown = level;
     showFacts(meta);
+    showLooks(meta.looks);
     setUpCanvas(level);
     draw(level);
     showFragment(level);
@@ -445,6 +539,9 @@ const LevelDrawing = (function () {
     // A list that has each map's line, as a campaign prints it, shows that instead.
     if (m.line !== undefined) article.appendChild(line(m.status === "converted" ? "facts" : "message", m.line));
     else article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));
+    // The cells that need a look, which a map's line says already.
+    article.dataset.looks = m.looks || 0;
+    if (m.looks > 0 && m.line === undefined) article.appendChild(linked(line("looks", m.looksText), m, open));
     if (m.warning) article.appendChild(line("warning", m.warning));
     return article;
   }

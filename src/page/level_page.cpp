@@ -33,9 +33,9 @@ bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& lev
 }
 
 PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const PageShown& shown,
-                          const NewFileOpener& openPage) {
+                          const NewFileOpener& openPage, const PageLooks& looks) {
   PageReport report;
-  const PreviewPage prepared = preparePreviewPage(level, names);
+  const PreviewPage prepared = preparePreviewPage(level, names, looks);
   const std::uintmax_t bound = 8 * level.bytesRead + kPreviewPageTemplate.size() + kPageAllowance;
   if (prepared.bytes > bound) {
     report.message = withoutPage("The page of " + shown.level + " would take " +

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "level/level_file.h"
+#include "page/page_looks.h"
 #include "page/page_writer.h"
 #include "text/output_file.h"
 
@@ -34,7 +35,7 @@ struct PageShown {
 // Puts the page of `level` in place through `openPage`, or leaves the old
 // page as it was and says why.
 PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const PageShown& shown,
-                          const NewFileOpener& openPage);
+                          const NewFileOpener& openPage, const PageLooks& looks);
 
 // Why a page did not take its place, as one line without its end:
 // "Couldn't write view.html: Putting ... failed: Is a directory."

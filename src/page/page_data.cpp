@@ -99,7 +99,7 @@ void putCellLayout(JsonWriter& w) {
 }  // namespace
 
 void writePageData(JsonWriter& w, const LevelFile& level, const LevelSummary& s,
-                   const PageNames& names) {
+                   const PageNames& names, const PageLooks& looks) {
   beginObject(w);
   jsonTextMember(w, "file", names.file);
   jsonTextMember(w, "heading", names.heading.empty() ? names.file : names.heading);
@@ -114,5 +114,6 @@ void writePageData(JsonWriter& w, const LevelFile& level, const LevelSummary& s,
   putLegend(w, s.codes);
   putTotals(w, s);
   putCellLayout(w);
+  writePageLooks(w, looks, level.tiles);
   endObject(w);
 }

@@ -5,12 +5,14 @@
 #include "page/page_template.h"
 #include "text/text_sink.h"
 
-PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names) {
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names,
+                               const PageLooks& looks) {
   PreviewPage page;
   page.summary = summarizeLevel(level);
   page.names = names;
+  page.looks = looks;
   JsonWriter counter;
-  writePageData(counter, level, page.summary, names);
+  writePageData(counter, level, page.summary, names, looks);
   page.dataBytes = counter.bytes;
   page.bytes = kPreviewPageTemplate.size() - kMetaMarker.size() - kCellsMarker.size() +
                page.dataBytes + kEncodedCellSize * page.summary.shape.cells;
@@ -24,7 +26,7 @@ PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std:
   PageText out = makePageText(&stream);
   putText(out, html.substr(0, dataAt));
   JsonWriter data{&out};
-  writePageData(data, level, page.summary, page.names);
+  writePageData(data, level, page.summary, page.names, page.looks);
   putText(out, html.substr(dataAt + kMetaMarker.size(), cellsAt - dataAt - kMetaMarker.size()));
   if (!writeCellData(out, level, page.summary)) {
     dropText(out);

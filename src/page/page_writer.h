@@ -12,6 +12,7 @@
 
 #include "level/level_file.h"
 #include "page/level_summary.h"
+#include "page/page_looks.h"
 
 // The page's names, UTF-8: the level file's, the one its "Save picture"
 // button gives the picture, and the heading that tells its tab apart.
@@ -25,11 +26,13 @@ struct PageNames {
 struct PreviewPage {
   LevelSummary summary;
   PageNames names;
+  PageLooks looks;
   std::uint64_t dataBytes = 0;  // of the page's data
   std::uintmax_t bytes = 0;     // of the whole page
 };
 
-PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names);
+PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names,
+                               const PageLooks& looks = {});
 
 enum class PageWrite {
   Written,

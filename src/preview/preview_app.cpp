@@ -67,8 +67,9 @@ PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath,
         "The page would take the place of " + shown.level + "; name another with -o.\n";
     return report;
   }
+  const NeedsLook looks = outsideLooks(level);
   return writeLevelPage(level, pageNamesFor(levelPath), shown,
-                        [&] { return files.openPage(pagePath); });
+                        [&] { return files.openPage(pagePath); }, {&looks, 0, false});
 }
 
 int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::ostream& errors,

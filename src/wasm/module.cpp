@@ -283,12 +283,15 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   LevelReadError error;
   if (!readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side))) return false;
   const PageNames names{"leveldata.txt", map + ".png", map + " \xe2\x80\x94 leveldata.txt"};
-  const PreviewPage page = preparePreviewPage(level, names);
+  const PageLooks looks{&run.needsLook, run.geometry.sourceWidth, true};
+  // The summary alone, not the preview page: that would link the whole
+  // preview page's text into the module, which the page holds already.
+  const LevelSummary summary = summarizeLevel(level);
   JsonWriter data{nullptr, &s.results[kPageData]};
-  writePageData(data, level, page.summary, names);
+  writePageData(data, level, summary, names, looks);
   std::ostringstream cells;
   PageText text = makePageText(&cells);
-  if (!writeCellData(text, level, page.summary) || !closeText(text)) return false;
+  if (!writeCellData(text, level, summary) || !closeText(text)) return false;
   s.results[kPageCells] = cells.str();
   IndexEntry entry;
   entry.name = map;
@@ -296,6 +299,8 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   entry.warning = cellCountWarning(run.totals, run.geometry);
   entry.geometry = run.geometry;
   entry.totals = run.totals;
+  entry.looks = run.needsLook.cells;
+  entry.looksText = needsLookText(run.needsLook);
   entry.thumbnail = makeThumbnail(level);
   s.results[kEntry] = indexData(map, {entry});
   return true;

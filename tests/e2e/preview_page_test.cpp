@@ -188,6 +188,9 @@ TEST_F(CraftedInABrowser, EachLayerMarksTheCellsItNames) {
 
 // The page describes a cell as pointing at it would; "#cell=x,y" asks it to.
 TEST_F(CraftedInABrowser, DescribesKnownCells) {
+  // Entries (-1, 0) and (2, 1) name cells off the grid, nearest to (0, 0) and (1, 1).
+  const std::string kEdge =
+      "Landslide or lava spread at the edge: its list names cells off the map";
   struct Cell {
     const char* fragment;
     std::string description;
@@ -195,7 +198,8 @@ TEST_F(CraftedInABrowser, DescribesKnownCells) {
   const Cell cells[] = {
       {"#cell=0,0",
        "column 0, row 0<br>tile 1: Ground<br>height -40, crystals 1, ore 0<br>landslide list: yes, "
-       "lava-spread list: no"},
+       "lava-spread list: no<br>needs a look: " +
+           kEdge},
       {"#cell=2,0",
        "column 2, row 0<br>tile 112: Hidden slimy slug hole<br>height 32767, crystals 255, ore "
        "2<br>landslide list: no, lava-spread list: no"},
@@ -204,7 +208,8 @@ TEST_F(CraftedInABrowser, DescribesKnownCells) {
        "list: no, lava-spread list: yes"},
       {"#cell=1,1",
        "column 1, row 1<br>tile 111: Hidden water<br>height none, crystals 3, ore 0<br>landslide "
-       "list: yes, lava-spread list: yes"},
+       "list: yes, lava-spread list: yes<br>needs a look: " +
+           kEdge},
       {"#cell=3,1", "column 3, row 1: no tile in this row."},
       {"#cell=0,2",
        "column 0, row 2 (border)<br>tile 38: Solid rock<br>height none, crystals 0, ore 4<br>"

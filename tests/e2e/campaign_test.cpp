@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "e2e/e2e_fixture.h"
+#include "kit/look_maps.h"
 #include "kit/negative_size_example.h"
 #include "kit/pattern_expectations.h"
 #include "kit/solid_rock_map.h"
@@ -743,6 +744,91 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
       continue;
     }
     expectConvertedCard(html, map, scratch_ / "Campaign");
+  }
+}
+
+// The attribute `name` of the first tag that starts with `tag` in `html`.
+std::string attributeOf(const std::string& html, const std::string& tag, const std::string& name) {
+  const std::size_t at = html.find(tag);
+  if (at == std::string::npos) return "";
+  return between(html.substr(at, html.find('>', at) - at), " " + name + "=\"", '"');
+}
+
+// The panel's kinds as its data-kinds holds them: every kind, in order.
+std::string kindsJson(const LookCase& c) {
+  std::string json = "{";
+  for (std::size_t k = 0; k < kLookKinds; ++k) {
+    const auto kind = static_cast<LookKind>(k);
+    const std::int64_t count = c.kinds.count(kind) != 0 ? c.kinds.at(kind) : 0;
+    json += std::string(k == 0 ? "" : ",") + "&quot;" + kLookKindNames[k] +
+            "&quot;:" + std::to_string(count);
+  }
+  return json + "}";
+}
+
+// The cells the panel lists, as the case lists them: column, row, kind.
+std::vector<std::vector<std::int64_t>> listedIn(const std::string& panel) {
+  std::vector<std::vector<std::int64_t>> listed;
+  for (std::size_t at = panel.find("<button"); at != std::string::npos;
+       at = panel.find("<button", at + 1)) {
+    const std::string tag = panel.substr(at, panel.find('>', at) - at);
+    const std::string kind = between(tag, "data-kind=\"", '"');
+    const auto named = std::find(std::begin(kLookKindNames), std::end(kLookKindNames), kind);
+    listed.push_back({std::stoll(between(tag, "data-x=\"", '"')),
+                      std::stoll(between(tag, "data-y=\"", '"')),
+                      static_cast<std::int64_t>(named - std::begin(kLookKindNames))});
+  }
+  return listed;
+}
+
+// A campaign of maps that each need a look for one reason, and one for
+// every reason: each map's line and page, the summary and the index say
+// how many cells need a look, of which kinds, and where.
+TEST_F(Campaign, EveryPageShowsTheCellsThatNeedALook) {
+  if (programUnderTest().browser.empty()) GTEST_SKIP() << "no --browser given";
+  if (programUnderTest().launched) GTEST_SKIP() << "the pages are the native ones";
+  std::int64_t total = 0, maps = 0;
+  for (const LookCase& c : lookCases()) {
+    fs::create_directories(scratch_ / "Campaign" / c.name);
+    writeFolder(scratch_ / "Campaign" / c.name, lookFolder(c));
+    total += c.cells;
+    maps += c.cells > 0 ? 1 : 0;
+  }
+  child_.arguments = {"--no-wait", "Campaign"};
+  const FinishedRun r = run("");
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_NE(r.console.find(std::to_string(lookCases().size()) + " maps converted, 0 failed; " +
+                           std::to_string(maps) + " maps have cells that need a look.\n"),
+            std::string::npos)
+      << r.console;
+  for (const LookCase& c : lookCases()) {
+    const std::string line = between(r.console, "Campaign/" + c.name + ": ", '\n');
+    if (c.line.empty()) {
+      EXPECT_EQ(line.find("a look"), std::string::npos) << line;
+    } else {
+      EXPECT_NE((line + ";").find(", " + c.line + ";"), std::string::npos) << line;
+    }
+    const std::string dom = browsePage(
+        scratch_ / "profile", scratch_ / "Campaign" / c.name / "leveldata.html", {"--dump-dom"});
+    const std::size_t at = dom.find("<section id=\"needs-look\"");
+    ASSERT_NE(at, std::string::npos) << c.name;
+    const std::string panel = dom.substr(at, dom.find("</section>", at) - at);
+    EXPECT_EQ(attributeOf(panel, "<section", "data-count"), std::to_string(c.cells)) << c.name;
+    EXPECT_EQ(attributeOf(panel, "<section", "data-kinds"), kindsJson(c)) << c.name;
+    EXPECT_EQ(listedIn(panel), c.listed) << c.name;
+  }
+  const std::string unknown =
+      browsePage(scratch_ / "profile", scratch_ / "Campaign" / "UnknownTiles" / "leveldata.html",
+                 {"--dump-dom"});
+  EXPECT_NE(unknown.find("<td class=\"\">Unknown tile: became ground</td>"), std::string::npos);
+  const std::string index =
+      browsePage(scratch_ / "profile", scratch_ / "Campaign" / "levels.html", {"--dump-dom"});
+  EXPECT_EQ(attributeOf(index, "<div id=\"summary\"", "data-looks"), std::to_string(total));
+  for (const LookCase& c : lookCases()) {
+    EXPECT_EQ(
+        attributeOf(index, "<article class=\"map\" data-map=\"" + c.name + "\"", "data-looks"),
+        std::to_string(c.cells))
+        << c.name;
   }
 }
 

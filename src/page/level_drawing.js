@@ -370,7 +370,6 @@ const LevelDrawing = (function () {
     for (const [kind, count] of Object.entries(looks.kinds)) {
       if (!count) continue;
       const tr = document.createElement("tr");
-      tr.dataset.kind = kind;
       for (const [text, className] of [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"]]) {
         const td = document.createElement("td");
         td.textContent = text;
@@ -546,6 +545,16 @@ const LevelDrawing = (function () {
     return article;
   }
 
+  // A list's summary: "3 of 4 maps converted; 7 cells in 2 maps need a
+  // look", from how many converted and each map's cells that need a look.
+  function listSummary(element, converted, looks) {
+    const looking = looks.filter(n => n > 0), total = looking.reduce((sum, n) => sum + n, 0);
+    element.dataset.looks = total;
+    element.textContent = converted + " of " + counted(looks.length, "map", "maps") + " converted" +
+      (total === 0 ? "" : "; " + counted(total, "cell", "cells") + " in " +
+        counted(looking.length, "map", "maps") + (total === 1 ? " needs" : " need") + " a look");
+  }
+
   // A level drawn where no one sees it, so that the first drawing a person
   // sees runs code the engine has already made fast.
   function rehearse(meta, cellsText) {
@@ -557,6 +566,6 @@ const LevelDrawing = (function () {
 
   return {
     rgb: rgb, decodeBase64: decodeBase64, MARK: MARK, paint: paint, showLevel: showLevel,
-    rehearse: rehearse, counted: counted, mapCard: mapCard
+    rehearse: rehearse, counted: counted, mapCard: mapCard, listSummary: listSummary
   };
 })();

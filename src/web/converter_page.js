@@ -522,6 +522,7 @@
     entry.dataset.status = run.status;
     entry.dataset.convertMs = run.ms === undefined ? "" : run.ms.toFixed(2);
     entry.dataset.moduleBytes = run.moduleBytes === undefined ? "" : run.moduleBytes;
+    entry.dataset.looks = run.entry ? run.entry.looks : 0;
     // Loose layer files come with no folder's name: the browser gives none.
     byId("map-name").textContent = map.name === "" ? "Your map" : map.name;
     byId("map-line").textContent = run.line;
@@ -554,8 +555,8 @@
     byId("list").hidden = false;
     byId("list-title").textContent = plan.title === null ? "What was dropped" : plan.title;
     const converted = plan.maps.filter(hasLevel);
-    byId("list-summary").textContent = converted.length + " of " +
-      LevelDrawing.counted(plan.maps.length, "map", "maps") + " converted";
+    LevelDrawing.listSummary(byId("list-summary"), converted.length,
+                             plan.maps.map(map => map.run.entry ? map.run.entry.looks : 0));
     byId("save-all").disabled = converted.length === 0;
     byId("write-all").hidden = !canWrite() || converted.length === 0;
     byId("list-report").replaceChildren();

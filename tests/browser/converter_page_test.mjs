@@ -193,6 +193,99 @@ describe("a large map", () => {
   }));
 });
 
+// Maps whose cells need a look, worked out by hand: a 3 x 2 map with every
+// kind at once, several on a cell, and a 127 x 127 map of unknown tiles,
+// more than the panel lists. Cells of the small map, row by row: 0 an unknown
+// tile (Surf 7), a resource code (30) and a landslide at the edge; 1 a lava
+// wall and 25 crystals (17); 2 a water slug hole (Dugg 4); 3 ground with
+// Dugg 6 and a landslide at the edge; 4 dirt with Erod 5; 5 nothing.
+function mapLayer(width, height, cells) {
+  const bytes = Buffer.alloc(16 + 2 * cells.length);
+  bytes[8] = width;
+  bytes[12] = height;
+  cells.forEach((value, i) => bytes.writeUInt16LE(value, 16 + 2 * i));
+  return bytes;
+}
+const everyKind = {
+  "Surf.map": mapLayer(3, 2, [7, 6, 9, 0, 4, 1]), "Dugg.map": mapLayer(3, 2, [0, 0, 4, 6, 1, 0]),
+  "Erod.map": mapLayer(3, 2, [0, 0, 0, 0, 5, 0]), "Cror.map": mapLayer(3, 2, [30, 17, 0, 0, 0, 0]),
+  "Fall.map": mapLayer(3, 2, [1, 0, 0, 3, 0, 0])
+};
+
+describe("cells that need a look", () => {
+  // The panel's hooks, and what a pixel of the drawing holds.
+  const panelOf = page => page.$eval("#needs-look", panel => ({
+    hidden: panel.hidden, count: Number(panel.dataset.count), kinds: JSON.parse(panel.dataset.kinds),
+    listed: [...panel.querySelectorAll("[data-kind]")].map(e => [Number(e.dataset.x), Number(e.dataset.y), e.dataset.kind]),
+    more: panel.querySelector("#needs-look-more").textContent
+  }));
+  const pixelAt = (page, x, y) => page.$eval("#map", (canvas, [x, y]) =>
+    Array.from(canvas.getContext("2d").getImageData(x, y, 1, 1).data.slice(0, 3)).join(","), [x, y]);
+
+  test("every kind at once: counted, listed, marked, and one cell chosen", () => withPage(async page => {
+    await dropFiles(page, everyKind);
+    await settled(page);
+    assert.match(await text(page, "#map-line"), /, 5 cells need a look \(1 unknown tile, 1 unknown Dugg value, 1 slug hole in lava or water, 1 lava or water wall, 1 unknown erosion value, 1 resource code, 1 code of 25 crystals, 2 edge marks\)$/);
+    assert.deepEqual(await panelOf(page), {
+      hidden: false, count: 5, more: "",
+      kinds: { tile: 1, dugg: 1, slug: 1, wall: 1, erosion: 1, resource: 1, crystals25: 1, outside: 2 },
+      listed: [[0, 0, "tile"], [1, 0, "wall"], [2, 0, "slug"], [0, 1, "dugg"], [1, 1, "erosion"],
+               [0, 0, "resource"], [1, 0, "crystals25"], [0, 0, "outside"], [0, 1, "outside"]]
+    });
+    // An 8 x 8 grid at 24 pixels a cell: a yellow square in the middle of each
+    // cell that needs a look, none in cell 5 or the margin.
+    const size = Number(await page.getAttribute("#map", "data-cell-size"));
+    assert.equal(size, 24);
+    const middle = (c, r) => pixelAt(page, c * size + 12, r * size + 12);
+    for (const [c, r] of [[0, 0], [1, 0], [2, 0], [0, 1], [1, 1]]) assert.equal(await middle(c, r), "255,221,0", c + "," + r);
+    assert.notEqual(await middle(2, 1), "255,221,0");
+    assert.notEqual(await middle(5, 5), "255,221,0");
+    // The layer switch takes the marks off, and puts them back.
+    await page.uncheck("#layer-looks");
+    assert.notEqual(await middle(0, 1), "255,221,0");
+    await page.check("#layer-looks");
+    assert.equal(await middle(0, 1), "255,221,0");
+    // A listed cell chosen: framed in blue on the drawing, and described.
+    await page.click('#needs-look [data-kind="erosion"]');
+    assert.equal(await pixelAt(page, 1 * size, 1 * size + 12), "0,190,255");
+    assert.equal(await pixelAt(page, 0, 12), await pixelAt(page, 0, 12 + 0));
+    assert.notEqual(await pixelAt(page, 2 * size, 1 * size + 12), "0,190,255");
+    assert.match(await page.$eval("#cell", e => e.innerText), /^column 1, row 1[^]*needs a look: Unknown erosion value: became the tile without erosion$/);
+  }));
+
+  test("a campaign's cards and summary count them", () => withPage(async page => {
+    const campaign = sampleCampaign(path.join(scratch(), "Looks"), {
+      Every: everyKind, Clean: { "Surf.map": mapLayer(3, 2, [0, 1, 2, 3, 8, 10]), "Dugg.map": mapLayer(3, 2, [0, 0, 0, 0, 0, 0]) },
+      Tiles: { "Surf.map": mapLayer(3, 2, [7, 12, 255, 257, 1, 11]), "Dugg.map": mapLayer(3, 2, [0, 0, 0, 0, 0, 0]) }
+    });
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    const cards = await page.$$eval("#maps .map", cards => Object.fromEntries(cards.map(c => [c.dataset.map, c.dataset.looks])));
+    assert.deepEqual(cards, { Clean: "0", Every: "5", Tiles: "4" });
+    assert.equal(await page.getAttribute("#list-summary", "data-looks"), "9");
+    assert.equal(await text(page, "#list-summary"), "3 of 3 maps converted; 9 cells in 2 maps need a look");
+    await page.click('#maps .map[data-map="Tiles"] h2 a');
+    const panel = await panelOf(page);
+    assert.deepEqual([panel.count, panel.kinds.tile, panel.listed],
+                     [4, 4, [[0, 0, "tile"], [1, 0, "tile"], [2, 0, "tile"], [0, 1, "tile"]]]);
+  }));
+
+  test("a map of 16,129 unknown tiles: counted whole, the first 500 listed", () => withPage(async page => {
+    await dropFiles(page, { "Surf.map": mapLayer(127, 127, new Array(127 * 127).fill(7)),
+                            "Dugg.map": mapLayer(127, 127, new Array(127 * 127).fill(0)) });
+    await settled(page);
+    assert.match(await text(page, "#map-line"), /, 16,129 cells need a look \(16,129 unknown tiles\)$/);
+    const panel = await panelOf(page);
+    assert.equal(panel.count, 16129);
+    assert.equal(panel.kinds.tile, 16129);
+    assert.equal(panel.listed.length, 500);
+    assert.deepEqual(panel.listed[499], [118, 3, "tile"]);  // 499 = 3 rows of 127 and 118
+    assert.equal(panel.more, "and 15,629 more; the drawing marks every one.");
+    const card = await page.getAttribute("#map-entry", "data-looks");
+    assert.equal(card, "16129");
+  }));
+});
+
 describe("the drawing script", () => {
   test("the page's base64 reads back every length modulo 3", () => withPage(async page => {
     const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],

@@ -281,6 +281,10 @@ describe("cells that need a look", () => {
     assert.equal(panel.listed.length, 500);
     assert.deepEqual(panel.listed[499], [118, 3, "tile"]);  // 499 = 3 rows of 127 and 118
     assert.equal(panel.more, "and 15,629 more; the drawing marks every one.");
+    // The last cell, far past those listed, is marked too: 6 pixels a cell,
+    // its square the middle two.
+    assert.equal(await page.getAttribute("#map", "data-cell-size"), "6");
+    assert.equal(await pixelAt(page, 126 * 6 + 2, 126 * 6 + 3), "255,221,0");
     const card = await page.getAttribute("#map-entry", "data-looks");
     assert.equal(card, "16129");
   }));

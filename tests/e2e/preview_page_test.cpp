@@ -224,6 +224,29 @@ TEST_F(CraftedInABrowser, DescribesKnownCells) {
   }
 }
 
+// The level file alone tells only the marks whose lists leave the grid:
+// entries (5, 5), (-1, 0) and (2, 1), nearest to (3, 2), (0, 0) and (1, 1).
+TEST_F(CraftedInABrowser, TellsTheMarksWhoseListsLeaveTheGrid) {
+  const std::string dom = browse({"--dump-dom"});
+  const std::size_t at = dom.find("<section id=\"needs-look\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::string panel = dom.substr(at, dom.find("</section>", at) - at);
+  const std::string tag = panel.substr(0, panel.find('>'));
+  EXPECT_EQ(between(tag, "data-count=\"", '"'), "3");
+  EXPECT_EQ(between(tag, "data-kinds=\"", '"'),
+            "{&quot;tile&quot;:null,&quot;dugg&quot;:null,&quot;slug&quot;:null,&quot;wall&quot;:"
+            "null,&quot;erosion&quot;:null,&quot;resource&quot;:null,&quot;crystals25&quot;:null,"
+            "&quot;outside&quot;:3}");
+  std::string listed;
+  for (std::size_t b = panel.find("<button"); b != std::string::npos;
+       b = panel.find("<button", b + 1)) {
+    listed += between(panel, "data-kind=\"", '"', b) + " " + between(panel, "data-x=\"", '"', b) +
+              "," + between(panel, "data-y=\"", '"', b) + "; ";
+  }
+  EXPECT_EQ(listed, "outside 3,2; outside 0,0; outside 1,1; ");
+  EXPECT_NE(panel.find("This page has only the level file"), std::string::npos);
+}
+
 TEST_F(CraftedInABrowser, NamesEveryKindAndLabelsEveryTotal) {
   const std::string dom = browse({"--dump-dom"});
   const std::pair<int, std::string> kinds[] = {{1, "Ground"},

@@ -3,7 +3,8 @@
 # docs/levels.png, the index page of a small campaign made from the sample
 # (the sample, the sample without Erod.map, and one without Dugg.map, which
 # fails), and docs/converter.png, the page that converts in the browser with
-# the sample's folder chosen. Converts copies, draws them and photographs the
+# the sample's folder chosen; docs/needs_look.png, a map's page with cells
+# that need a look. Converts copies, draws them and photographs the
 # pages in headless Chromium; the last needs the wasm build (preset wasm)
 # and playwright-core (npm ci --prefix tests/browser) to choose the folder.
 set -euo pipefail
@@ -36,8 +37,25 @@ rm "$campaign/Level2/Erod.map" "$campaign/Level3/Dugg.map"
 build/default/map2leveldata --no-wait "$campaign" >/dev/null || true
 shoot "$campaign/levels.html" docs/levels.png 760,420
 
+# The sample with a few cells the port must guess at, for docs/needs_look.png:
+# unknown tiles (Surf 7) at columns 5 and 6 of row 3, a lava wall (Surf 6,
+# Dugg 0) at column 20 of row 20, 25 crystals (Cror 17) at column 10 of row 10.
+poke() {  # layer, column, row, value
+  printf "$(printf '\\%03o' "$4")" | dd of="$guessed/$1" bs=1 seek=$((16 + 2 * ($3 * 40 + $2))) conv=notrunc status=none
+}
+guessed="$work/Guesses/Level1"
+mkdir -p "$guessed"
+cp examples/sample/*.map "$guessed"
+poke Surf.map 5 3 7
+poke Surf.map 6 3 7
+poke Surf.map 20 20 6
+poke Dugg.map 20 20 0
+poke Cror.map 10 10 17
+build/default/map2leveldata --no-wait "$work/Guesses" >/dev/null
+shoot "$guessed/leveldata.html" docs/needs_look.png 1300,860
+
 cmake --workflow --preset wasm >/dev/null
 mkdir "$work/Sample"
 cp examples/sample/*.map "$work/Sample"
 node docs/converter_screenshot.mjs build/wasm/map2leveldata.html "$work/Sample" docs/converter.png
-echo "make_screenshot: wrote docs/preview.png, docs/levels.png and docs/converter.png"
+echo "make_screenshot: wrote docs/preview.png, docs/levels.png, docs/needs_look.png and docs/converter.png"

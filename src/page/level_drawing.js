@@ -80,7 +80,7 @@ const LevelDrawing = (function () {
       rect(word, size - 1, 0, 1, size);
     }
     if (marks & MARK.look) {
-      const side = Math.max(2, Math.floor(size / 3)), at = Math.floor((size - side) / 2);
+      const side = Math.max(2, Math.floor(size / 2)), at = Math.floor((size - side) / 2);
       if (side + 2 <= size) rect(pixelWord(LOOK_EDGE, 1), at - 1, at - 1, side + 2, side + 2);
       rect(pixelWord(LOOK, 1), at, at, side, side);
     }

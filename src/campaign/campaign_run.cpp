@@ -8,6 +8,7 @@
 #include "files/page_names.h"
 #include "input/map_folder_names.h"
 #include "level/level_format.h"
+#include "run/next_step.h"
 #include "run/run_line.h"
 #include "text/counted.h"
 #include "text/exit_word.h"
@@ -77,6 +78,7 @@ IndexEntry runAndReport(const MapSource& source, const std::string& name, const 
   entry.name = name;
   entry.status = map.converted ? IndexStatus::Converted : IndexStatus::Failed;
   entry.message = map.converted ? "" : withoutLineEnd(map.run.message);
+  entry.nextStep = nextStep(map.run, RunPlace::Named);
   if (map.run.end == RunEnd::Completed) {
     entry.warning = cellCountWarning(map.run.totals, map.run.geometry);
   }
@@ -214,6 +216,9 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
 std::string mapLine(const MapRun& map) {
   std::string line = map.name + ": " + runLine(map.run);
   if (map.pageAsked && !map.page.written) line += "; no page: " + withoutLineEnd(map.page.message);
+  if (const std::string step = nextStep(map.run, RunPlace::Named); !step.empty()) {
+    line += "\n  " + step;
+  }
   return line;
 }
 

@@ -7,8 +7,10 @@ WindowEnd windowEnd(const ConsoleSetting& console, bool prompted) {
   return WindowEnd::WaitForEnter;
 }
 
-void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded) {
+void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded,
+                  std::string_view nextStep) {
   if (!messageEnded) console << "\n";
+  if (!nextStep.empty()) console << nextStep << "\n";
   console << kCloseWindowPrompt;
   console.flush();
   std::streambuf* buffer = input.rdbuf();

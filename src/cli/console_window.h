@@ -22,6 +22,8 @@ WindowEnd windowEnd(const ConsoleSetting& console, bool prompted);
 
 constexpr std::string_view kCloseWindowPrompt = "Press ENTER to close this window\n";
 
-// Ends a message that had no line end, says that the window waits, and
-// reads one line (or up to the end of input).
-void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded);
+// Ends a message that had no line end, gives the next step (a line, when
+// there is one), says that the window waits, and reads one line (or up to
+// the end of input).
+void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded,
+                  std::string_view nextStep = {});

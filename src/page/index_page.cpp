@@ -48,6 +48,7 @@ void putEntry(JsonWriter& w, const IndexEntry& e) {
   jsonTextMember(w, "name", e.name);
   jsonTextMember(w, "status", statusText(e.status));
   jsonTextMember(w, "message", e.message);
+  jsonTextMember(w, "nextStep", e.nextStep);
   jsonTextMember(w, "warning", e.warning);
   jsonMember(w, "width", e.geometry.sourceWidth);
   jsonMember(w, "height", e.geometry.sourceHeight);

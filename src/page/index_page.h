@@ -36,8 +36,9 @@ enum class IndexStatus { Converted, Failed, PassedOver };
 struct IndexEntry {
   std::string name;  // the map folder's name in the campaign, UTF-8
   IndexStatus status = IndexStatus::Failed;
-  std::string message;  // why not, one line
-  std::string warning;  // a warning of the run's, or empty
+  std::string message;   // why not, one line
+  std::string nextStep;  // what to do about it, or empty
+  std::string warning;   // a warning of the run's, or empty
   GridGeometry geometry;
   ConversionTotals totals;
   std::int64_t looks = 0;  // cells that need a look

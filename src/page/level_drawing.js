@@ -538,6 +538,7 @@ const LevelDrawing = (function () {
     // A list that has each map's line, as a campaign prints it, shows that instead.
     if (m.line !== undefined) article.appendChild(line(m.status === "converted" ? "facts" : "message", m.line));
     else article.appendChild(m.status === "converted" ? factsOf(m) : line("message", m.message));
+    if (m.nextStep && m.status !== "converted") article.appendChild(line("next-step", m.nextStep));
     // The cells that need a look, which a map's line says already.
     article.dataset.looks = m.looks || 0;
     if (m.looks > 0 && m.line === undefined) article.appendChild(linked(line("looks", m.looksText), m, open));

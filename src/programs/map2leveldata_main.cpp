@@ -1,6 +1,7 @@
 // map2leveldata: with no argument, converts the map in this folder into the
 // leveldata.txt beside it; with folders, each map of them (campaign_run.h).
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "campaign/campaign_run.h"
@@ -11,6 +12,7 @@
 #include "level/level_format.h"
 #include "platform/platform.h"
 #include "run/conversion_driver.h"
+#include "run/next_step.h"
 
 int main(int argc, char** argv) {
   const StandardStreams closed = ensureStandardStreams();
@@ -34,7 +36,12 @@ int main(int argc, char** argv) {
   const RunReport report = runConversion(io);
   const bool prompted = report.end == RunEnd::Completed && io.waitAtEnd;
   if (windowEnd(setting, prompted) == WindowEnd::WaitForEnter) {
-    waitForEnter(console.stream, std::cin, report.end == RunEnd::Completed);
+    // Only a window of its own gets the next step: elsewhere the console is the tool's, byte for
+    // byte.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    waitForEnter(console.stream, std::cin, report.end == RunEnd::Completed,
+                 nextStep(report, RunPlace::ItsFolder, error ? "" : consoleText(folder)));
   }
   return 0;
 }

@@ -44,6 +44,7 @@
 #include "page/page_data.h"
 #include "page/page_writer.h"
 #include "run/conversion_driver.h"
+#include "run/next_step.h"
 #include "run/run_line.h"
 #include "text/natural_order.h"
 #include "text/output_file.h"
@@ -116,9 +117,10 @@ constexpr std::size_t kPageCells = 3;  // the page's cells (base64), likewise
 constexpr std::size_t kEntry = 4;      // the map's entry in a campaign's list, with its thumbnail
 constexpr std::size_t kZip = 5;        // the zip made last
 constexpr std::size_t kText = 6;       // what the last call that answers in text answered
-constexpr std::size_t kResults = 7;
+constexpr std::size_t kNextStep = 7;   // what to do when the run did not convert, or empty
+constexpr std::size_t kResults = 8;
 constexpr std::array<std::string_view, kResults> kResultNames = {
-    "message", "line", "pageData", "pageCells", "entry", "zip", "text"};
+    "message", "line", "pageData", "pageCells", "entry", "zip", "text", "nextStep"};
 
 // How a run ended, as convert returns it.
 constexpr int kConverted = 0;
@@ -411,6 +413,7 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   console.flush();
   s.results[kMessage] = withoutLineEnd(run.message);
   s.results[kLine] = runLine(run);
+  s.results[kNextStep] = nextStep(run, RunPlace::Named);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
   if (draw != 1) return kConverted;
   if (describeLevel(run, std::string(*mapName))) return kConverted;

@@ -119,7 +119,8 @@
     module.room = Math.min(NARRATION_KEPT, module.budget);
     const made = module.host.convert(name, layers);
     // The level file's time, as a zip of it dates it.
-    const run = { status: made.ending, message: made.message, line: made.line, when: new Date() };
+    const run = { status: made.ending, message: made.message, line: made.line, nextStep: made.nextStep,
+                  when: new Date() };
     // The level's blocks, held by the browser as one file, not in the page's memory.
     if (made.levelParts !== null) run.level = new Blob(made.levelParts, { type: "text/plain" });
     if (made.ending === "converted") {
@@ -476,7 +477,7 @@
 
   // "Save all": one zip of every level file made, named so that any system unpacks it safely.
   async function saveAll() {
-    const name = (shown.plan.title === null ? "levels" : shown.plan.title) + " leveldata.zip";
+    const name = (shown.plan.title === null ? "Dropped maps" : shown.plan.title) + " leveldata.zip";
     let zip;
     try {
       zip = await zipOf(shown.plan.maps.filter(hasLevel));
@@ -526,6 +527,8 @@
     // Loose layer files come with no folder's name: the browser gives none.
     byId("map-name").textContent = map.name === "" ? "Your map" : map.name;
     byId("map-line").textContent = run.line;
+    byId("map-next-step").hidden = !run.nextStep;
+    byId("map-next-step").firstElementChild.textContent = run.nextStep || "";
     byId("level-view").hidden = !converted;
     byId("level-actions").hidden = !saved;
     byId("write-level").hidden = !canWrite();
@@ -540,7 +543,7 @@
   function cardOf(map) {
     const run = map.run;
     const m = run.status === "converted" ? Object.assign({}, run.entry)
-      : { status: run.status, message: hasLevel(map) ? run.line : run.message };
+      : { status: run.status, message: hasLevel(map) ? run.line : run.message, nextStep: run.nextStep };
     m.name = map.name;
     m.status = run.status;
     m.line = run.line;

@@ -155,6 +155,7 @@ const ModuleHost = (() => {
       }
       const ending = io.names.endings[endingNumber];
       const run = { ending: ending, message: io.textResult(R.message), line: io.textResult(R.line),
+                    nextStep: io.textResult(R.nextStep),
                     levelParts: null, meta: null, cells: null, entry: null };
       if (kept && (ending === "converted" || ending === "not drawn")) {
         run.levelParts = kept.parts;

@@ -332,7 +332,9 @@ describe("a campaign", () => {
         if (card.status === "converted") assert.equal(card.saysConverted, 1, card.name);
       }
       assert.equal(cards[0].status, "no map");
-      const zip = zipEntries((await downloadOf(page, "#save-all")).bytes);
+      const saved = await downloadOf(page, "#save-all");
+      assert.equal(saved.name, "Campaign leveldata.zip", "named after the campaign");
+      const zip = zipEntries(saved.bytes);
       assert.deepEqual(zip.map(e => e.name), order.slice(1).map(n => n + "/leveldata.txt"));
       for (const entry of zip) {
         const native = fs.readFileSync(path.join(campaign, entry.name));
@@ -386,13 +388,18 @@ describe("a campaign", () => {
 // where no native run compares), and nothing to download.
 const sample = () => layersOf(settings.sample);
 const without = name => layersOf(settings.sample, (n, bytes) => n === name ? null : bytes);
+// Each with its next step under the line, as the guide's table gives it.
+const mismatchStep = "What to do: the layers come from different maps, or one is damaged: export them " +
+  "again from the old editor, all from the same map (a damaged Surf.map is often much smaller than the others).";
 const badInput = [
-    { name: "a missing Dugg.map", layers: without("Dugg.map"), status: "load failed" },
-    { name: "a size mismatch", status: "load failed",
+    { name: "a missing Dugg.map", layers: without("Dugg.map"), status: "load failed",
+      step: "What to do: copy the map's Dugg.map into the folder, beside its Surf.map: a map needs both." },
+    { name: "a size mismatch", status: "load failed", step: mismatchStep,
       layers: layersOf(settings.sample, (n, bytes) => n === "High.map" ? bytes.subarray(1) : bytes) },
     { name: "a refused header", status: "refused",
+      step: "What to do: Surf.map's header is damaged: take Surf.map from the original map again.",
       layers: layersOf(settings.sample, (n, bytes) => { const b = Buffer.from(bytes); b[8] = 0; return b; }) },
-    { name: "an empty Surf.map", status: "load failed",
+    { name: "an empty Surf.map", status: "load failed", step: mismatchStep,
       layers: layersOf(settings.sample, (n, bytes) => n === "Surf.map" ? Buffer.alloc(0) : bytes) }
 ];
 
@@ -407,6 +414,8 @@ describe("bad input", () => {
       assert.equal(await page.getAttribute("#map-entry", "data-status"), c.status);
       const lastLine = native.console.split("\n").pop();
       assert.equal(await text(page, "#map-line"), lastLine);
+      assert.equal(await text(page, "#map-next-step span"), c.step);
+      assert.equal(await page.getAttribute("#map-next-step a", "href"), "docs/user_guide.md#console-messages");
       assert.equal(await narrationOf(page), native.console);
       assert.equal(await page.isVisible("#save-level"), false);
       assert.equal(await page.isVisible("#level-view"), false);

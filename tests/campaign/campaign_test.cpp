@@ -132,12 +132,21 @@ TEST(CampaignInMemory, TheLineOfEachEnding) {
        "lava-spread entries, 4 cells need a look (1 slug hole in lava or water, 1 unknown "
        "erosion value, 4 edge marks); warning: Surf.map holds 6 cells, its header says 3 x 1 = "
        "3"},
-      {noDugg, {}, "M: Couldn't open Dugg.map file!"},
-      {negativeSizeFolder(253, 2, true), {}, "M: " + negativeSizeRefusal("-3", "2")},
+      {noDugg,
+       {},
+       "M: Couldn't open Dugg.map file!\n  What to do: copy the map's Dugg.map into the folder, "
+       "beside its Surf.map: a map needs both."},
+      {negativeSizeFolder(253, 2, true),
+       {},
+       "M: " + negativeSizeRefusal("-3", "2") +
+           "\n  What to do: Surf.map's header is damaged: take Surf.map from the original map "
+           "again."},
       {workedExampleFolder(),
        {FileFault::At::Rename},
        "M: Couldn't write leveldata.txt! Putting M/leveldata.txt.memory.partial in place of "
-       "M/leveldata.txt failed: Is a directory. Any older leveldata.txt is kept as it was."},
+       "M/leveldata.txt failed: Is a directory. Any older leveldata.txt is kept as it was.\n  What "
+       "to do: act on the reason it gives (a read-only folder, a full disk, or a leveldata.txt "
+       "another program holds open), then run again."},
       {workedExampleFolder(),
        {FileFault::At::ReadOnly},
        "M: leveldata.txt is marked read-only, so it was kept as it was and the new level was not "

@@ -40,6 +40,13 @@ TEST(WaitForEnter, EndsTheMessageSaysSoAndReadsOneLine) {
   std::istringstream empty;
   waitForEnter(ended, empty, true);  // the end of input ends it too
   EXPECT_EQ(ended.str(), "Press ENTER to close this window\n");
+
+  std::ostringstream stepped;
+  stepped << "Couldn't open Dugg.map file!";
+  waitForEnter(stepped, empty, false, "What to do: copy it.");
+  EXPECT_EQ(
+      stepped.str(),
+      "Couldn't open Dugg.map file!\nWhat to do: copy it.\nPress ENTER to close this window\n");
 }
 
 }  // namespace

@@ -117,6 +117,18 @@ const std::string kRequired =
     "converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
     "lava-spread entries, 1 cell needs a look (1 slug hole in lava or water)";
 
+// The next steps under a failed map's line, as the guide's message table gives them.
+const std::string kDuggStep =
+    "\n  What to do: copy the map's Dugg.map into the folder, beside its Surf.map: a map needs "
+    "both.";
+const std::string kSurfStep =
+    "\n  What to do: copy the map's Surf.map into this folder, or name the folder that holds it.";
+const std::string kRefusedStep =
+    "\n  What to do: Surf.map's header is damaged: take Surf.map from the original map again.";
+const std::string kLevelFileStep =
+    "\n  What to do: act on the reason it gives (a read-only folder, a full disk, or a "
+    "leveldata.txt another program holds open), then run again.";
+
 const CampaignRow kRows[] = {
     // As a drop gives it: no option but the one a shortcut may add; the
     // pages and the index come by default.
@@ -150,9 +162,9 @@ const CampaignRow kRows[] = {
      "Campaign/Good: " + kWorked +
          "\nCampaign/Locked: Couldn't write leveldata.txt! Making "
          "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed: Permission denied. Any older "
-         "leveldata.txt is kept as it was.\nCampaign/NoDugg: Couldn't open Dugg.map file!\n"
-         "Campaign/Refused: " +
-         negativeSizeRefusal("-3", "2") +
+         "leveldata.txt is kept as it was." +
+         kLevelFileStep + "\nCampaign/NoDugg: Couldn't open Dugg.map file!" + kDuggStep +
+         "\nCampaign/Refused: " + negativeSizeRefusal("-3", "2") + kRefusedStep +
          "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
      1,
      true,
@@ -196,8 +208,9 @@ const CampaignRow kRows[] = {
       {"Campaign/NoDugg", missingDugg, After::OldFile}},
      {},
      "Campaign/Level1: " + kWorked + "\nCampaign/Level2: " + kPattern +
-         "\nCampaign/NoDugg: Couldn't open Dugg.map file!\nWrote Campaign/levels.html (3 "
-         "maps).\n2 maps converted, 1 failed; 2 maps have cells that need a look.\n",
+         "\nCampaign/NoDugg: Couldn't open Dugg.map file!" + kDuggStep +
+         "\nWrote Campaign/levels.html (3 maps).\n2 maps converted, 1 failed; 2 maps have cells "
+         "that need a look.\n",
      1,
      false,
      true,
@@ -266,7 +279,7 @@ const CampaignRow kRows[] = {
      {"--no-preview", "Campaign"},
      {{"Campaign/B", workedExampleFolder, After::NewFile}},
      {},
-     "Campaign/A: Couldn't open Surf.map file!!\nCampaign/B: " + kWorked +
+     "Campaign/A: Couldn't open Surf.map file!!" + kSurfStep + "\nCampaign/B: " + kWorked +
          "\n1 map converted, 1 failed; 1 map has cells that need a look.\n",
      1,
      true,
@@ -494,7 +507,7 @@ TEST_F(Campaign, TraceNarratesEachMapAsARunInItsFolder) {
     }
     expected += withPaths("==> " + std::string(folders[i]) + " <==\n") + alone;
     expected += withPaths(std::string(folders[i]) + ": " +
-                          (i == 0 ? kWorked : "Couldn't open Dugg.map file!") + "\n");
+                          (i == 0 ? kWorked : "Couldn't open Dugg.map file!" + kDuggStep) + "\n");
   }
   expected += onConsole("1 map converted, 1 failed; 1 map has cells that need a look.\n" + kPrompt);
   child_.arguments = {"--trace", "--no-preview", "C"};
@@ -739,6 +752,9 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
     EXPECT_EQ(between(html, "data-status=\"", '"'), map.status) << map.folder;
     if (map.status != "converted") {
       EXPECT_NE(html.find("Couldn't open Dugg.map file!"), std::string::npos);
+      EXPECT_NE(html.find("<p class=\"next-step\">" + kDuggStep.substr(3) + "</p>"),
+                std::string::npos)
+          << html;
       EXPECT_EQ(html.find("<canvas"), std::string::npos);
       EXPECT_EQ(html.find("href="), std::string::npos);
       continue;

@@ -1,0 +1,57 @@
+#include "run/next_step.h"
+
+#include <string_view>
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string_view loadStep(std::string_view message, RunPlace place) {
+  if (startsWith(message, "Couldn't open Surf.map")) {
+    return place == RunPlace::ItsFolder
+               ? "copy map2leveldata into the folder that holds the map's .map files, or drop "
+                 "that folder onto it."
+               : "copy the map's Surf.map into this folder, or name the folder that holds it.";
+  }
+  if (startsWith(message, "Couldn't open Dugg.map")) {
+    return "copy the map's Dugg.map into the folder, beside its Surf.map: a map needs both.";
+  }
+  // "does not mach" is the tool's own spelling for Cror.map.
+  if (endsWith(message, " Surf.map size")) {
+    return "the layers come from different maps, or one is damaged: export them again from the "
+           "old editor, all from the same map (a damaged Surf.map is often much smaller than the "
+           "others).";
+  }
+  return {};  // the other load messages say what to do themselves
+}
+
+}  // namespace
+
+std::string nextStep(const RunReport& run, RunPlace place, const std::string& folder) {
+  std::string_view step;
+  switch (run.end) {
+    case RunEnd::LoadFailed: step = loadStep(run.message, place); break;
+    case RunEnd::MapRefused:
+      step = "Surf.map's header is damaged: take Surf.map from the original map again.";
+      break;
+    case RunEnd::ListStopped: step = "this should never happen: report it, with the map."; break;
+    case RunEnd::Completed:
+      if (run.levelFile == FileEnd::Failed) {
+        step =
+            "act on the reason it gives (a read-only folder, a full disk, or a leveldata.txt "
+            "another program holds open), then run again.";
+      }
+      break;
+  }
+  if (step.empty()) return {};
+  std::string text = "What to do: ";
+  if (place == RunPlace::ItsFolder && !folder.empty() && startsWith(run.message, "Couldn't open")) {
+    text += "it looked in " + folder + "; ";
+  }
+  return text + std::string(step);
+}

@@ -174,6 +174,11 @@ std::string consoleEncoded(const std::string& utf8);
 // that its message can be read before the window closes. False elsewhere.
 bool runsInOwnConsoleWindow();
 
+// Puts the UTF-8 `title` on the program's console window, so that a window
+// a double-click opened says how the run went without a byte more on the
+// console. False where there is no such window to name.
+bool setConsoleTitle(const std::string& title);
+
 // Standard output and standard error as files to write to, never closed
 // here. On Windows they are put into binary mode, so that a block handed to
 // them goes out as one write and not as many small translated ones; the

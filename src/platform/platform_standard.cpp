@@ -211,6 +211,11 @@ bool runsInOwnConsoleWindow() {
   return false;
 }
 
+bool setConsoleTitle(const std::string& /*title*/) {
+  // A terminal's title is the user's own, and no window here is the program's.
+  return false;
+}
+
 // Standard output, or with `errors` standard error.
 NativeFile standardFile(bool errors) {
   NativeFile file;

@@ -381,6 +381,15 @@ bool runsInOwnConsoleWindow() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+bool setConsoleTitle(const std::string& title) {
+  // The standard library has no console window to name.
+  const int length = static_cast<int>(title.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, title.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(units, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, title.data(), length, wide.data(), units);
+  return SetConsoleTitleW(wide.c_str()) != 0;
+}
+
 // Standard output, or with `errors` standard error.
 NativeFile standardFile(bool errors) {
   NativeFile file;

@@ -33,7 +33,16 @@ int main(int argc, char** argv) {
            &console.stream, &std::cin};
   // A console closed from the start shows no prompt, so nobody would answer it.
   io.waitAtEnd = !setting.closedAtStart;
+  // A double-click's window says in its title how the run went, while it
+  // waits at its prompt: the console keeps its bytes.
+  const auto title = [&setting](bool converted) {
+    if (!setting.ownWindow) return;
+    setConsoleTitle(converted ? "map2leveldata \xe2\x80\x94 leveldata.txt written"
+                              : "map2leveldata \xe2\x80\x94 not converted");
+  };
+  io.beforePrompt = title;
   const RunReport report = runConversion(io);
+  if (report.end != RunEnd::Completed) title(false);
   const bool prompted = report.end == RunEnd::Completed && io.waitAtEnd;
   if (windowEnd(setting, prompted) == WindowEnd::WaitForEnter) {
     // Only a window of its own gets the next step: elsewhere the console is the tool's, byte for

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -28,6 +29,8 @@ struct RunIo {
   std::istream* input = nullptr;
   bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
   bool countTotals = false;  // count the report's totals, in a pass of their own
+  // Told, before the prompt, whether the level file took its place.
+  std::function<void(bool converted)> beforePrompt = nullptr;
 };
 
 // How a run went, for a campaign's line.

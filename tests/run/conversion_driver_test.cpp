@@ -208,3 +208,38 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's title is set before the prompt waits, with whether the level
+// file took its place; a run that ends early is not told.
+TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
+  struct Case {
+    MemoryFolder folder;
+    FileFault fault;
+    std::string told;  // the calls, each with the console's end then
+  };
+  MemoryFolder noDugg = workedExampleFolder();
+  slot(noDugg, LayerId::Dugg).reset();
+  const Case cases[] = {
+      {workedExampleFolder(), {}, "converted, before the prompt; "},
+      {workedExampleFolder(), {FileFault::At::Rename}, "not converted, before the prompt; "},
+      {noDugg, {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream console;
+    std::istringstream input("word\n");
+    std::string level;
+    RunIo io{memoryLayerReader(c.folder), memoryFileOpener(level, c.fault), &console, &input};
+    std::string told;
+    io.beforePrompt = [&](bool converted) {
+      const bool prompted = console.str().find("Press any letter") != std::string::npos;
+      told += std::string(converted ? "converted" : "not converted") +
+              (prompted ? ", after the prompt; " : ", before the prompt; ");
+    };
+    runConversion(io);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "run/run_line.h"
 #include "text/counted.h"
 #include "text/exit_word.h"
+#include "text/line_fit.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,18 @@ std::string shownName(const fs::path& folder) {
   return folder.empty() ? std::string("\"\" (an empty name)") : consoleText(folder);
 }
 
+// A map as its line names it: by its path from the folder named or dropped,
+// starting with that folder's own name (a drop gives a whole path, which
+// would wrap the line), so that two campaigns' maps stay apart.
+std::string mapName(const fs::path& named, const fs::path& relative = {}) {
+  std::error_code error;
+  fs::path own = fs::absolute(named, error).lexically_normal();
+  if (own.filename().empty()) own = own.parent_path();
+  if (error || own.filename().empty())
+    return shownName(relative.empty() ? named : named / relative);
+  return shownName(relative.empty() ? own.filename() : own.filename() / relative);
+}
+
 // A map folder's place in the campaign as a URL's path: its names in UTF-8,
 // joined by "/" on every system.
 std::string urlPath(const fs::path& relative) {
@@ -62,6 +75,25 @@ std::string urlPath(const fs::path& relative) {
     path += utf8Text(name);
   }
   return path;
+}
+
+// A converted map's line as the console shows it, each part on its own
+// line, so that no part's place hangs on the length of the map's name:
+// within 120 columns for names of 20 characters, and joined again, each
+// line end and its indent read as a blank, it is the map's one line.
+std::string convertedLines(const std::string& name, const RunLineParts& parts,
+                           const std::string& noPage) {
+  std::vector<std::string> rest = {parts.counts};
+  if (!parts.looks.empty()) rest.push_back(parts.looks);
+  const std::size_t warned = rest.size();
+  if (!parts.warning.empty()) rest.push_back(parts.warning);
+  if (!noPage.empty()) rest.push_back(noPage);
+  std::string lines = fitToColumns(name + ": " + parts.size, kConsoleColumns, "  ");
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    lines += i < warned ? ",\n" : ";\n";
+    lines += fitToColumns("  " + rest[i], kConsoleColumns, "    ");
+  }
+  return lines;
 }
 
 // One map: its run and its line, then with --preview its page and its
@@ -116,8 +148,9 @@ void runCampaignFolder(const FolderContents& contents, const fs::path& path,
       entries.push_back(reportPassedOver(shownName(mapPath), folder, reason, console, tally));
       continue;
     }
-    entries.push_back(
-        runAndReport(diskMap(map, mapPath), folder.name, folder.relative, options, console, tally));
+    MapSource source = diskMap(map, mapPath);
+    source.name = mapName(path, folder.relative);
+    entries.push_back(runAndReport(source, folder.name, folder.relative, options, console, tally));
   }
   if (!options.preview) return;
   const Folder& campaign = contents.folder;
@@ -133,10 +166,12 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
   const FolderContents contents = folderContents(path);
   const std::string name = shownName(path);
   switch (contents.kind) {
-    case FolderKind::Map:
-      runAndReport(diskMap(contents.folder, path), folderName(path), path.filename(), options,
-                   console, tally);
+    case FolderKind::Map: {
+      MapSource source = diskMap(contents.folder, path);
+      source.name = mapName(path);
+      runAndReport(source, folderName(path), path.filename(), options, console, tally);
       return;
+    }
     case FolderKind::Campaign: runCampaignFolder(contents, path, options, console, tally); return;
     case FolderKind::NoMap: console << name << ": " << kNoMapHere << "\n"; break;
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
@@ -214,10 +249,16 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
 }
 
 std::string mapLine(const MapRun& map) {
-  std::string line = map.name + ": " + runLine(map.run);
-  if (map.pageAsked && !map.page.written) line += "; no page: " + withoutLineEnd(map.page.message);
+  const std::string noPage =
+      map.pageAsked && !map.page.written ? "no page: " + withoutLineEnd(map.page.message) : "";
+  std::string line;
+  if (map.converted) {
+    line = convertedLines(map.name, runLineParts(map.run), noPage);
+  } else {
+    line = fitToColumns(map.name + ": " + runLine(map.run), kConsoleColumns, "  ");
+  }
   if (const std::string step = nextStep(map.run, RunPlace::Named); !step.empty()) {
-    line += "\n  " + step;
+    line += "\n" + fitToColumns("  " + step, kConsoleColumns, "  ");
   }
   return line;
 }

@@ -9,7 +9,9 @@
 #include "files/page_names.h"
 #include "level/level_format.h"
 #include "platform/platform.h"
+#include "run/run_line.h"
 #include "text/exit_word.h"
+#include "text/line_fit.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +95,9 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
     const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
     const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));
     const PageReport preview = previewLevelFile(level, page, files);
-    (preview.written ? out : errors) << preview.message;
+    // A drop gives a whole path: the line goes on, indented, where it would wrap.
+    (preview.written ? out : errors)
+        << fitToColumns(withoutLineEnd(preview.message), kConsoleColumns, "  ") << "\n";
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
   errors.flush();

@@ -37,7 +37,10 @@ std::string nextStep(const RunReport& run, RunPlace place, const std::string& fo
   switch (run.end) {
     case RunEnd::LoadFailed: step = loadStep(run.message, place); break;
     case RunEnd::MapRefused:
-      step = "Surf.map's header is damaged: take Surf.map from the original map again.";
+      // The refusal of a negative size says so itself.
+      if (!endsWith(run.message, "from the original map again.")) {
+        step = "Surf.map's header is damaged: take Surf.map from the original map again.";
+      }
       break;
     case RunEnd::ListStopped: step = "this should never happen: report it, with the map."; break;
     case RunEnd::Completed:

@@ -32,21 +32,28 @@ std::string needsLookText(const NeedsLook& looks) {
   return text + ")";
 }
 
-std::string runLine(const RunReport& run) {
-  if (!runConverted(run)) return withoutLineEnd(run.message);
+RunLineParts runLineParts(const RunReport& run) {
   const GridGeometry& g = run.geometry;
   const ConversionTotals& t = run.totals;
-  std::string line =
-      "converted, " + std::to_string(g.sourceWidth) + " x " + std::to_string(g.sourceHeight) +
-      " cells on a grid of " + std::to_string(g.side) + " x " + std::to_string(g.side) + ", " +
-      counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) + " ore, " +
-      counted(t.landslideEntries, "landslide entry", "landslide entries") + ", " +
-      counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
-  if (const std::string looks = needsLookText(run.needsLook); !looks.empty()) {
-    line += ", " + looks;
-  }
+  RunLineParts parts;
+  parts.size = "converted, " + std::to_string(g.sourceWidth) + " x " +
+               std::to_string(g.sourceHeight) + " cells on a grid of " + std::to_string(g.side) +
+               " x " + std::to_string(g.side);
+  parts.counts = counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) +
+                 " ore, " + counted(t.landslideEntries, "landslide entry", "landslide entries") +
+                 ", " + counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
+  parts.looks = needsLookText(run.needsLook);
   if (const std::string warning = cellCountWarning(t, g); !warning.empty()) {
-    line += "; warning: " + warning;
+    parts.warning = "warning: " + warning;
   }
+  return parts;
+}
+
+std::string runLine(const RunReport& run) {
+  if (!runConverted(run)) return withoutLineEnd(run.message);
+  const RunLineParts parts = runLineParts(run);
+  std::string line = parts.size + ", " + parts.counts;
+  if (!parts.looks.empty()) line += ", " + parts.looks;
+  if (!parts.warning.empty()) line += "; " + parts.warning;
   return line;
 }

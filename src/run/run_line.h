@@ -15,6 +15,17 @@ bool runConverted(const RunReport& run);
 
 std::string runLine(const RunReport& run);
 
+// A converted run's line in its parts, which it joins with ", " and, before
+// the warning, "; ": "converted, 40 x 40 cells on a grid of 48 x 48"; the
+// counts; the cells that need a look, or empty; "warning: ...", or empty.
+struct RunLineParts {
+  std::string size;
+  std::string counts;
+  std::string looks;
+  std::string warning;
+};
+RunLineParts runLineParts(const RunReport& run);
+
 // "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
 std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
 

@@ -67,12 +67,24 @@ export function nativeLines(campaign) {
   } catch (error) {
     out = error.stdout;  // a campaign with a failed map ends with status 1
   }
+  // Each map is named from the campaign's own name; a long line goes on in
+  // indented lines, and a failure's next step follows it, indented too.
   const lines = {};
+  const prefix = path.basename(copy) + "/";
+  let map = null, inStep = false;
   for (const line of out.split("\n")) {
-    if (!line.startsWith(copy + "/")) continue;
-    const rest = line.slice(copy.length + 1);
+    if (line.startsWith("  ")) {
+      inStep = inStep || line.startsWith("  What to do: ");
+      if (map !== null && !inStep) lines[map] += " " + line.slice(2);
+      continue;
+    }
+    map = null;
+    inStep = false;
+    if (!line.startsWith(prefix)) continue;
+    const rest = line.slice(prefix.length);
     const colon = rest.indexOf(": ");
-    lines[rest.slice(0, colon)] = rest.slice(colon + 2);
+    map = rest.slice(0, colon);
+    lines[map] = rest.slice(colon + 2);
   }
   return lines;
 }

@@ -119,38 +119,40 @@ TEST(CampaignInMemory, TheLineOfEachEnding) {
   const Case cases[] = {
       {workedExampleFolder(),
        {},
-       "M: converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-       "lava-spread entries, 3 cells need a look (1 slug hole in lava or water, 1 unknown "
-       "erosion value, 2 edge marks)"},
+       "M: converted, 3 x 2 cells on a grid of 8 x 8,\n"
+       "  9 crystals, 4 ore, 8 landslide entries, 4 lava-spread entries,\n"
+       "  3 cells need a look (1 slug hole in lava or water, 1 unknown erosion value, 2 edge "
+       "marks)"},
       {workedExampleRequiredOnly(),
        {},
-       "M: converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
-       "lava-spread entries, 1 cell needs a look (1 slug hole in lava or water)"},
+       "M: converted, 3 x 2 cells on a grid of 8 x 8,\n"
+       "  0 crystals, 0 ore, 0 landslide entries, 0 lava-spread entries,\n"
+       "  1 cell needs a look (1 slug hole in lava or water)"},
       {surplus,
        {},
-       "M: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-       "lava-spread entries, 4 cells need a look (1 slug hole in lava or water, 1 unknown "
-       "erosion value, 4 edge marks); warning: Surf.map holds 6 cells, its header says 3 x 1 = "
-       "3"},
+       "M: converted, 3 x 1 cells on a grid of 8 x 8,\n"
+       "  9 crystals, 4 ore, 8 landslide entries, 4 lava-spread entries,\n"
+       "  4 cells need a look (1 slug hole in lava or water, 1 unknown erosion value, 4 edge "
+       "marks);\n  warning: Surf.map holds 6 cells, its header says 3 x 1 = 3"},
       {noDugg,
        {},
        "M: Couldn't open Dugg.map file!\n  What to do: copy the map's Dugg.map into the folder, "
        "beside its Surf.map: a map needs both."},
       {negativeSizeFolder(253, 2, true),
        {},
-       "M: " + negativeSizeRefusal("-3", "2") +
-           "\n  What to do: Surf.map's header is damaged: take Surf.map from the original map "
-           "again."},
+       "M: Surf.map gives the map a width of -3 and a height of 2 cells (header bytes 8 and 12),\n"
+       "  but only widths of 1 to 127 and heights of 0 to 127 convert. The header is damaged:\n"
+       "  take Surf.map from the original map again."},
       {workedExampleFolder(),
        {FileFault::At::Rename},
        "M: Couldn't write leveldata.txt! Putting M/leveldata.txt.memory.partial in place of "
-       "M/leveldata.txt failed: Is a directory. Any older leveldata.txt is kept as it was.\n  What "
-       "to do: act on the reason it gives (a read-only folder, a full disk, or a leveldata.txt "
-       "another program holds open), then run again."},
+       "M/leveldata.txt failed:\n  Is a directory. Any older leveldata.txt is kept as it was.\n"
+       "  What to do: act on the reason it gives (a read-only folder, a full disk,\n  or a "
+       "leveldata.txt another program holds open), then run again."},
       {workedExampleFolder(),
        {FileFault::At::ReadOnly},
        "M: leveldata.txt is marked read-only, so it was kept as it was and the new level was not "
-       "written. To replace it, make it writable (on Windows, untick Read-only in its "
+       "written. To replace it,\n  make it writable (on Windows, untick Read-only in its "
        "Properties; elsewhere, chmod u+w leveldata.txt), then run again."},
   };
   for (const Case& c : cases) {

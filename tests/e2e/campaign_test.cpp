@@ -104,18 +104,22 @@ void fifoAsSurf(const fs::path& scratch) {
   ASSERT_EQ(mkfifo((scratch / "Campaign" / "A" / "Surf.map").c_str(), 0644), 0);
 }
 
+// The lines of a converted map, as the console shows them: each part on a
+// line of its own, so that 120 columns hold it for a name of 20 characters.
 const std::string kWorked =
-    "converted, 3 x 2 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, 4 "
-    "lava-spread entries, 3 cells need a look (1 slug hole in lava or water, 1 unknown erosion "
-    "value, 2 edge marks)";
+    "converted, 3 x 2 cells on a grid of 8 x 8,\n"
+    "  9 crystals, 4 ore, 8 landslide entries, 4 lava-spread entries,\n"
+    "  3 cells need a look (1 slug hole in lava or water, 1 unknown erosion value, 2 edge marks)";
 const std::string kPattern =
-    "converted, 12 x 10 cells on a grid of 16 x 16, 352 crystals, 536 ore, 32 landslide entries, "
-    "108 lava-spread entries, 40 cells need a look (10 unknown tiles, 8 slug holes in lava or "
-    "water, 4 lava or water walls, 6 unknown erosion values, 12 codes of 25 crystals, 3 edge "
-    "marks)";
+    "converted, 12 x 10 cells on a grid of 16 x 16,\n"
+    "  352 crystals, 536 ore, 32 landslide entries, 108 lava-spread entries,\n"
+    "  40 cells need a look (10 unknown tiles, 8 slug holes in lava or water, 4 lava or water "
+    "walls,\n"
+    "    6 unknown erosion values, 12 codes of 25 crystals, 3 edge marks)";
 const std::string kRequired =
-    "converted, 3 x 2 cells on a grid of 8 x 8, 0 crystals, 0 ore, 0 landslide entries, 0 "
-    "lava-spread entries, 1 cell needs a look (1 slug hole in lava or water)";
+    "converted, 3 x 2 cells on a grid of 8 x 8,\n"
+    "  0 crystals, 0 ore, 0 landslide entries, 0 lava-spread entries,\n"
+    "  1 cell needs a look (1 slug hole in lava or water)";
 
 // The next steps under a failed map's line, as the guide's message table gives them.
 const std::string kDuggStep =
@@ -123,11 +127,9 @@ const std::string kDuggStep =
     "both.";
 const std::string kSurfStep =
     "\n  What to do: copy the map's Surf.map into this folder, or name the folder that holds it.";
-const std::string kRefusedStep =
-    "\n  What to do: Surf.map's header is damaged: take Surf.map from the original map again.";
 const std::string kLevelFileStep =
-    "\n  What to do: act on the reason it gives (a read-only folder, a full disk, or a "
-    "leveldata.txt another program holds open), then run again.";
+    "\n  What to do: act on the reason it gives (a read-only folder, a full disk,\n"
+    "  or a leveldata.txt another program holds open), then run again.";
 
 const CampaignRow kRows[] = {
     // As a drop gives it: no option but the one a shortcut may add; the
@@ -161,10 +163,12 @@ const CampaignRow kRows[] = {
      {},
      "Campaign/Good: " + kWorked +
          "\nCampaign/Locked: Couldn't write leveldata.txt! Making "
-         "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed: Permission denied. Any older "
+         "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed:\n  Permission denied. Any older "
          "leveldata.txt is kept as it was." +
          kLevelFileStep + "\nCampaign/NoDugg: Couldn't open Dugg.map file!" + kDuggStep +
-         "\nCampaign/Refused: " + negativeSizeRefusal("-3", "2") + kRefusedStep +
+         "\nCampaign/Refused: Surf.map gives the map a width of -3 and a height of 2 cells (header "
+         "bytes 8 and 12),\n  but only widths of 1 to 127 and heights of 0 to 127 convert. The "
+         "header is damaged:\n  take Surf.map from the original map again." +
          "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
      1,
      true,
@@ -195,9 +199,10 @@ const CampaignRow kRows[] = {
      {"--no-preview", "--no-wait", "Surplus"},
      {{"Surplus", surplusLayers, After::NewFile}},
      {},
-     "Surplus: converted, 3 x 1 cells on a grid of 8 x 8, 9 crystals, 4 ore, 8 landslide entries, "
-     "4 lava-spread entries, 4 cells need a look (1 slug hole in lava or water, 1 unknown erosion "
-     "value, 4 edge marks); warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
+     "Surplus: converted, 3 x 1 cells on a grid of 8 x 8,\n"
+     "  9 crystals, 4 ore, 8 landslide entries, 4 lava-spread entries,\n"
+     "  4 cells need a look (1 slug hole in lava or water, 1 unknown erosion value, 4 edge "
+     "marks);\n  warning: Surf.map holds 6 cells, its header says 3 x 1 = 3\n"
      "1 map converted, 0 failed; 1 map has cells that need a look.\n",
      0,
      false},
@@ -527,8 +532,8 @@ TEST_F(Campaign, APageThatCannotBeWrittenIsToldAndCounted) {
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(maskPartialNames(r.console),
             withPaths("Map: " + kWorked +
-                      "; no page: Couldn't write Map/leveldata.html: Putting "
-                      "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html "
+                      ";\n  no page: Couldn't write Map/leveldata.html: Putting "
+                      "Map/leveldata.html.XXXXXXXX.partial in place of Map/leveldata.html\n    "
                       "failed: Is a directory.\n1 map converted, 0 failed; 1 map has cells that "
                       "need a look; 1 page was not "
                       "written.\n"));
@@ -549,8 +554,8 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.console,
             withPaths("Map: " + kWorked +
-                      "; no page: Couldn't write Map/leveldata.html: it is no page of this "
-                      "tool's (it does not carry the tool's mark, <meta name=\"generator\" "
+                      ";\n  no page: Couldn't write Map/leveldata.html: it is no page of this "
+                      "tool's (it does not carry the tool's mark,\n    <meta name=\"generator\" "
                       "content=\"map2leveldata\">), so it was kept as it was.\n1 map converted, "
                       "0 failed; 1 map has cells that need a look; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
@@ -584,7 +589,7 @@ TEST_F(Campaign, QuotedFoldersWithATrailingBackslashBothConvert) {
   std::replace(dir.begin(), dir.end(), '/', '\\');
   dir = "Z:" + dir;
   const std::string expected =
-      onConsole(dir + "\\My Maps: " + kWorked + "\n" + dir + "\\Other: " + kWorked +
+      onConsole("My Maps: " + kWorked + "\nOther: " + kWorked +
                 "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n");
   for (const std::string& joined :
        {dir + "\\My Maps\" " + dir + "\\Other", dir + "\\My Maps\" " + dir + "\\Other\""}) {
@@ -640,7 +645,8 @@ TEST_F(Campaign, HelpVersionAndBadUsage) {
 }
 
 // A campaign dropped onto the program, as Explorer passes it: the whole path,
-// in any script. Its maps convert as a run in each folder would.
+// in any script. Its maps convert as a run in each folder would, and their
+// lines name them from the campaign.
 TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
   const std::string campaign = "Campagne_\xc3\xa9t\xc3\xa9";
   const std::string maps[] = {"Niveau_\xc3\xbc", "Niveau_\xe6\x97\xa5\xe6\x9c\xac"};
@@ -658,10 +664,11 @@ TEST_F(Campaign, APathInAnyScriptConvertsAsInItsFolder) {
   child_.arguments = {"--no-wait", "--no-preview", dropped};
   const FinishedRun r = run("");
   EXPECT_EQ(r.exitStatus, 0);
-  // Sorted by their bytes: U+00FC comes before U+65E5.
+  // Sorted by their bytes: U+00FC comes before U+65E5; each named from the
+  // campaign's own name, not the whole path dropped.
   EXPECT_EQ(r.console,
-            onConsole(dropped + separator + maps[0] + ": " + kWorked + "\n" + dropped + separator +
-                      maps[1] + ": " + kWorked +
+            onConsole(campaign + separator + maps[0] + ": " + kWorked + "\n" + campaign +
+                      separator + maps[1] + ": " + kWorked +
                       "\n2 maps converted, 0 failed; 2 maps have cells that need a look.\n"));
   std::string alone;
   aloneIn(workedExampleFolder(), alone);
@@ -763,6 +770,22 @@ TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {
   }
 }
 
+// A map's line from the console, its further lines joined again: each line
+// end and its indent read as one blank.
+std::string joinedLine(const std::string& console, const std::string& start) {
+  std::size_t at = console.find(start);
+  if (at == std::string::npos) return "";
+  std::string line;
+  for (at += start.size(); at < console.size();) {
+    const std::size_t end = console.find('\n', at);
+    line += console.substr(at, end - at);
+    if (end == std::string::npos || console.compare(end + 1, 2, "  ") != 0) break;
+    at = console.find_first_not_of(' ', end + 1);
+    line += ' ';
+  }
+  return line;
+}
+
 // The attribute `name` of the first tag that starts with `tag` in `html`.
 std::string attributeOf(const std::string& html, const std::string& tag, const std::string& name) {
   const std::size_t at = html.find(tag);
@@ -818,7 +841,7 @@ TEST_F(Campaign, EveryPageShowsTheCellsThatNeedALook) {
             std::string::npos)
       << r.console;
   for (const LookCase& c : lookCases()) {
-    const std::string line = between(r.console, "Campaign/" + c.name + ": ", '\n');
+    const std::string line = joinedLine(r.console, "Campaign/" + c.name + ": ");
     if (c.line.empty()) {
       EXPECT_EQ(line.find("a look"), std::string::npos) << line;
     } else {

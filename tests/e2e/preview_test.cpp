@@ -141,6 +141,27 @@ TEST_F(Preview, ADroppedFileGetsItsPageBesideIt) {
   EXPECT_EQ(names(), std::vector<std::string>{"map"});
 }
 
+// A drop deep in a user's folders: the line goes on where 120 columns end,
+// indented, and reads whole again with its break as a blank.
+TEST_F(Preview, ADropsLineFitsTheWindow) {
+  const fs::path deep = scratch_ / std::string(60, 'm') / "Campaign folder";
+  fs::create_directories(deep);
+  writeFile(deep / "leveldata.txt", runInMemory(patternFolder(), "x\n").level);
+  std::string dropped = (deep / "leveldata.txt").string();
+  if (programUnderTest().launched) {
+    std::replace(dropped.begin(), dropped.end(), '/', '\\');
+    dropped = "Z:" + dropped;
+  }
+  const FinishedRun r = preview({dropped});
+  EXPECT_EQ(r.exitStatus, 0) << r.errorOutput;
+  const std::string page = dropped.substr(0, dropped.size() - 3) + "html";
+  const std::string line = "Wrote " + page + " (16 rows of tiles, 0 warnings).";
+  ASSERT_GT(line.size(), 120u);
+  // The last blank within 120 columns, after the path's own blank if it fits.
+  const std::size_t at = line.rfind(' ', 120);
+  EXPECT_EQ(r.console, onConsole(line.substr(0, at) + "\n  " + line.substr(at + 1) + "\n"));
+}
+
 // A path outside every code page, as Explorer passes it when a file is
 // dropped, and a page named in Japanese: both arrive whole, and the page
 // shows the file's own name.

@@ -40,6 +40,8 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
       {RunEnd::MapRefused, "Surf.map says the map is 0 cells wide", FileEnd::Failed,
        RunPlace::Named,
        "What to do: Surf.map's header is damaged: take Surf.map from the original map again."},
+      {RunEnd::MapRefused, "... The header is damaged: take Surf.map from the original map again.",
+       FileEnd::Failed, RunPlace::Named, ""},
       {RunEnd::ListStopped, "What?? How'd we get to bigger than xsize??", FileEnd::Failed,
        RunPlace::Named, "What to do: this should never happen: report it, with the map."},
       {RunEnd::Completed, "Couldn't write leveldata.txt! ...", FileEnd::Failed, RunPlace::Named,

@@ -145,7 +145,8 @@ void runCampaignFolder(const FolderContents& contents, const fs::path& path,
     const Folder map =
         folder.kind == EntryKind::Map ? openMapFolder(contents.folder, folder, reason) : nullptr;
     if (!map) {
-      entries.push_back(reportPassedOver(shownName(mapPath), folder, reason, console, tally));
+      entries.push_back(
+          reportPassedOver(mapName(path, folder.relative), folder, reason, console, tally));
       continue;
     }
     MapSource source = diskMap(map, mapPath);

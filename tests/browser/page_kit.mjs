@@ -75,7 +75,7 @@ export function nativeLines(campaign) {
   for (const line of out.split("\n")) {
     if (line.startsWith("  ")) {
       inStep = inStep || line.startsWith("  What to do: ");
-      if (map !== null && !inStep) lines[map] += " " + line.slice(2);
+      if (map !== null && !inStep) lines[map] += " " + line.trimStart();
       continue;
     }
     map = null;

@@ -95,9 +95,13 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
     const fs::path level = line.operands.empty() ? fs::path(kLevelFileName) : line.operands[0];
     const fs::path page = optionValue(line, "-o").value_or(defaultPagePath(level));
     const PageReport preview = previewLevelFile(level, page, files);
-    // A drop gives a whole path: the line goes on, indented, where it would wrap.
-    (preview.written ? out : errors)
-        << fitToColumns(withoutLineEnd(preview.message), kConsoleColumns, "  ") << "\n";
+    // A drop gives a whole path: the line that says where the page went goes
+    // on, indented, where a window would wrap it.
+    if (preview.written) {
+      out << fitToColumns(withoutLineEnd(preview.message), kConsoleColumns, "  ") << "\n";
+    } else {
+      errors << preview.message;
+    }
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
   errors.flush();

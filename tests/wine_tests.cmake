@@ -24,6 +24,13 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
     set_tests_properties(Wine.ServerStarts PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
     set_tests_properties(Wine.ServerStops PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
     set_tests_properties(Windows.ExeNeedsOnlySystemDlls PROPERTIES LABELS wine)
+    add_test(NAME Windows.OwnWindowSaysHowTheRunWent
+             COMMAND ${CMAKE_COMMAND} -DWINE64=${WINE64_PROGRAM} -DPREFIX=${wine_prefix}
+                     -DEXE=${MAP2LEVELDATA_WINDOWS_EXE} -DMAP_DIR=${PROJECT_SOURCE_DIR}/tests/fixtures/pattern
+                     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/own-window-check
+                     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_own_window.cmake)
+    set_tests_properties(Windows.OwnWindowSaysHowTheRunWent PROPERTIES LABELS wine
+                         FIXTURES_REQUIRED wine TIMEOUT 300)
     if(MAP2LEVELDATA_WINDOWS_PACKAGE)
       add_test(NAME Windows.PackageConvertsTheSample
                COMMAND ${CMAKE_COMMAND} -DZIP=${MAP2LEVELDATA_WINDOWS_PACKAGE} -DWINE64=${WINE64_PROGRAM}

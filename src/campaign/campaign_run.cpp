@@ -61,8 +61,9 @@ std::string mapName(const fs::path& named, const fs::path& relative = {}) {
   std::error_code error;
   fs::path own = fs::absolute(named, error).lexically_normal();
   if (own.filename().empty()) own = own.parent_path();
-  if (error || own.filename().empty())
+  if (error || own.filename().empty()) {
     return shownName(relative.empty() ? named : named / relative);
+  }
   return shownName(relative.empty() ? own.filename() : own.filename() / relative);
 }
 
@@ -75,6 +76,14 @@ std::string urlPath(const fs::path& relative) {
     path += utf8Text(name);
   }
   return path;
+}
+
+// A further line of a map's: two blanks before it. (Built by appending:
+// GCC 12 takes "  " + text for an overlapping copy.)
+std::string indented(const std::string& text) {
+  std::string line = "  ";
+  line += text;
+  return line;
 }
 
 // A converted map's line as the console shows it, each part on its own
@@ -91,7 +100,7 @@ std::string convertedLines(const std::string& name, const RunLineParts& parts,
   std::string lines = fitToColumns(name + ": " + parts.size, kConsoleColumns, "  ");
   for (std::size_t i = 0; i < rest.size(); ++i) {
     lines += i < warned ? ",\n" : ";\n";
-    lines += fitToColumns("  " + rest[i], kConsoleColumns, "    ");
+    lines += fitToColumns(indented(rest[i]), kConsoleColumns, "    ");
   }
   return lines;
 }
@@ -259,7 +268,8 @@ std::string mapLine(const MapRun& map) {
     line = fitToColumns(map.name + ": " + runLine(map.run), kConsoleColumns, "  ");
   }
   if (const std::string step = nextStep(map.run, RunPlace::Named); !step.empty()) {
-    line += "\n" + fitToColumns("  " + step, kConsoleColumns, "  ");
+    line += '\n';
+    line += fitToColumns(indented(step), kConsoleColumns, "  ");
   }
   return line;
 }

@@ -105,14 +105,14 @@ NeedsLook outsideLooks(const LevelFile& level) {
   return looks;
 }
 
-void writePageLooks(JsonWriter& w, const PageLooks& p, const LevelGrid& tiles) {
-  if (p.looks == nullptr) return;
+void writePageLooks(JsonWriter& w, const PageLooks& looks, const LevelGrid& tiles) {
+  if (looks.looks == nullptr) return;
   jsonKey(w, "looks");
   beginObject(w);
-  jsonFlagMember(w, "everyKind", p.everyKind);
-  jsonMember(w, "count", p.looks->cells);
-  putKinds(w, p);
-  putListed(w, *p.looks);
-  jsonTextMember(w, "cells", cellBits(p, tiles));
+  jsonFlagMember(w, "everyKind", looks.everyKind);
+  jsonMember(w, "count", looks.looks->cells);
+  putKinds(w, looks);
+  putListed(w, *looks.looks);
+  jsonTextMember(w, "cells", cellBits(looks, tiles));
   endObject(w);
 }

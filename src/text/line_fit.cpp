@@ -5,7 +5,8 @@
 namespace {
 
 // Where a line may break: before the character at `at` (a space, dropped).
-enum Rank : std::size_t { Outside, Inside, AnySpace, kRanks };
+enum Rank : std::size_t { Outside, Inside, AnySpace };
+constexpr std::size_t kRanks = 3;
 
 // The best place to break `text` so that the line before it takes at most
 // `room` columns: the index of the blank to break at, or 0 for none.

@@ -128,7 +128,7 @@ else()
 endif()
 install(FILES README.md DESTINATION ${doc_dir})
 # The guide reads whole offline: its pictures lie beside it.
-install(FILES docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png
+install(FILES docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png docs/needs_look.png
         DESTINATION ${doc_dir}/docs)
 # A map to try first.
 install(DIRECTORY examples/sample DESTINATION ${doc_dir} FILES_MATCHING PATTERN "*.map")

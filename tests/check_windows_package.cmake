@@ -25,7 +25,8 @@ if(PAGE_DIR)
   set(page_entry map2leveldata.html)
 endif()
 foreach(entry map2leveldata.exe leveldata-preview.exe "1 START HERE.txt" README.md
-              docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png sample/Surf.map sample/Dugg.map
+              docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png docs/needs_look.png
+              sample/Surf.map sample/Dugg.map
               sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map ${page_entry})
   string(FIND "${listing}" "${top}/${entry}" at)
   if(at EQUAL -1)

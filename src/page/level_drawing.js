@@ -382,6 +382,12 @@ const LevelDrawing = (function () {
       "This page has only the level file, so it can tell only the landslides and lava spreads " +
       "whose lists name a cell off the grid, at the grid's nearest cell. The page a conversion " +
       "draws tells every kind.";
+    // A long list starts closed: laid out only when it is opened.
+    const list = byId("needs-look-list");
+    list.hidden = looks.listed.length === 0;
+    list.open = looks.listed.length <= 20;
+    byId("needs-look-list-title").textContent = "The cells, by column and row" +
+      (looks.listed.length > 20 ? " (" + looks.listed.length + " listed)" : "");
     const cells = byId("needs-look-cells");
     cells.replaceChildren();
     for (const [x, y, kind] of looks.listed) {

@@ -569,6 +569,8 @@ const LevelDrawing = (function () {
     const canvas = document.createElement("canvas");
     sizeCanvas(canvas, level);
     paint(canvas, levelGrid(level), level.size, level.stride);
+    // The panel too, in the view while it is hidden: the first map fills it anew.
+    if (byId("needs-look")) showLooks(meta.looks);
   }
 
   return {

@@ -4,25 +4,18 @@
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 std::string_view loadStep(std::string_view message, RunPlace place) {
-  if (startsWith(message, "Couldn't open Surf.map")) {
+  if (message.starts_with("Couldn't open Surf.map")) {
     return place == RunPlace::ItsFolder
                ? "copy map2leveldata into the folder that holds the map's .map files, or drop "
                  "that folder onto it."
                : "copy the map's Surf.map into this folder, or name the folder that holds it.";
   }
-  if (startsWith(message, "Couldn't open Dugg.map")) {
+  if (message.starts_with("Couldn't open Dugg.map")) {
     return "copy the map's Dugg.map into the folder, beside its Surf.map: a map needs both.";
   }
   // "does not mach" is the tool's own spelling for Cror.map.
-  if (endsWith(message, " Surf.map size")) {
+  if (message.ends_with(" Surf.map size")) {
     return "the layers come from different maps, or one is damaged: export them again from the "
            "old editor, all from the same map (a damaged Surf.map is often much smaller than the "
            "others).";
@@ -38,7 +31,7 @@ std::string nextStep(const RunReport& run, RunPlace place, const std::string& fo
     case RunEnd::LoadFailed: step = loadStep(run.message, place); break;
     case RunEnd::MapRefused:
       // The refusal of a negative size says so itself.
-      if (!endsWith(run.message, "from the original map again.")) {
+      if (!run.message.ends_with("from the original map again.")) {
         step = "Surf.map's header is damaged: take Surf.map from the original map again.";
       }
       break;
@@ -53,7 +46,7 @@ std::string nextStep(const RunReport& run, RunPlace place, const std::string& fo
   }
   if (step.empty()) return {};
   std::string text = "What to do: ";
-  if (place == RunPlace::ItsFolder && !folder.empty() && startsWith(run.message, "Couldn't open")) {
+  if (place == RunPlace::ItsFolder && !folder.empty() && run.message.starts_with("Couldn't open")) {
     text += "it looked in " + folder + "; ";
   }
   return text + std::string(step);

@@ -1,44 +1,48 @@
 #include "convert/needs_look.h"
 
+namespace {
+
+struct LookKindText {
+  std::string_view name;
+  LookWords words;
+};
+
+// In LookKind's order.
+constexpr std::array<LookKindText, kLookKinds> kLookKindTexts{{
+    {"tile", {"unknown tile", "unknown tiles", "Unknown tile: became ground"}},
+    {"dugg",
+     {"unknown Dugg value", "unknown Dugg values",
+      "Unknown Dugg value on ground or dirt: became ground"}},
+    {"slug",
+     {"slug hole in lava or water", "slug holes in lava or water",
+      "Slug hole in lava or water: became plain lava or water"}},
+    {"wall",
+     {"lava or water wall", "lava or water walls",
+      "Lava or water wall: became plain lava or water"}},
+    {"erosion",
+     {"unknown erosion value", "unknown erosion values",
+      "Unknown erosion value: became the tile without erosion"}},
+    {"resource",
+     {"resource code", "resource codes",
+      "Unknown resource code: counted as no crystals and no ore"}},
+    {"crystals25", {"code of 25 crystals", "codes of 25 crystals", "25 crystals: counted as 11"}},
+    {"outside",
+     {"edge mark", "edge marks",
+      "Landslide or lava spread at the edge: its list names cells off the map"}},
+}};
+
+const LookKindText& lookKindText(LookKind kind) {
+  return kLookKindTexts[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
 std::string_view lookKindName(LookKind kind) {
-  switch (kind) {
-    case LookKind::Tile: return "tile";
-    case LookKind::Dugg: return "dugg";
-    case LookKind::Slug: return "slug";
-    case LookKind::Wall: return "wall";
-    case LookKind::Erosion: return "erosion";
-    case LookKind::Resource: return "resource";
-    case LookKind::Crystals25: return "crystals25";
-    case LookKind::Outside: return "outside";
-  }
-  return {};
+  return lookKindText(kind).name;
 }
 
 LookWords lookWords(LookKind kind) {
-  switch (kind) {
-    case LookKind::Tile: return {"unknown tile", "unknown tiles", "Unknown tile: became ground"};
-    case LookKind::Dugg:
-      return {"unknown Dugg value", "unknown Dugg values",
-              "Unknown Dugg value on ground or dirt: became ground"};
-    case LookKind::Slug:
-      return {"slug hole in lava or water", "slug holes in lava or water",
-              "Slug hole in lava or water: became plain lava or water"};
-    case LookKind::Wall:
-      return {"lava or water wall", "lava or water walls",
-              "Lava or water wall: became plain lava or water"};
-    case LookKind::Erosion:
-      return {"unknown erosion value", "unknown erosion values",
-              "Unknown erosion value: became the tile without erosion"};
-    case LookKind::Resource:
-      return {"resource code", "resource codes",
-              "Unknown resource code: counted as no crystals and no ore"};
-    case LookKind::Crystals25:
-      return {"code of 25 crystals", "codes of 25 crystals", "25 crystals: counted as 11"};
-    case LookKind::Outside:
-      return {"edge mark", "edge marks",
-              "Landslide or lava spread at the edge: its list names cells off the map"};
-  }
-  return {};
+  return lookKindText(kind).words;
 }
 
 void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind) {

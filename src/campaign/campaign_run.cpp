@@ -58,13 +58,9 @@ std::string shownName(const fs::path& folder) {
 // starting with that folder's own name (a drop gives a whole path, which
 // would wrap the line), so that two campaigns' maps stay apart.
 std::string mapName(const fs::path& named, const fs::path& relative = {}) {
-  std::error_code error;
-  fs::path own = fs::absolute(named, error).lexically_normal();
-  if (own.filename().empty()) own = own.parent_path();
-  if (error || own.filename().empty()) {
-    return shownName(relative.empty() ? named : named / relative);
-  }
-  return shownName(relative.empty() ? own.filename() : own.filename() / relative);
+  const fs::path own = ownFolderName(named);
+  const fs::path& start = own.empty() ? named : own;
+  return shownName(relative.empty() ? start : start / relative);
 }
 
 // A map folder's place in the campaign as a URL's path: its names in UTF-8,

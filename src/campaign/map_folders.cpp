@@ -126,13 +126,17 @@ void listCampaign(const Folder& campaign, FolderContents& contents) {
 
 }  // namespace
 
-std::string folderName(const fs::path& folder) {
+fs::path ownFolderName(const fs::path& folder) {
   std::error_code error;
   fs::path path = fs::absolute(folder, error);
   if (error) path = folder;  // the current folder is gone: the name as given
   path = path.lexically_normal();
   if (path.filename().empty()) path = path.parent_path();
-  return utf8Text(path.filename());
+  return path.filename();
+}
+
+std::string folderName(const fs::path& folder) {
+  return utf8Text(ownFolderName(folder));
 }
 
 FolderContents folderContents(const fs::path& path) {

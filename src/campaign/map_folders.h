@@ -51,5 +51,7 @@ FolderContents folderContents(const std::filesystem::path& path);
 // folder swapped for a link since the listing fails, with `reason` saying so.
 Folder openMapFolder(const Folder& campaign, const CampaignEntry& entry, std::string& reason);
 
-// The last folder of a path as UTF-8, also for "Campaign/" and ".".
+// The last folder of a path, also for "Campaign/" and "."; empty for a root.
+std::filesystem::path ownFolderName(const std::filesystem::path& folder);
+// The same as UTF-8.
 std::string folderName(const std::filesystem::path& folder);

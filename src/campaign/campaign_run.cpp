@@ -9,6 +9,7 @@
 #include "input/map_folder_names.h"
 #include "level/level_format.h"
 #include "run/next_step.h"
+#include "run/run_entry.h"
 #include "run/run_line.h"
 #include "text/counted.h"
 #include "text/exit_word.h"
@@ -111,18 +112,7 @@ IndexEntry runAndReport(const MapSource& source, const std::string& name, const 
   (map.converted ? tally.converted : tally.failed) += 1;
   if (map.converted && map.run.needsLook.cells > 0) ++tally.needLook;
   if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
-  IndexEntry entry;
-  entry.name = name;
-  entry.status = map.converted ? IndexStatus::Converted : IndexStatus::Failed;
-  entry.message = map.converted ? "" : withoutLineEnd(map.run.message);
-  entry.nextStep = nextStep(map.run, RunPlace::Named);
-  if (map.run.end == RunEnd::Completed) {
-    entry.warning = cellCountWarning(map.run.totals, map.run.geometry);
-  }
-  entry.geometry = map.run.geometry;
-  entry.totals = map.run.totals;
-  entry.looks = map.run.needsLook.cells;
-  entry.looksText = needsLookText(map.run.needsLook);
+  IndexEntry entry = indexEntryOf(name, map.run, map.converted, map.nextStep);
   if (map.page.written) entry.pageLink = pageLink(urlPath(relative), kPageName);
   entry.thumbnail = std::move(map.thumbnail);
   return entry;
@@ -239,6 +229,7 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
   // A run-ending message has no line end; the next line starts on its own.
   if (options.trace && map.run.end != RunEnd::Completed) console << "\n";
   map.converted = runConverted(map.run);
+  map.nextStep = nextStep(map.run, RunPlace::Named);
   if (!options.preview || !map.converted) return map;
   map.pageAsked = true;
   const std::shared_ptr<std::istream> in = source.readLevel ? source.readLevel() : nullptr;
@@ -263,9 +254,9 @@ std::string mapLine(const MapRun& map) {
   } else {
     line = fitToColumns(map.name + ": " + runLine(map.run), kConsoleColumns, "  ");
   }
-  if (const std::string step = nextStep(map.run, RunPlace::Named); !step.empty()) {
+  if (!map.nextStep.empty()) {
     line += '\n';
-    line += fitToColumns(indented(step), kConsoleColumns, "  ");
+    line += fitToColumns(indented(map.nextStep), kConsoleColumns, "  ");
   }
   return line;
 }

@@ -36,6 +36,7 @@ struct MapRun {
   std::string name;  // the folder as the console shows it
   RunReport run;
   bool converted = false;  // its leveldata.txt took its place
+  std::string nextStep;    // what to do about its failure, or empty
   bool pageAsked = false;
   PageReport page;
   std::optional<Thumbnail> thumbnail;  // from its level file, with its page

@@ -45,6 +45,7 @@
 #include "page/page_writer.h"
 #include "run/conversion_driver.h"
 #include "run/next_step.h"
+#include "run/run_entry.h"
 #include "run/run_line.h"
 #include "text/natural_order.h"
 #include "text/output_file.h"
@@ -295,14 +296,7 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   PageText text = makePageText(&cells);
   if (!writeCellData(text, level, summary) || !closeText(text)) return false;
   s.results[kPageCells] = cells.str();
-  IndexEntry entry;
-  entry.name = map;
-  entry.status = IndexStatus::Converted;
-  entry.warning = cellCountWarning(run.totals, run.geometry);
-  entry.geometry = run.geometry;
-  entry.totals = run.totals;
-  entry.looks = run.needsLook.cells;
-  entry.looksText = needsLookText(run.needsLook);
+  IndexEntry entry = indexEntryOf(map, run, true, s.results[kNextStep]);
   entry.thumbnail = makeThumbnail(level);
   s.results[kEntry] = indexData(map, {entry});
   return true;

@@ -4,6 +4,11 @@
 
 namespace {
 
+// A byte that starts a character, not one that continues it: a column.
+constexpr bool startsCharacter(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+}
+
 // Where a line may break: before the character at `at` (a space, dropped).
 enum Rank : std::size_t { Outside, Inside, AnySpace };
 constexpr std::size_t kRanks = 3;
@@ -31,7 +36,7 @@ std::size_t breakWithin(std::string_view text, std::size_t room) {
           before == ',' || before == ';' || before == ':' || before == '.' || before == '!';
       last[!separated ? AnySpace : depth == 0 ? Outside : Inside] = i;
     }
-    if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++columns;
+    if (startsCharacter(c)) ++columns;
   }
   // A break in the first half of the room would leave a short line: the
   // best kind in the second half comes first.
@@ -49,7 +54,7 @@ std::size_t breakWithin(std::string_view text, std::size_t room) {
 std::size_t columnsOf(std::string_view text) {
   std::size_t columns = 0;
   for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++columns;
+    if (startsCharacter(c)) ++columns;
   }
   return columns;
 }

@@ -3,8 +3,8 @@
 # ones), then converts every map folder of them twice, with the native program and with
 # the WebAssembly module under node (all of them in one node process, through the
 # runner's runIn), each in a fresh copy of the folder, and compares what they
-# leave byte for byte: the console, leveldata.txt (or its absence) and the exit
-# status. Then the runner as a program of its own, row by row beside the native one. A few folders get a FIFO, a folder or a link
+# leave byte for byte (compare_runs.mjs): the console, leveldata.txt (or its
+# absence), the folder's names and the exit status. Then the runner as a program of its own, row by row beside the native one. A few folders get a FIFO, a folder or a link
 # to nothing in place of a layer first, as the end-to-end suite stages them.
 #
 # Usage: compare_with_native.sh NATIVE NODE RUNNER WRITE_TEST_SETS SAMPLE COUNT WORK [FAIL_CLOSE]
@@ -30,62 +30,40 @@ stage_oddities() {
   esac
 }
 
-# A copy of the set, staged, for one program to run in.
-stage_copy() {
-  local set=$1 copy=$2
-  mkdir -p "$copy"
-  cp -R -p "$set/." "$copy/"
-  stage_oddities "$copy" "$(basename "$set")"
-}
-
-# What the run left in its folder: nothing but leveldata.txt may be new.
-list_copy() {
-  (cd "$1" && ls -A >"$1.files")
-}
-
-# Runs the native program in a copy of the set; leaves console, status and level file.
-run_native_in_copy() {
-  local copy=$2
-  stage_copy "$1" "$copy"
-  # The word from a file: a pipe's writer could die of a run that reads nothing.
-  (cd "$copy" && "$native" <"$work/word" >"$copy.console" 2>"$copy.errors"; echo $? >"$copy.status")
-  list_copy "$copy"
-}
-
 same() {
   cmp -s "$1" "$2" && return 0
   echo "  $3 differs: cmp $1 $2"
   return 1
 }
 
-# The native program in each set, then the runner in each, in one node
-# process with the module compiled once, as it would run there.
-mkdir -p "$work/native" "$work/wasm"
-: >"$work/wasm.list"
+# Each program gets a fresh copy of every set, staged, to run in: the native
+# program in each, then the runner in each, in one node process with the
+# module compiled once, as it would run there. A process a set, and no more,
+# keeps the suite quick.
+names=()
 for set in "$sets"/*/; do
   set=${set%/}
-  name=$(basename "$set")
-  run_native_in_copy "$set" "$work/native/$name"
-  stage_copy "$set" "$work/wasm/$name"
-  echo "$work/wasm/$name" >>"$work/wasm.list"
+  names+=("${set##*/}")
 done
+for program in native wasm; do
+  mkdir -p "$work/$program"
+  cp -R -p "$sets/." "$work/$program/"
+  for name in "${names[@]}"; do stage_oddities "$work/$program/$name" "$name"; done
+done
+for name in "${names[@]}"; do
+  copy=$work/native/$name
+  # The word from a file: a pipe's writer could die of a run that reads nothing.
+  (cd "$copy" && exec "$native" <"$work/word" >"$copy.console" 2>"$copy.errors")
+  echo $? >"$copy.status"
+done
+for name in "${names[@]}"; do echo "$work/wasm/$name"; done >"$work/wasm.list"
 "$node" "$(dirname "$0")/run_in_node.mjs" "$runner" "$work/wasm.list" || { echo "the runner's batch failed"; exit 1; }
 
-passed=0 failed=0
-for set in "$sets"/*/; do
-  set=${set%/}
-  name=$(basename "$set")
-  list_copy "$work/wasm/$name"
-  ok=true
-  for part in console errors status files; do
-    same "$work/native/$name.$part" "$work/wasm/$name.$part" "$name: $part" || ok=false
-  done
-  n="$work/native/$name/leveldata.txt" w="$work/wasm/$name/leveldata.txt"
-  if [ -e "$n" ] || [ -e "$w" ]; then
-    same "$n" "$w" "$name: leveldata.txt" || ok=false
-  fi
-  if $ok; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $name"; fi
-done
+# What each left, compared in one process.
+"$node" "$(dirname "$0")/compare_runs.mjs" "$work/native" "$work/wasm" "${names[@]}" >"$work/compared" ||
+  { echo "the comparison failed"; exit 1; }
+sed '$d' "$work/compared"
+read -r passed failed < <(tail -n 1 "$work/compared")
 
 # The old level file and the run's surroundings, row by row, on the sample:
 # each row stages a fresh copy, runs one program there as the row says, and
@@ -172,26 +150,33 @@ fi
 # Surf.map swapped for a FIFO and back, again and again, while a run reads
 # its layers, in a bounded number of tries: a run that looks at the file,
 # then opens it again, meets the FIFO in between and waits forever for its
-# writer. No run may hang.
+# writer. No run may hang. The tries of a program run one after another in
+# one copy, under one swapper: the native program's in a process each, the
+# runner's in one node process, through the runner's runIn (a hang there
+# is the whole batch's timeout).
 swap_tries=40
 for program in native wasm; do
-  command=("$native")
-  [ "$program" = wasm ] && command=("$node" "$runner")
+  copy=$work/swap/$program
+  mkdir -p "$copy"
+  cp -R -p "$sample/." "$copy/"
+  mkfifo "$copy/fifo"
+  (cd "$copy" && exec perl -e 'while (1) { rename "Surf.map", "hold"; rename "fifo", "Surf.map";
+                                           rename "Surf.map", "fifo"; rename "hold", "Surf.map" }') &
+  swapper=$!
   hung=0
-  for ((i = 0; i < swap_tries; i++)); do
-    copy=$work/swap/$program-$i
-    mkdir -p "$copy"
-    cp -R -p "$sample/." "$copy/"
-    mkfifo "$copy/fifo"
-    (cd "$copy" && exec perl -e 'while (1) { rename "Surf.map", "hold"; rename "fifo", "Surf.map";
-                                             rename "Surf.map", "fifo"; rename "hold", "Surf.map" }') &
-    swapper=$!
-    (cd "$copy" && timeout 20 "${command[@]}" <"$work/word" >/dev/null 2>&1)
-    [ $? -eq 124 ] && hung=$((hung + 1))
-    kill "$swapper"
-    wait "$swapper" 2>/dev/null
-  done
-  if [ $hung -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $program hung on a FIFO swapped in, $hung of $swap_tries runs"; fi
+  if [ "$program" = native ]; then
+    for ((i = 0; i < swap_tries; i++)); do
+      (cd "$copy" && exec timeout 20 "$native" <"$work/word" >/dev/null 2>&1)
+      [ $? -eq 124 ] && hung=$((hung + 1))
+    done
+  else
+    for ((i = 0; i < swap_tries; i++)); do echo "$copy"; done >"$work/swap.list"
+    timeout 60 "$node" "$(dirname "$0")/run_in_node.mjs" "$runner" "$work/swap.list"
+    [ $? -eq 124 ] && hung=1
+  fi
+  kill "$swapper"
+  wait "$swapper" 2>/dev/null
+  if [ $hung -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $program hung on a FIFO swapped in ($hung)"; fi
 done
 
 echo "$passed passed, $failed failed"

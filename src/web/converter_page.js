@@ -93,13 +93,20 @@
 
   // The conversion's code optimised, and the drawing's, before the first
   // drop, while the page waits for one; a drop meanwhile waits the few
-  // milliseconds it takes. A module that traps on it is made anew.
+  // hundred milliseconds it takes. The engine optimises a function only
+  // once it has run hot, off the page's thread: one round leaves much of the
+  // first drop to code not yet optimised, so there are three, with a pause
+  // after each for the optimiser. A module that traps on it is made anew.
+  const WARM_UP_ROUNDS = 3;
   async function warmUp() {
-    try {
-      const run = module.host.warmUp();
-      if (run.ending === "converted") LevelDrawing.rehearse(run.meta, run.cells);
-    } catch (error) {
-      module.host.broken = true;
+    for (let round = 0; round < WARM_UP_ROUNDS && !module.host.broken; round++) {
+      try {
+        const run = module.host.warmUp();
+        if (run.ending === "converted") LevelDrawing.rehearse(run.meta, run.cells);
+      } catch (error) {
+        module.host.broken = true;
+      }
+      await new Promise(resolve => setTimeout(resolve, 20));
     }
     await freshModule();
   }

@@ -449,8 +449,8 @@ function changeFirstModule() {
     return { exports: exports };
   };
 }
-// The page's own warm-up at its start converts once; the map dropped then traps.
-const trapOnce = () => { window.changeCall = "trap convert 1"; };
+// The page's own warm-up at its start converts three times; the map dropped then traps.
+const trapOnce = () => { window.changeCall = "trap convert 3"; };
 
 describe("input the page will not convert", () => {
   test("a folder with no layers, and a layer too large to read", () => withPage(async (page, opened) => {

@@ -8,7 +8,7 @@
 #   4. the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan);
 #   5. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
 #   6. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine);
-#   7. clang-tidy on the product sources, as .clang-tidy says.
+#   7. clang-tidy on the product sources, as .clang-tidy says, beside steps 3 to 6.
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,6 +63,19 @@ if ! command -v chromium >/dev/null; then
   missing "chromium" "the browser tests of the preview page"
 fi
 
+# clang-tidy on the product sources, as .clang-tidy says, and on the tests'
+# names; it reads the ci build's compile commands.
+run_clang_tidy() {
+  local status=0
+  # The Windows unit needs Windows' headers, which only the cross build has.
+  git ls-files 'src/*.cpp' ':!src/platform/platform_windows.cpp' |
+    xargs -P2 -n4 clang-tidy -p build/ci --quiet || status=1
+  # The tests keep the product's names too.
+  git ls-files 'tests/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet \
+    --checks='-*,readability-identifier-naming' || status=1
+  return $status
+}
+
 # The ci build tests the Windows build only when it was made just now.
 exe="" preview="" zip=""
 if $windows; then
@@ -74,6 +87,16 @@ fi
 cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PREVIEW="$preview" \
   -DMAP2LEVELDATA_WINDOWS_PACKAGE="$zip" -DMAP2LEVELDATA_WASM_DIR="$wasm_dir"
 cmake --build --preset ci
+# clang-tidy reads the ci build's compile commands; it runs beside the
+# suites, which leave much of the machine idle while they wait for their
+# programs and browsers, and its report follows them.
+tidy_pid=""
+tidy_log=$PWD/build/ci/clang-tidy.log
+if command -v clang-tidy >/dev/null; then
+  run_clang_tidy >"$tidy_log" 2>&1 &
+  tidy_pid=$!
+  trap 'kill "$tidy_pid" 2>/dev/null || true' EXIT
+fi
 ctest --preset ci
 cmake --workflow --preset asan
 
@@ -87,12 +110,13 @@ if $windows; then
   ctest --preset wine
 fi
 
-if command -v clang-tidy >/dev/null; then
-  # The Windows unit needs Windows' headers, which only the cross build has.
-  git ls-files 'src/*.cpp' ':!src/platform/platform_windows.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet
-  # The tests keep the product's names too.
-  git ls-files 'tests/*.cpp' | xargs -P2 -n4 clang-tidy -p build/ci --quiet \
-    --checks='-*,readability-identifier-naming'
+if [ -n "$tidy_pid" ]; then
+  tidy_status=0
+  wait "$tidy_pid" || tidy_status=$?
+  trap - EXIT
+  echo "run_all: clang-tidy, run beside the suites:"
+  cat "$tidy_log"
+  [ "$tidy_status" -eq 0 ] || { echo "run_all: clang-tidy failed" >&2; exit 1; }
 else
   missing "clang-tidy" "the clang-tidy check"
 fi

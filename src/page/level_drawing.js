@@ -96,16 +96,19 @@ const LevelDrawing = (function () {
   // Paints one cell in `step` each way onto `canvas`, `size` pixels a cell.
   // `grid`: { cols, rows, row(r) -> { length, ... }, look(row, c, look) ->
   // whether there is a cell to draw, with its look filled in }. A short row
-  // is drawn as it is, its cells and nothing past them.
+  // is drawn as it is, its cells and nothing past them. Returns how many
+  // cells it looked at.
   function paint(canvas, grid, size, step) {
     const context = canvas.getContext("2d");
     const image = context.createImageData(canvas.width, canvas.height);
     const words = new Uint32Array(image.data.buffer);
     const rows = Math.ceil(grid.rows / step), cols = Math.ceil(grid.cols / step);
     const look = { base: HATCH, hidden: false, hatch: false, marks: 0, shade: 1 };
+    let looked = 0;
     for (let dr = 0; dr < rows; dr++) {
       const row = grid.row(dr * step);
       const drawn = Math.min(cols, Math.ceil(row.length / step));
+      looked += drawn;
       for (let dc = 0; dc < drawn; dc++) {
         if (grid.look(row, dc * step, look)) {
           paintBlock(words, canvas.width, dc * size, dr * size, size, look);
@@ -113,6 +116,7 @@ const LevelDrawing = (function () {
       }
     }
     context.putImageData(image, 0, 0);
+    return looked;
   }
 
   // One level as its view shows it, from the page's data and its cells.
@@ -263,8 +267,8 @@ const LevelDrawing = (function () {
     const picture = document.createElement("canvas");
     picture.width = Math.max(1, Math.ceil(level.W / scale.step) * scale.block);
     picture.height = Math.max(1, Math.ceil(level.H / scale.step) * scale.block);
-    paint(picture, levelGrid(level, true), scale.block, scale.step);
-    return { canvas: picture, block: scale.block, step: scale.step };
+    const looked = paint(picture, levelGrid(level, true), scale.block, scale.step);
+    return { canvas: picture, block: scale.block, step: scale.step, looked: looked };
   }
 
   function savePicture(level) {
@@ -291,6 +295,7 @@ const LevelDrawing = (function () {
     img.dataset.name = level.meta.picture;
     img.dataset.block = made.block;
     img.dataset.step = made.step;
+    img.dataset.looked = made.looked;  // the cells it looked at: its cost follows them
     img.src = url;
     document.body.appendChild(img);
   }

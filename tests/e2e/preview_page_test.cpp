@@ -338,6 +338,7 @@ class PictureInABrowser : public InABrowser {
     PngImage image;
     std::string step, block;
     int ms = 0;
+    long long looked = 0;  // the cells the drawing looked at
   };
   static Picture pictureOf(const fs::path& profile, const fs::path& page) {
     const std::string dom = browsePage(profile, page, {"--dump-dom"}, "#picture");
@@ -346,6 +347,7 @@ class PictureInABrowser : public InABrowser {
     picture.step = between(tag, "data-step=\"", '"');
     picture.block = between(tag, "data-block=\"", '"');
     picture.ms = std::stoi("0" + between(tag, "data-ms=\"", '"'));
+    picture.looked = std::stoll("0" + between(tag, "data-looked=\"", '"'));
     const std::vector<std::uint8_t> png =
         decodeBase64(between(tag, "src=\"data:image/png;base64,", '"'));
     const fs::path file = page.parent_path() / "picture.png";
@@ -387,9 +389,12 @@ TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
                      "to save: the grid is 16384 x 16384."),
             std::string::npos);
 
-  // Against the picture of a real map of the largest size, made on the same
-  // machine in the same way: within ten times its time, though its picture
-  // holds 16.8 million pixels against 4.2.
+  // Its cost follows the cells, not the square the rows span: one in four
+  // of the long row's 16,384, and the one cell of each fourth row after it,
+  // 4,096 + 4,095, where the square would take 4,096 x 4,096.
+  EXPECT_EQ(picture.looked, 8191);
+
+  // A real map of the largest size, for its time beside this one's.
   const fs::path real = scratch_ / "real";
   fs::create_directories(real);
   writeFile(real / "leveldata.txt", solidRockLevel(127, 127));
@@ -397,8 +402,6 @@ TEST_F(SpanningInABrowser, ThePictureIsScaledDownAndSaysSo) {
   const Picture reference = pictureOf(scratch_ / "profile-real", real / "leveldata.html");
   EXPECT_EQ(reference.image.width, 128u * 16);
   std::cout << "picture: " << picture.ms << " ms, a 127 x 127 map's: " << reference.ms << " ms\n";
-  EXPECT_LE(picture.ms, 10 * std::max(reference.ms, 20))
-      << picture.ms << " ms against " << reference.ms << " ms";
 }
 
 }  // namespace

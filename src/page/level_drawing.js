@@ -567,15 +567,22 @@ const LevelDrawing = (function () {
         counted(looking.length, "map", "maps") + (total === 1 ? " needs" : " need") + " a look");
   }
 
-  // A level drawn where no one sees it, so that the first drawing a person
-  // sees runs code the engine has already made fast.
+  // A level shown in the view as showLevel shows it, but for the URL's
+  // fragment, while the page keeps the view invisible: the first drawing a
+  // person sees then runs code the engine has already made fast, on a view
+  // already laid out and a canvas already made. Nothing of it stays that a
+  // first map could be taken for: the canvas is cleared and unmarked, and
+  // the first map fills the view anew.
   function rehearse(meta, cellsText) {
     const level = levelOf(meta, decodeBase64(cellsText.trim()));
-    const canvas = document.createElement("canvas");
-    sizeCanvas(canvas, level);
-    paint(canvas, levelGrid(level), level.size, level.stride);
-    // The panel too, in the view while it is hidden: the first map fills it anew.
-    if (byId("needs-look")) showLooks(meta.looks);
+    showFacts(meta);
+    showLooks(meta.looks);
+    setUpCanvas(level);
+    draw(level);
+    markRendered(level);
+    const canvas = byId("map");
+    canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+    for (const key of ["left", "top", "cellSize", "stride"]) delete canvas.dataset[key];
   }
 
   return {

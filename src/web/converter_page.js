@@ -102,13 +102,28 @@
     for (let round = 0; round < WARM_UP_ROUNDS && !module.host.broken; round++) {
       try {
         const run = module.host.warmUp();
-        if (run.ending === "converted") LevelDrawing.rehearse(run.meta, run.cells);
+        if (run.ending === "converted") rehearseView(run);
       } catch (error) {
         module.host.broken = true;
       }
       await new Promise(resolve => setTimeout(resolve, 20));
     }
     await freshModule();
+  }
+
+  // The map's view, shown for the warm-up's drawing only and invisibly: its
+  // first layout and canvas are much of a first drop's time. It is one task,
+  // so nothing else on the page runs, or sees it, in between.
+  function rehearseView(run) {
+    const one = byId("one"), view = byId("level-view");
+    one.style.visibility = "hidden";
+    one.hidden = view.hidden = false;
+    try {
+      LevelDrawing.rehearse(run.meta, run.cells);
+    } finally {
+      one.hidden = view.hidden = true;
+      one.style.visibility = "";
+    }
   }
 
   // A module that trapped, or grew large, is made anew before the next call.

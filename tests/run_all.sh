@@ -89,11 +89,12 @@ cmake --preset ci -DMAP2LEVELDATA_WINDOWS_EXE="$exe" -DMAP2LEVELDATA_WINDOWS_PRE
 cmake --build --preset ci
 # clang-tidy reads the ci build's compile commands; it runs beside the
 # suites, which leave much of the machine idle while they wait for their
-# programs and browsers, and its report follows them.
+# programs and browsers, at the lowest priority, so that it takes only what
+# they leave; its report follows them.
 tidy_pid=""
 tidy_log=$PWD/build/ci/clang-tidy.log
 if command -v clang-tidy >/dev/null; then
-  run_clang_tidy >"$tidy_log" 2>&1 &
+  (renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true; run_clang_tidy) >"$tidy_log" 2>&1 &
   tidy_pid=$!
   trap 'kill "$tidy_pid" 2>/dev/null || true' EXIT
 fi

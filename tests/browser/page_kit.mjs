@@ -11,6 +11,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { after, before } from "node:test";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 export const LAYERS = ["Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map", "Fall.map"];
@@ -159,4 +161,54 @@ export function zipEntries(bytes) {
     return new Date(Number(y), Number(mo) - 1, Number(d), Number(h), Number(mi), Number(se));
   };
   return names.map(name => ({ name: name, bytes: execFileSync("unzip", ["-p", file, name]), time: timeOf(name) }));
+}
+
+// A file's browser, launched before its tests and closed after them
+// (`browser()` gives it), and withPage, which runs a test on a page of its
+// own: it ends with no request made, no script error, and only the downloads
+// the test asked for.
+export function browserForTests() {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(async () => { await browser.close(); });
+  const withPage = async (run, init = null, url = undefined, screen = {}) => {
+    const opened = await openPage(browser, url, init, screen);
+    try {
+      await run(opened.page, opened);
+      assert.deepEqual(opened.requests, [], "the page asked the network for something");
+      assert.deepEqual(opened.errors, [], "a script of the page failed");
+    } finally {
+      await opened.context.close();
+    }
+  };
+  return { withPage, browser: () => browser };
+}
+
+export const text = (page, selector) => page.$eval(selector, e => e.textContent);
+
+// The narration, as it reads once its closed <details> is opened.
+export async function narrationOf(page) {
+  assert.equal(await page.$eval("#narration", e => e.open), false, "the narration starts closed");
+  await page.click("#narration summary");
+  // The text is filled in when the details' toggle event comes, after the click.
+  await page.waitForFunction(() => document.getElementById("narration-text").textContent !== "");
+  return text(page, "#narration-text");
+}
+
+// One map's view against the native run of the same layers.
+export async function expectNativeMap(page, native, nativeLine) {
+  assert.equal(await page.getAttribute("#map-entry", "data-status"), "converted");
+  assert.equal(await text(page, "#map-line"), nativeLine);
+  assert.ok(native.console.endsWith(PROMPT));
+  assert.equal(await narrationOf(page), native.console.slice(0, -PROMPT.length));
+  assert.equal(await page.$eval("#map", e => e.dataset.cellSize > 0), true, "the level is drawn");
+  const saved = await downloadOf(page, "#save-level");
+  assert.equal(saved.name, "leveldata.txt");
+  assert.ok(saved.bytes.equals(native.level), "the saved leveldata.txt is not the native one");
+}
+
+// A campaign folder of the maps given, by name.
+export function sampleCampaign(folder, maps) {
+  for (const [name, layers] of Object.entries(maps)) stageMap(path.join(folder, name), layers);
+  return folder;
 }

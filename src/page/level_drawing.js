@@ -452,13 +452,19 @@ const LevelDrawing = (function () {
     const level = levelOf(meta, decodeBase64(cellsText.trim()));
     if (shown === null) listen();
     shown = level;
+    fillView(meta, level, true);
+    return level;
+  }
+
+  // The view's facts, panel and drawing for a level, and with `fragment` the
+  // cell or picture the URL's fragment asks for.
+  function fillView(meta, level, fragment) {
     showFacts(meta);
     showLooks(meta.looks);
     setUpCanvas(level);
     draw(level);
-    showFragment(level);
+    if (fragment) showFragment(level);
     markRendered(level);
-    return level;
   }
 
   // A thumbnail as the drawing takes it: one byte a cell, its legend index,
@@ -575,11 +581,7 @@ const LevelDrawing = (function () {
   // the first map fills the view anew.
   function rehearse(meta, cellsText) {
     const level = levelOf(meta, decodeBase64(cellsText.trim()));
-    showFacts(meta);
-    showLooks(meta.looks);
-    setUpCanvas(level);
-    draw(level);
-    markRendered(level);
+    fillView(meta, level, false);
     const canvas = byId("map");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
     for (const key of ["left", "top", "cellSize", "stride"]) delete canvas.dataset[key];

@@ -93,14 +93,31 @@ const LevelDrawing = (function () {
     }
   }
 
+  // The image of a canvas that `keep`s it between drawings, made anew only
+  // when its size changes: the view's is drawn for every map, layer shown
+  // and cell chosen, and fresh memory is slow the first time it is written
+  // (a fault a page; 10 to 15 ms of a drop's drawing, on a 127 x 127 map).
+  const keptImages = new WeakMap();
+  function imageFor(context, canvas, keep) {
+    const kept = keep ? keptImages.get(canvas) : undefined;
+    if (kept !== undefined && kept.width === canvas.width && kept.height === canvas.height) {
+      kept.data.fill(0);
+      return kept;
+    }
+    const image = context.createImageData(canvas.width, canvas.height);
+    if (keep) keptImages.set(canvas, image);
+    return image;
+  }
+
   // Paints one cell in `step` each way onto `canvas`, `size` pixels a cell.
   // `grid`: { cols, rows, row(r) -> { length, ... }, look(row, c, look) ->
   // whether there is a cell to draw, with its look filled in }. A short row
-  // is drawn as it is, its cells and nothing past them. Returns how many
-  // cells it looked at.
-  function paint(canvas, grid, size, step) {
+  // is drawn as it is, its cells and nothing past them. With `keep`, the
+  // canvas keeps its image for its next drawing. Returns how many cells it
+  // looked at.
+  function paint(canvas, grid, size, step, keep) {
     const context = canvas.getContext("2d");
-    const image = context.createImageData(canvas.width, canvas.height);
+    const image = imageFor(context, canvas, keep);
     const words = new Uint32Array(image.data.buffer);
     const rows = Math.ceil(grid.rows / step), cols = Math.ceil(grid.cols / step);
     const look = { base: HATCH, hidden: false, hatch: false, marks: 0, shade: 1 };
@@ -248,7 +265,7 @@ const LevelDrawing = (function () {
 
   function draw(level) {
     byId("scale").style.display = layersShown().heights ? "block" : "none";
-    paint(byId("map"), levelGrid(level), level.size, level.stride);
+    paint(byId("map"), levelGrid(level), level.size, level.stride, true);
   }
 
   // The picture "Save picture" saves: the whole map, one block of pixels a

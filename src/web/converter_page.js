@@ -325,27 +325,38 @@
     return bytes.toLocaleString("en-US") + " bytes";
   }
 
-  // The six layers' bytes, or why they could not be read.
-  async function readLayers(folder) {
-    const layers = layerNames().map(() => null);
-    for (let id = 0; id < layerNames().length; id++) {
-      const found = layerFile(folder, id);
-      if (found === null) continue;
-      if (!(found.file instanceof Blob)) {
-        return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(found.file) };
-      }
-      if (found.file.size > LAYER_LIMIT) {
-        return { status: "too large", message: found.name + " is " + sizeText(found.file.size) +
-          ", more than the 16 MiB a layer may have on this page, so it was not read; a map's " +
-          "layers are a few kilobytes each" };
-      }
-      try {
-        layers[id] = new Uint8Array(await found.file.arrayBuffer());
-      } catch (error) {
-        return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(error) };
-      }
+  // Why a layer's file is not to be read, or null.
+  function refusedLayer(found) {
+    if (!(found.file instanceof Blob)) {
+      return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(found.file) };
     }
-    return { layers: layers };
+    if (found.file.size <= LAYER_LIMIT) return null;
+    return { status: "too large", message: found.name + " is " + sizeText(found.file.size) +
+      ", more than the 16 MiB a layer may have on this page, so it was not read; a map's " +
+      "layers are a few kilobytes each" };
+  }
+
+  const readLayer = found => found.file.arrayBuffer().then(bytes => ({ bytes: new Uint8Array(bytes) }),
+    error => ({ status: "unreadable", message: found.name + " cannot be read: " + browserReason(error) }));
+
+  // The six layers' bytes, or why they could not be read: the first reason
+  // in the layers' order. The layers before the first refused are read all
+  // at once; one after the other, six small files took 20 to 50 ms.
+  async function readLayers(folder) {
+    const reads = [];
+    let refused = null;
+    for (let id = 0; id < layerNames().length && refused === null; id++) {
+      const found = layerFile(folder, id);
+      refused = found === null ? null : refusedLayer(found);
+      reads.push(found === null || refused !== null ? null : readLayer(found));
+    }
+    const layers = layerNames().map(() => null);
+    for (let id = 0; id < reads.length; id++) {
+      const read = reads[id] === null ? null : await reads[id];
+      if (read !== null && !read.bytes) return read;
+      if (read !== null) layers[id] = read.bytes;
+    }
+    return refused || { layers: layers };
   }
 
   async function runMap(map) {

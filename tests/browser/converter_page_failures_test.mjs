@@ -100,6 +100,26 @@ describe("input the page will not convert", () => {
     assert.equal(opened.downloads.length, 0);
   }));
 
+  // The layers are read all at once; the line gives the first reason in their order.
+  test("a layer the browser cannot read, before one too large: the first is said", () =>
+    withPage(async (page, opened) => {
+      const folder = stageMap(path.join(scratch(), "Unread"), sample());
+      fs.truncateSync(path.join(folder, "High.map"), 3 * 1024 * 1024 * 1024);
+      await page.evaluate(() => {
+        const read = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function () {
+          return this.name === "Dugg.map" ? Promise.reject(new DOMException("gone", "NotReadableError"))
+            : read.call(this);
+        };
+      });
+      await page.setInputFiles("#folder", folder);
+      await settled(page);
+      assert.equal(await page.getAttribute("#map-entry", "data-status"), "unreadable");
+      assert.equal(await text(page, "#map-line"), "Dugg.map cannot be read: the browser could not read " +
+        "it; it may have changed or moved since it was chosen");
+      assert.equal(opened.downloads.length, 0);
+    }));
+
 });
 
 describe("a module that traps or cannot read back", () => {

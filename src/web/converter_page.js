@@ -40,20 +40,42 @@
   const module = { compiled: null, host: null, narration: [], kept: 0, total: 0, room: 0,
                    budget: NARRATION_BUDGET };
 
-  // Into buffers of 256 KiB, each made when the one before is full: a copy
+  // Into buffers of 256 KiB, each taken when the one before is full: a copy
   // of each block made dozens of small buffers, slow to make in a page's
   // first run, and one buffer of the whole room costs 4 MiB for any map.
   const NARRATION_PART = 256 * 1024;
+  // Buffers of narration no longer shown, for the next runs to write into.
+  // Memory is slow the first time it is written (a fault a page): fresh
+  // buffers took 12 to 19 ms of a 20 ms conversion call, reused ones 0.3 ms.
+  // At most one map's room is kept; the warm-up makes them.
+  const SPARE_PARTS = NARRATION_KEPT / NARRATION_PART;
+  const spareParts = [];
+  function makeSpareParts() {
+    while (spareParts.length < SPARE_PARTS) spareParts.push(new Uint8Array(NARRATION_PART).fill(0));
+  }
+  // Once no view can show the narration again.
+  function giveBack(narration) {
+    for (const part of narration.parts) {
+      if (spareParts.length < SPARE_PARTS) spareParts.push(new Uint8Array(part.buffer));
+    }
+  }
   function keepNarration(bytes) {
     module.total += bytes.length;
     for (let at = 0; at < bytes.length && module.kept < module.room;) {
       const used = module.kept % NARRATION_PART;
-      if (used === 0) module.narration.push(new Uint8Array(NARRATION_PART));
+      if (used === 0) module.narration.push(spareParts.pop() || new Uint8Array(NARRATION_PART));
       const take = Math.min(bytes.length - at, NARRATION_PART - used, module.room - module.kept);
       module.narration[module.narration.length - 1].set(bytes.subarray(at, at + take), used);
       at += take;
       module.kept += take;
     }
+  }
+
+  // A run's narration, of which `room` bytes are kept.
+  function startNarration(room) {
+    module.narration = [];
+    module.kept = module.total = 0;
+    module.room = room;
   }
 
   // A run's narration as it was written, to be read as text only when it is
@@ -101,13 +123,16 @@
   async function warmUp() {
     for (let round = 0; round < WARM_UP_ROUNDS && !module.host.broken; round++) {
       try {
-        const run = module.host.warmUp();
+        startNarration(NARRATION_KEPT);
+        const run = module.host.warmUp(true);
+        giveBack(narrationOfRun());
         if (run.ending === "converted") rehearseView(run);
       } catch (error) {
         module.host.broken = true;
       }
       await new Promise(resolve => setTimeout(resolve, 20));
     }
+    makeSpareParts();
     await freshModule();
   }
 
@@ -136,9 +161,7 @@
 
   // Converts six layers (each bytes, or null where it is absent) of the map `name`.
   function convertLayers(name, layers) {
-    module.narration = [];
-    module.kept = module.total = 0;
-    module.room = Math.min(NARRATION_KEPT, module.budget);
+    startNarration(Math.min(NARRATION_KEPT, module.budget));
     const made = module.host.convert(name, layers);
     // The level file's time, as a zip of it dates it.
     const run = { status: made.ending, message: made.message, line: made.line, nextStep: made.nextStep,
@@ -509,11 +532,11 @@
   }
 
   // "Save all": one zip of every level file made, named so that any system unpacks it safely.
-  async function saveAll() {
-    const name = (shown.plan.title === null ? "Dropped maps" : shown.plan.title) + " leveldata.zip";
+  async function saveAll(plan) {
+    const name = (plan.title === null ? "Dropped maps" : plan.title) + " leveldata.zip";
     let zip;
     try {
-      zip = await zipOf(shown.plan.maps.filter(hasLevel));
+      zip = await zipOf(plan.maps.filter(hasLevel));
     } catch (error) {
       setState("The zip could not be made in this browser: " + moduleReason(error) + ".", true);
       await freshModule();
@@ -625,9 +648,17 @@
       }
       plan.maps[i].run = await runMap(plan.maps[i]);
     }
-    if (plan.single) showMap(plan.maps[0], false); else showList(plan);
+    showPlan(plan);
     document.body.dataset.lastMs = (performance.now() - started).toFixed(1);
     setState(doneLine(plan), plan.maps.some(m => !hasLevel(m)));
+  }
+
+  // A drop's maps in place of the last drop's, whose narration no view can
+  // show again: its buffers are given back, once, as each drop is shown once.
+  function showPlan(plan) {
+    if (shown.plan !== null) for (const map of shown.plan.maps) giveBack(map.run.narration);
+    shown.plan = plan;
+    if (plan.single) showMap(plan.maps[0], false); else showList(plan);
   }
 
   function doneLine(plan) {
@@ -690,7 +721,11 @@
       setState(LEVEL + " is in your downloads: move it into the map's folder (the one with " +
         "Surf.map), then open it in the level editor.");
     });
-    byId("save-all").addEventListener("click", () => queue = queue.then(saveAll));
+    // The maps shown when it was pressed, though a drop before it in the queue shows others.
+    byId("save-all").addEventListener("click", () => {
+      const plan = shown.plan;
+      queue = queue.then(() => saveAll(plan));
+    });
     byId("write-level").addEventListener("click", () => writeAll([shown.map], byId("map-report")));
     byId("write-all").addEventListener("click", () =>
       writeAll(shown.plan.maps.filter(hasLevel), byId("list-report")));

@@ -231,15 +231,16 @@ const ModuleHost = (() => {
     });
   }
 
-  // One conversion of a made-up map, drawn, its narration and level thrown
-  // away, so that the engine has optimised the conversion's code before a
-  // map maker's first one: an engine swaps optimised code in at a function's
-  // next call, never in mid-call, and a large map's run is one long call.
-  // The layers are absent again afterwards; the run is returned, for a page
-  // to rehearse its drawing with.
+  // One conversion of a made-up map, drawn, its level thrown away, so that
+  // the engine has optimised the conversion's code before a map maker's
+  // first one: an engine swaps optimised code in at a function's next call,
+  // never in mid-call, and a large map's run is one long call. Its
+  // narration goes nowhere, or with `narrated` to the host's writer, for a
+  // page to warm its own keeping of it up. The layers are absent again
+  // afterwards; the run is returned, for a page to rehearse its drawing with.
   function warmingUp(io, host, current) {
-    return () => {
-      current.muted = true;
+    return narrated => {
+      current.muted = !narrated;
       try {
         const run = host.convert("warm-up", warmUpLayers(io.names.layers.length));
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));

@@ -8,8 +8,8 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  LAYERS, browserForTests, downloadOf, dropFiles, expectNativeMap, layersOf, nativeLines,
-  nativeRun, sampleCampaign, scratch, settings, settled, stageMap, text, zipEntries
+  LAYERS, PROMPT, browserForTests, downloadOf, dropFiles, expectNativeMap, layersOf, narrationOf,
+  nativeLines, nativeRun, sampleCampaign, scratch, settings, settled, stageMap, text, zipEntries
 } from "./page_kit.mjs";
 import { largeLayer } from "../wasm/large_layers.mjs";
 
@@ -338,6 +338,26 @@ describe("a campaign", () => {
     await page.click("#back");
     assert.equal(await page.isVisible("#maps"), true);
     assert.equal(await page.isVisible("#one"), false);
+  }));
+
+  // The page writes a run's narration into the buffers of runs no longer
+  // shown: each map shown must still tell its own, drop after drop.
+  test("drop after drop, each map shown narrates its own", () => withPage(async page => {
+    const sample = nativeRun(maps.Level1), pattern = nativeRun(maps.Level2);
+    const narrated = run => run.console.slice(0, -PROMPT.length);
+    await page.setInputFiles("#files", LAYERS.map(name => path.join(campaign, "Level1", name)));
+    await settled(page);
+    assert.equal(await narrationOf(page), narrated(sample));
+    await page.setInputFiles("#folder", campaign);
+    await settled(page);
+    for (const [name, run] of [["Level2", pattern], ["Level1", sample], ["Level2", pattern]]) {
+      await page.click('#maps .map[data-map="' + name + '"] h2 a');
+      assert.equal(await narrationOf(page), narrated(run), name);
+      await page.click("#back");
+    }
+    await page.setInputFiles("#files", LAYERS.map(name => path.join(campaign, "Level2", name)));
+    await settled(page);
+    assert.equal(await narrationOf(page), narrated(pattern));
   }));
 });
 

@@ -376,6 +376,7 @@ const LevelDrawing = (function () {
 
   // The panel of the cells that need a look: the count of each kind, the
   // cells listed, each a button that marks it on the drawing.
+  const OPEN_LIST_MOST = 20;
   function showLooks(looks) {
     const panel = byId("needs-look");
     panel.hidden = !looks;
@@ -404,12 +405,12 @@ const LevelDrawing = (function () {
       "This page has only the level file, so it can tell only the landslides and lava spreads " +
       "whose lists name a cell off the grid, at the grid's nearest cell. The page a conversion " +
       "draws tells every kind.";
-    // A long list starts closed: laid out only when it is opened.
-    const list = byId("needs-look-list");
+    // A long list starts closed, its length in its title: laid out only when it is opened.
+    const list = byId("needs-look-list"), long = looks.listed.length > OPEN_LIST_MOST;
     list.hidden = looks.listed.length === 0;
-    list.open = looks.listed.length <= 20;
+    list.open = !long;
     byId("needs-look-list-title").textContent = "The cells, by column and row" +
-      (looks.listed.length > 20 ? " (" + looks.listed.length + " listed)" : "");
+      (long ? " (" + looks.listed.length + " listed)" : "");
     const cells = byId("needs-look-cells");
     cells.replaceChildren();
     for (const [x, y, kind] of looks.listed) {

@@ -1,8 +1,9 @@
 // Times the WebAssembly module against the native conversion in memory, on
 // one map, side by side in one run: the module's convert call in node and in
 // headless Chromium (the first call, and the median after warm-up), the
-// converter page from its files to its view, and the page from opening to
-// ready; then, to show where a cold call's time goes, the same calls in
+// converter page from its files to its view (its first drop on ten fresh
+// pages, then again and again on one), and the page from opening to ready;
+// then, to show where a cold call's time goes, the same calls in
 // Chromium with baseline code only and with optimised code only. Reports
 // the module's and the page's sizes, raw and gzipped, against their bounds.
 //
@@ -69,33 +70,47 @@ async function inChromium(flags) {
   return { first: result.first, median: median(result.warm) };
 }
 
-// The page as a map maker uses it: the six files chosen, again and again.
+// The six files chosen on a page, and the page's own times for it: its
+// conversion call, and the drop from files to view.
+async function dropOn(tab, files) {
+  await tab.setInputFiles("#files", files);
+  await tab.waitForFunction(() => document.body.dataset.busy === "false");
+  return { convert: Number(await tab.getAttribute("#map-entry", "data-convert-ms")),
+           drop: Number(await tab.getAttribute("body", "data-last-ms")) };
+}
+
+// The page as a map maker uses it: opened, and its first drop, on ten fresh
+// pages (one page's first drop is one sample of a noisy figure); then the
+// six files chosen again and again on one page.
 async function thePage() {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
                                           args: ["--no-sandbox"] });
-  const ready = [];
+  const files = LAYERS.map(name => path.join(mapFolder, name));
+  const ready = [], first = [];
   for (let i = 0; i < 10; i++) {
     const tab = await browser.newPage();
     await tab.goto(pathToFileURL(page).href);
     await tab.waitForSelector("body[data-ready=true]");
     ready.push(Number(await tab.getAttribute("body", "data-ready-ms")));
+    // The page warms its module up once it is ready; a person's first drop comes later.
+    await tab.waitForSelector("body[data-warm=true]");
+    first.push(await dropOn(tab, files));
     await tab.close();
   }
   const tab = await browser.newPage();
   await tab.goto(pathToFileURL(page).href);
-  // The page warms its module up once it is ready; a person's first drop comes later.
   await tab.waitForSelector("body[data-warm=true]");
-  const files = LAYERS.map(name => path.join(mapFolder, name));
   const convert = [], drop = [];
   for (let i = 0; i < Math.min(runs + warmup, 40); i++) {
-    await tab.setInputFiles("#files", files);
-    await tab.waitForFunction(() => document.body.dataset.busy === "false");
-    convert.push(Number(await tab.getAttribute("#map-entry", "data-convert-ms")));
-    drop.push(Number(await tab.getAttribute("body", "data-last-ms")));
+    const times = await dropOn(tab, files);
+    convert.push(times.convert);
+    drop.push(times.drop);
   }
   await browser.close();
   const later = Math.min(warmup, 20);
-  return { ready: median(ready), firstConvert: convert[0], firstDrop: drop[0],
+  const firstDrops = first.map(times => times.drop);
+  return { ready: median(ready), firstConvert: median(first.map(times => times.convert)),
+           firstDrop: median(firstDrops), worstFirstDrop: Math.max(...firstDrops),
            convert: median(convert.slice(later)), drop: median(drop.slice(later)) };
 }
 
@@ -123,7 +138,9 @@ for (const [name, t] of [["module in node", node], ["module in Chromium", browse
 console.log("| the page's conversion call | " + ms(pageTimes.firstConvert) + " | " + ms(pageTimes.convert) +
             " | " + (pageTimes.convert / native).toFixed(2) + " |");
 console.log("| the page, files to view | " + ms(pageTimes.firstDrop) + " | " + ms(pageTimes.drop) + " | |");
-console.log("\nThe page is ready " + ms(pageTimes.ready) + " after it starts to load (median of 10).");
+console.log("\nThe page is ready " + ms(pageTimes.ready) + " after it starts to load; its first drop takes " +
+            ms(pageTimes.firstDrop) + ", at most " + ms(pageTimes.worstFirstDrop) + " (ten fresh pages; " +
+            "the first call and the first drop above are their medians).");
 const module = sizes(path.join(wasmDir, "map2leveldata.wasm")), whole = sizes(page);
 console.log("\n| file | raw | gzipped | bound |\n|---|---|---|---|");
 console.log("| map2leveldata.wasm | " + kb(module.raw) + " | " + kb(module.gzip) + " | |");
@@ -133,4 +150,5 @@ console.log("\nBound: the module in Chromium at most 3x native after warm-up: " 
             (ratio <= 3 ? " (met)" : " (NOT met)") + "; the page at most 150 KB gzipped: " +
             kb(whole.gzip) + (whole.gzip <= 150000 ? " (met)" : " (NOT met)") +
             "; files to view at most 100 ms warm: " + ms(pageTimes.drop) + (pageTimes.drop <= 100 ? " (met)" : " (NOT met)") +
-            ", the first drop at most 150 ms: " + ms(pageTimes.firstDrop) + (pageTimes.firstDrop <= 150 ? " (met)" : " (NOT met)"));
+            ", the first drop at most 150 ms: at most " + ms(pageTimes.worstFirstDrop) +
+            (pageTimes.worstFirstDrop <= 150 ? " (met)" : " (NOT met)") + " on ten fresh pages");

@@ -340,6 +340,24 @@ describe("a campaign", () => {
     assert.equal(await page.isVisible("#one"), false);
   }));
 
+  test("Save all pressed as another drop comes in saves the maps shown when it was pressed", () =>
+    withPage(async page => {
+      await page.setInputFiles("#folder", campaign);
+      await settled(page);
+      const single = Object.entries(maps.Level2).map(([name, bytes]) => [name, Array.from(bytes)]);
+      const [download] = await Promise.all([page.waitForEvent("download"), page.evaluate(files => {
+        const transfer = new DataTransfer();
+        for (const [name, bytes] of files) transfer.items.add(new File([new Uint8Array(bytes)], name));
+        const carrying = { dataTransfer: transfer, bubbles: true, cancelable: true };
+        document.getElementById("drop").dispatchEvent(new DragEvent("drop", carrying));
+        document.getElementById("save-all").click();  // queued behind the drop
+      }, single)]);
+      assert.equal(download.suggestedFilename(), "Campaign leveldata.zip");
+      const zip = zipEntries(fs.readFileSync(await download.path()));
+      assert.deepEqual(zip.map(e => e.name), order.slice(1).map(n => n + "/leveldata.txt"));
+      await settled(page);
+    }));
+
   // The page writes a run's narration into the buffers of runs no longer
   // shown: each map shown must still tell its own, drop after drop.
   test("drop after drop, each map shown narrates its own", () => withPage(async page => {

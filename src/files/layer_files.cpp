@@ -58,6 +58,7 @@ LayerOutcome loadLayerFile(const FolderHandle& folder, const std::filesystem::pa
 
   std::unique_ptr<std::uint8_t[]> bytes = allocateBytes(size);
   if (!bytes) return LayerOutcome::TooLarge;
+  adviseLargePages(bytes.get(), static_cast<std::size_t>(size));
   if (!readWhole(open.file, bytes.get(), size)) return LayerOutcome::ReadShort;
 
   layer.present = true;

@@ -136,6 +136,12 @@ bool flushToDevice(NativeFile& file, std::error_code& error);
 // device, and returns at once: a long file then waits less at flushToDevice.
 void startFlushToDevice(NativeFile& file);
 
+// Asks the system to back `size` bytes at `bytes`, about to be filled, with
+// large pages where it can, and returns at once; elsewhere it does nothing.
+// Each small page costs a fault when it is first written, which made reading
+// a large map's layers ten times slower than the read itself.
+void adviseLargePages(void* bytes, std::size_t size);
+
 // Closes the file; `file` is closed afterwards even when this fails.
 bool closeFile(NativeFile& file, std::error_code& error);
 

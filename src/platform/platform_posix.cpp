@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "platform/platform_unit.h"
@@ -252,6 +254,20 @@ void startFlushToDevice([[maybe_unused]] NativeFile& file) {
   sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
   // Elsewhere flushToDevice does it all at the end.
+#endif
+}
+
+void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t size) {
+#if defined(__linux__)
+  // madvise: the standard library cannot ask for large pages. The advice
+  // covers the small pages the buffer touches, as madvise takes whole pages;
+  // below a few large pages it gains nothing.
+  constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  if (size < 2 * kLargePage) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size + page - 1) / page * page;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
 }
 

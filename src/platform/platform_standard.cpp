@@ -175,6 +175,10 @@ void startFlushToDevice([[maybe_unused]] NativeFile& file) {
   // Elsewhere flushToDevice does it all at the end.
 }
 
+void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t size) {
+  // The standard library cannot ask for large pages.
+}
+
 bool closeFile(NativeFile& file, std::error_code& error) {
   bool closed = true;
   if (file.file != nullptr && std::fclose(file.file) != 0) {

@@ -308,6 +308,10 @@ void startFlushToDevice([[maybe_unused]] NativeFile& file) {
   // Elsewhere flushToDevice does it all at the end.
 }
 
+void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t size) {
+  // Large pages need a privilege a map maker's account does not hold.
+}
+
 bool closeFile(NativeFile& file, std::error_code& error) {
   bool closed = true;
   if (file.handle != nullptr && !CloseHandle(static_cast<HANDLE>(file.handle))) {

@@ -267,6 +267,8 @@ void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(bytes) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size + page - 1) / page * page;
+  // The first page's own address, which lies before the buffer: only a number gives it.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
 }

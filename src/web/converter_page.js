@@ -348,11 +348,12 @@
     return bytes.toLocaleString("en-US") + " bytes";
   }
 
+  const unreadable = (found, why) =>
+    ({ status: "unreadable", message: found.name + " cannot be read: " + browserReason(why) });
+
   // Why a layer's file is not to be read, or null.
   function refusedLayer(found) {
-    if (!(found.file instanceof Blob)) {
-      return { status: "unreadable", message: found.name + " cannot be read: " + browserReason(found.file) };
-    }
+    if (!(found.file instanceof Blob)) return unreadable(found, found.file);
     if (found.file.size <= LAYER_LIMIT) return null;
     return { status: "too large", message: found.name + " is " + sizeText(found.file.size) +
       ", more than the 16 MiB a layer may have on this page, so it was not read; a map's " +
@@ -360,7 +361,7 @@
   }
 
   const readLayer = found => found.file.arrayBuffer().then(bytes => ({ bytes: new Uint8Array(bytes) }),
-    error => ({ status: "unreadable", message: found.name + " cannot be read: " + browserReason(error) }));
+    error => unreadable(found, error));
 
   // The six layers' bytes, or why they could not be read: the first reason
   // in the layers' order. The layers before the first refused are read all

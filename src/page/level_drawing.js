@@ -136,8 +136,9 @@ const LevelDrawing = (function () {
     return looked;
   }
 
-  // One level as its view shows it, from the page's data and its cells.
-  function levelOf(meta, cells) {
+  // One level as its view shows it, from the page's data and its cells in base64.
+  function levelOf(meta, cellsText) {
+    const cells = decodeBase64(cellsText.trim());
     const at = meta.cell, flag = meta.flags;
     const level = {
       meta: meta, cells: cells, at: at, flag: flag, W: meta.cols, H: meta.rows,
@@ -467,7 +468,7 @@ const LevelDrawing = (function () {
   // Shows a level in the view: `meta` the page's data, `cellsText` its cells
   // in base64.
   function showLevel(meta, cellsText) {
-    const level = levelOf(meta, decodeBase64(cellsText.trim()));
+    const level = levelOf(meta, cellsText);
     if (shown === null) listen();
     shown = level;
     fillView(meta, level, true);
@@ -598,7 +599,7 @@ const LevelDrawing = (function () {
   // first map could be taken for: the canvas is cleared and unmarked, and
   // the first map fills the view anew.
   function rehearse(meta, cellsText) {
-    const level = levelOf(meta, decodeBase64(cellsText.trim()));
+    const level = levelOf(meta, cellsText);
     fillView(meta, level, false);
     const canvas = byId("map");
     canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);

@@ -30,9 +30,12 @@ add_library(leveldata_disk STATIC
   src/files/layer_files.cpp
   src/files/file_input.cpp
   src/files/console_output.cpp
+  src/files/console_relay.cpp
   src/files/page_names.cpp
 )
-target_link_libraries(leveldata_disk PUBLIC leveldata_core PRIVATE leveldata_warnings)
+# The console's relay is a thread of its own (std::thread).
+find_package(Threads REQUIRED)
+target_link_libraries(leveldata_disk PUBLIC leveldata_core Threads::Threads PRIVATE leveldata_warnings)
 # The standard fallback is built too, so that it keeps compiling where no
 # system needs it yet.
 if(NOT WIN32)

@@ -2,7 +2,8 @@
 // standard fallback: standard streams reopened when closed, folders held
 // open so that the names in them are looked up in that very folder, files
 // read only when they are regular, created exclusively and flushed to the
-// device, UTF-16 arguments and console text, the console's own window.
+// device, large pages and wide pipes for the largest maps, UTF-16 arguments
+// and console text, the console's own window.
 // One unit a system holds them (platform_posix.cpp, platform_windows.cpp,
 // platform_standard.cpp); CMake builds the one for the system.
 #pragma once
@@ -141,6 +142,12 @@ void startFlushToDevice(NativeFile& file);
 // Each small page costs a fault when it is first written, which made reading
 // a large map's layers ten times slower than the read itself.
 void adviseLargePages(void* bytes, std::size_t size);
+
+// Where `file` is a pipe, asks the system to let it hold 1 MiB, and returns
+// at once; elsewhere it does nothing. A pipe of 64 KiB wakes its reader, and
+// makes its writer wait, at every 64 KiB of a narration that runs to
+// hundreds of megabytes.
+void widenPipe(NativeFile& file);
 
 // Closes the file; `file` is closed afterwards even when this fails.
 bool closeFile(NativeFile& file, std::error_code& error);

@@ -273,6 +273,16 @@ void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t
 #endif
 }
 
+void widenPipe([[maybe_unused]] NativeFile& file) {
+#if defined(F_SETPIPE_SZ)
+  // fcntl: the standard library cannot size a pipe. A system that allows less
+  // (its pipe-max-size, a user's share of pipe memory) keeps the pipe as it is.
+  constexpr int kWidePipe = 1 << 20;
+  const int size = fcntl(file.descriptor, F_GETPIPE_SZ);
+  if (size >= 0 && size < kWidePipe) fcntl(file.descriptor, F_SETPIPE_SZ, kWidePipe);
+#endif
+}
+
 bool closeFile(NativeFile& file, std::error_code& error) {
   bool closed = true;
   if (file.descriptor >= 0 && close(file.descriptor) != 0) {

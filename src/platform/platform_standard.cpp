@@ -179,6 +179,10 @@ void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t
   // The standard library cannot ask for large pages.
 }
 
+void widenPipe([[maybe_unused]] NativeFile& file) {
+  // The standard library cannot size a pipe.
+}
+
 bool closeFile(NativeFile& file, std::error_code& error) {
   bool closed = true;
   if (file.file != nullptr && std::fclose(file.file) != 0) {

@@ -312,6 +312,10 @@ void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t
   // Large pages need a privilege a map maker's account does not hold.
 }
 
+void widenPipe([[maybe_unused]] NativeFile& file) {
+  // A pipe's size is for its maker to choose, when it makes it.
+}
+
 bool closeFile(NativeFile& file, std::error_code& error) {
   bool closed = true;
   if (file.handle != nullptr && !CloseHandle(static_cast<HANDLE>(file.handle))) {

@@ -138,9 +138,10 @@ bool flushToDevice(NativeFile& file, std::error_code& error);
 void startFlushToDevice(NativeFile& file);
 
 // Asks the system to back `size` bytes at `bytes`, about to be filled, with
-// large pages where it can, and returns at once; elsewhere it does nothing.
-// Each small page costs a fault when it is first written, which made reading
-// a large map's layers ten times slower than the read itself.
+// large pages where it can, and to make them ready in one call; elsewhere it
+// does nothing. Each small page costs a fault when it is first written,
+// which made reading a large map's layers ten times slower than the read
+// itself.
 void adviseLargePages(void* bytes, std::size_t size);
 
 // Where `file` is a pipe, asks the system to let it hold 1 MiB, and returns

@@ -267,9 +267,17 @@ void adviseLargePages([[maybe_unused]] void* bytes, [[maybe_unused]] std::size_t
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(bytes) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size + page - 1) / page * page;
+  if (end <= start) return;
   // The first page's own address, which lies before the buffer: only a number gives it.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  void* const first = reinterpret_cast<void*>(start);
+  madvise(first, end - start, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+  // The small pages at the ends, where the buffer meets no large page's
+  // boundary, made in one call, not a fault each. A system older than the
+  // call refuses it, and the read makes them.
+  madvise(first, end - start, MADV_POPULATE_WRITE);
+#endif
 #endif
 }
 

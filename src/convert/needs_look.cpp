@@ -1,7 +1,5 @@
 #include "convert/needs_look.h"
 
-#include <algorithm>
-
 namespace {
 
 struct LookKindText {
@@ -49,10 +47,9 @@ LookWords lookWords(LookKind kind) {
 
 namespace {
 
-// Marks `kind` on the cell at `index`; false when it was marked already. The
-// cells are noted in order, so `seen` grows by doubling, not a cell at a time.
+// Marks `kind` on the cell at `index`; false when it was marked already.
 bool markLook(NeedsLook& looks, std::size_t index, LookKind kind) {
-  if (index >= looks.seen.size()) looks.seen.resize(std::max(index + 1, 2 * looks.seen.size()));
+  if (index >= looks.seen.size()) looks.seen.resize(index + 1);
   const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
   std::uint8_t& kinds = looks.seen[index];
   if ((kinds & bit) != 0) return false;

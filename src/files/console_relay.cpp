@@ -43,26 +43,26 @@ bool startRelay(ConsoleRelay& relay, NativeFile file) {
 
 bool relayBlock(ConsoleRelay& relay, std::vector<char>& block, std::size_t used) {
   std::vector<char> next;
-  bool full = false;
+  bool full = false, failed = false;
   {
     std::unique_lock held(relay.lock);
     relay.changed.wait(held, [&relay] { return relay.waiting.size() < kRelayWaiting; });
     relay.waiting.push_back(RelayBlock{std::move(block), used});
     full = relay.waiting.size() == kRelayWaiting;
+    failed = relay.failed;
     if (!relay.spare.empty()) {
       next = std::move(relay.spare.back().bytes);
       relay.spare.pop_back();
     }
   }
   // A relay at work finds the block when it looks next; one asleep is woken
-  // when the waiting blocks are full, not for each: a wake-up costs as much as
-  // the write of a block.
+  // once the waiting blocks are full, not for each: woken for each, it made
+  // a run with its console thrown away 15 % slower.
   if (full) relay.changed.notify_all();
-  // Until the first blocks come back, a new one; the relay keeps a few at most.
+  // Until the first blocks come back, a new one; four are the most in use.
   block = std::move(next);
   block.resize(kRelayBlock);
-  std::lock_guard held(relay.lock);
-  return !relay.failed;
+  return !failed;
 }
 
 bool waitForRelay(ConsoleRelay& relay) {

@@ -295,4 +295,20 @@ TEST_F(EndToEnd, TheNarrationGoesOutInWholeBlocks) {
       << writes << " writes for " << mebibytes << " MiB";
 }
 
+// Past its first MiB a narration leaves through the console's own thread:
+// a crafted map whose layers hold eight times the rows their header names
+// narrates 3.9 MB. It must arrive whole and in order, on Windows too.
+TEST_F(EndToEnd, ALongNarrationArrivesWholeThroughTheConsolesThread) {
+  constexpr int kRows = 8 * 127;
+  stage(solidRockFolder(127, 127, kRows));
+  const FinishedRun r = run("x\n");
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.exitStatus, 0);
+  const std::string expected = onConsole(solidRockConsole(127, 127, kRows));
+  EXPECT_GT(expected.size(), std::size_t{3} << 20);
+  EXPECT_EQ(r.console.size(), expected.size());
+  EXPECT_TRUE(r.console == expected) << "the narration arrived changed";
+  EXPECT_TRUE(levelText() == solidRockLevel(127, 127, kRows)) << "the level file is not the map's";
+}
+
 }  // namespace

@@ -15,8 +15,8 @@
 #include "platform/platform.h"
 
 constexpr std::size_t kRelayWaiting = 2;
-// Four times the system's 64 KiB pipe: fewer hand-overs, and still within a
-// core's own cache.
+// Of blocks of 128 KiB, 256 KiB and 1 MiB, the quickest into a pipe here
+// (bench/RESULTS.md).
 constexpr std::size_t kRelayBlock = std::size_t{1} << 18;
 
 struct RelayBlock {

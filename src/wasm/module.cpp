@@ -394,7 +394,8 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   const std::optional<std::string_view> mapName = textIn(map, mapLength);
   if (!mapName) return kBadCall;
   State& s = state();
-  for (std::string& result : s.results) result.clear();
+  // Given back, not only emptied: the last run's page data would sit beside this run's.
+  for (std::string& result : s.results) result = std::string();
   StandardOutput output;
   std::ostream console(&output);
   std::istringstream input;

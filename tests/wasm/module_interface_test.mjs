@@ -166,3 +166,16 @@ describe("a memory that is nearly full", () => {
     sameRun(fresh().convert("Cave", sample), "a fresh module");
   });
 });
+
+describe("memory from one run to the next", () => {
+  // The page warms up on a drawn 127 x 127 map before a map maker's own: a
+  // run that kept the last run's page data while making its own grew by
+  // a quarter for every map after the first.
+  test("a drawn run gives the last run's results back before it makes its own", () => {
+    const host = fresh();
+    host.warmUp(false);
+    const once = host.memoryBytes();
+    for (let run = 0; run < 3; run++) host.warmUp(false);
+    assert.equal(host.memoryBytes(), once);
+  });
+});

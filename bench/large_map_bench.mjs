@@ -3,8 +3,8 @@
 // run: the native program and the node runner as whole processes, console
 // discarded, each timed `runs` times (median) with its peak resident memory;
 // then the converter page in headless Chromium, from the files chosen to the
-// map drawn with its download, with the module's memory. Checks that all
-// three make the same leveldata.txt, and reports each bound.
+// map drawn, and on to its download given, with the module's memory. Checks
+// that all three make the same leveldata.txt, and reports each bound.
 //
 // Usage: node bench/large_map_bench.mjs NATIVE RUNNER_DIR PAGE MAP_FOLDER WORK [runs]
 // (playwright-core from tests/browser drives /usr/bin/chromium, or $CHROMIUM).
@@ -62,11 +62,13 @@ async function thePage(expected) {
   const moduleBytes = Number(await tab.getAttribute("#map-entry", "data-module-bytes"));
   const convertMs = Number(await tab.getAttribute("#map-entry", "data-convert-ms"));
   const [download] = await Promise.all([tab.waitForEvent("download"), tab.click("#save-level")]);
+  // The Blob of the level is made once the map is shown: this counts it too.
+  const downloaded = (performance.now() - started) / 1000;
   const saved = path.join(work, "page-leveldata.txt");
   await download.saveAs(saved);
   await browser.close();
   const same = spawnSync("cmp", ["-s", saved, expected]).status === 0;
-  return { shown: shown, status: status, moduleBytes: moduleBytes, convertMs: convertMs, same: same };
+  return { shown: shown, downloaded: downloaded, status: status, moduleBytes: moduleBytes, convertMs: convertMs, same: same };
 }
 
 const nativeRun = series("native", native, []);
@@ -86,6 +88,8 @@ console.log("| node runner | " + s(runnerRun.seconds) + " | " + ratio(runnerRun.
             " | " + Math.round(runnerRun.kib / 1024) + " MiB |");
 console.log("| page, files chosen to map shown | " + s(pageRun.shown) + " | " + ratio(pageRun.shown, nativeRun.seconds) +
             " | " + Math.round(pageRun.moduleBytes / MiB) + " MiB (the module) |");
+console.log("| page, files chosen to the download given (Save pressed once shown) | " + s(pageRun.downloaded) + " | " +
+            ratio(pageRun.downloaded, nativeRun.seconds) + " | |");
 console.log("\nThe page's conversion call: " + (pageRun.convertMs / 1000).toFixed(2) + " s; its status " + pageRun.status + ".");
 console.log("Bounds: the runner at most 1.5x native (" + met(runnerRun.seconds <= 1.5 * nativeRun.seconds) +
             ") and 256 MiB (" + met(runnerRun.kib <= 256 * 1024) + "); the page at most 3x native (" +

@@ -166,8 +166,7 @@
     // The level file's time, as a zip of it dates it.
     const run = { status: made.ending, message: made.message, line: made.line, nextStep: made.nextStep,
                   when: new Date() };
-    // The level's blocks, held by the browser as one file, not in the page's memory.
-    if (made.levelParts !== null) run.level = new Blob(made.levelParts, { type: "text/plain" });
+    if (made.levelParts !== null) run.levelParts = made.levelParts;
     if (made.ending === "converted") {
       run.meta = made.meta;
       run.cells = made.cells;
@@ -198,6 +197,21 @@
     }
     await freshModule();
     return run;
+  }
+
+  // A run's level file as one Blob, held by the browser as one file, not in
+  // the page's memory. Made once the page has moved past the run: made at
+  // once, the Blob of a 190 MB level took 350 to 560 ms before its map was
+  // shown, against 95 ms a moment later.
+  function levelOf(run) {
+    if (run.levelParts) {
+      run.level = new Blob(run.levelParts, { type: "text/plain" });
+      run.levelParts = null;
+    }
+    return run.level;
+  }
+  function makeLevels(plan) {
+    if (plan !== null) for (const map of plan.maps) if (map.run) levelOf(map.run);
   }
 
   // ---- What was dropped or chosen: folders of files, as a tree.
@@ -410,7 +424,7 @@
     const names = maps.map(map => map.path.concat(LEVEL).join("/"));
     const files = [];
     for (let i = 0; i < maps.length; i++) {
-      files.push({ name: names[i], bytes: new Uint8Array(await maps[i].run.level.arrayBuffer()),
+      files.push({ name: names[i], bytes: new Uint8Array(await levelOf(maps[i].run).arrayBuffer()),
                    time: maps[i].run.when });
     }
     const zip = module.host.zip(files);
@@ -508,7 +522,7 @@
         return shown + ": the folder chosen is not this map's folder (" + differs +
           "), so nothing was written there and any " + LEVEL + " in it is kept as it was";
       }
-      await putLevelFile(folder, map.run.level);
+      await putLevelFile(folder, levelOf(map.run));
       return shown + " written";
     } catch (error) {
       return couldNot(error);
@@ -555,7 +569,7 @@
   // ---- Showing the results.
 
   // Whether the map's level was made, to be saved or written.
-  const hasLevel = map => map.run.level !== undefined;
+  const hasLevel = map => map.run.level !== undefined || Boolean(map.run.levelParts);
 
   function addLine(list, text) {
     const li = document.createElement("li");
@@ -640,8 +654,10 @@
   async function convertPlan(plan) {
     const started = performance.now();
     module.budget = NARRATION_BUDGET;
+    makeLevels(shown.plan);
     let shownAt = 0;
     for (let i = 0; i < plan.maps.length; i++) {
+      if (i > 0) levelOf(plan.maps[i - 1].run);
       if (performance.now() - shownAt > 100) {  // let the line show now and then
         converting(plan, i);
         await new Promise(resolve => setTimeout(resolve, 0));
@@ -652,6 +668,9 @@
     showPlan(plan);
     document.body.dataset.lastMs = (performance.now() - started).toFixed(1);
     setState(doneLine(plan), plan.maps.some(m => !hasLevel(m)));
+    // Once the view is drawn; a page out of sight draws nothing, and makes
+    // them when they are saved or the next drop comes.
+    requestAnimationFrame(() => setTimeout(() => makeLevels(plan), 0));
   }
 
   // A drop's maps in place of the last drop's, whose narration no view can
@@ -718,7 +737,7 @@
     });
     byId("back").addEventListener("click", () => showList(shown.plan));
     byId("save-level").addEventListener("click", () => {
-      download(shown.map.run.level, LEVEL, "text/plain");
+      download(levelOf(shown.map.run), LEVEL, "text/plain");
       setState(LEVEL + " is in your downloads: move it into the map's folder (the one with " +
         "Surf.map), then open it in the level editor.");
     });

@@ -112,7 +112,7 @@ namespace {
 
 // What a host reads back, by result_data and result_size.
 constexpr std::size_t kMessage = 0;    // the message the run ended with, without a line end
-constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
+constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."; see convert
 constexpr std::size_t kPageData = 2;   // the page's data (JSON), as the preview page holds it
 constexpr std::size_t kPageCells = 3;  // the page's cells (base64), likewise
 constexpr std::size_t kEntry = 4;      // the map's entry in a campaign's list, with its thumbnail
@@ -388,8 +388,11 @@ MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, void* bytes, std::int32_t
 // Converts the layers set, as a run in the map's folder would with no
 // argument, but for the prompt; `map` (UTF-8) is the folder's name, for the
 // page. The level file goes to the host as it is made; with `draw` 1 the
-// module then reads it back to make the page's data. Returns how it ended,
-// an index into describe's endings.
+// module then reads it back to make the page's data. The totals of a
+// converted map's line are counted in a pass of their own, for a drawn run
+// alone: a run whose level only goes to a file, as the node runner's, does
+// no more than the native program, and its line is empty. Returns how it
+// ended, an index into describe's endings.
 MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength, int draw) {
   const std::optional<std::string_view> mapName = textIn(map, mapLength);
   if (!mapName) return kBadCall;
@@ -403,11 +406,11 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   std::ostream level(&levelOutput);
   RunIo io{layerFromHost, [&level] { return levelToHost(level); }, &console, &input};
   io.waitAtEnd = false;
-  io.countTotals = true;
+  io.countTotals = draw == 1;
   const RunReport run = runConversion(io);
   console.flush();
   s.results[kMessage] = withoutLineEnd(run.message);
-  s.results[kLine] = runLine(run);
+  if (draw == 1 || !runConverted(run)) s.results[kLine] = runLine(run);
   s.results[kNextStep] = nextStep(run, RunPlace::Named);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
   if (draw != 1) return kConverted;

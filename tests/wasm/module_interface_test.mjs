@@ -167,6 +167,20 @@ describe("a memory that is nearly full", () => {
   });
 });
 
+describe("a run whose level goes to a sink", () => {
+  // The runner's run: no drawing, and no pass counting a line's totals,
+  // which the native program does not make either.
+  test("hands out the drawn run's level, with no page data and no line", () => {
+    const host = fresh(), blocks = [];
+    const run = host.convert("Cave", sample, { level: view => blocks.push(view.slice()) });
+    assert.equal(run.ending, "converted");
+    assert.ok(Buffer.concat(blocks).equals(Buffer.from(expected.level)), "the level differs");
+    assert.equal(run.line, "");
+    assert.equal(run.meta, null);
+    sameRun(host.convert("Cave", sample), "a drawn run after it");
+  });
+});
+
 describe("memory from one run to the next", () => {
   // The page warms up on a drawn 127 x 127 map before a map maker's own: a
   // run that kept the last run's page data while making its own grew by

@@ -261,7 +261,7 @@ function main() {
   const host = openHost(compiledModule(), out);
   let failure = null;
   try {
-    host.warmUp();
+    host.warmUp(false, { level: () => {} });
   } catch (error) {
     failure = error;  // no room even for a small map: said as a run's failure is
   }

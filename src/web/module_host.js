@@ -236,13 +236,15 @@ const ModuleHost = (() => {
   // first one: an engine swaps optimised code in at a function's next call,
   // never in mid-call, and a large map's run is one long call. Its
   // narration goes nowhere, or with `narrated` to the host's writer, for a
-  // page to warm its own keeping of it up. The layers are absent again
-  // afterwards; the run is returned, for a page to rehearse its drawing with.
+  // page to warm its own keeping of it up. With `options` it converts as
+  // convert does with them: a front-end that never draws warms up the code
+  // it runs, no more. The layers are absent again afterwards; the run is
+  // returned, for a page to rehearse its drawing with.
   function warmingUp(io, host, current) {
-    return narrated => {
+    return (narrated, options) => {
       current.muted = !narrated;
       try {
-        const run = host.convert("warm-up", warmUpLayers(io.names.layers.length));
+        const run = host.convert("warm-up", warmUpLayers(io.names.layers.length), options);
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
         return run;
       } finally {

@@ -33,6 +33,11 @@ inline CellWalk startCellWalk(const MapSet& set, const GridGeometry& geometry) {
   return walk;
 }
 
+// How many cells a walk over `set` yields.
+inline std::int64_t walkLength(const MapSet& set) {
+  return set.commonSize > kLayerHeaderSize ? (set.commonSize - kLayerHeaderSize + 1) / 2 : 0;
+}
+
 // Yields the next cell, or returns false after the last one. A trailing odd
 // byte is a cell of its own; its missing high byte reads as 0 (cellAt).
 inline bool nextCell(CellWalk& walk, WalkCell& cell) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "convert/cell_walk.h"
 #include "convert/event_list_converter.h"
 #include "convert/height_converter.h"
 #include "convert/resource_converter.h"
@@ -41,6 +42,9 @@ constexpr ListSection kListSections[] = {
 ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, NeedsLook& looks) {
   LevelText& level = writer.sink;
+  // A byte for every cell at once: grown a cell at a time, as the cells are
+  // noted in order, it cost a call for every cell noted.
+  looks.seen.resize(static_cast<std::size_t>(walkLength(set)));
   writeInfoBlock(writer, geometry.side);
 
   beginSection(writer, SectionId::Tiles);

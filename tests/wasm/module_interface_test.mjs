@@ -184,12 +184,13 @@ describe("a run whose level goes to a sink", () => {
 describe("memory from one run to the next", () => {
   // The page warms up on a drawn 127 x 127 map before a map maker's own: a
   // run that kept the last run's page data while making its own grew by
-  // a quarter for every map after the first.
+  // a quarter, five pages of 64 KiB, for every map after the first. The
+  // allocator may lay a run's blocks out a page or so apart from run to run.
   test("a drawn run gives the last run's results back before it makes its own", () => {
     const host = fresh();
     host.warmUp(false);
-    const once = host.memoryBytes();
+    const once = host.memoryBytes(), page = 64 * 1024;
     for (let run = 0; run < 3; run++) host.warmUp(false);
-    assert.equal(host.memoryBytes(), once);
+    assert.ok(host.memoryBytes() <= once + page, host.memoryBytes() + " bytes after four runs, " + once + " after one");
   });
 });

@@ -45,26 +45,7 @@ LookWords lookWords(LookKind kind) {
   return lookKindText(kind).words;
 }
 
-namespace {
-
-// Marks `kind` on the cell at `index`; false when it was marked already.
-bool markLook(NeedsLook& looks, std::size_t index, LookKind kind) {
-  if (index >= looks.seen.size()) looks.seen.resize(index + 1);
-  const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
-  std::uint8_t& kinds = looks.seen[index];
-  if ((kinds & bit) != 0) return false;
-  if (kinds == 0) ++looks.cells;
-  kinds = static_cast<std::uint8_t>(kinds | bit);
-  ++looks.kinds[static_cast<std::size_t>(kind)];
-  return true;
-}
-
-}  // namespace
-
-void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind) {
-  const auto index = static_cast<std::size_t>(cellNumber - 1);
-  // The cell's place is worked out only for the few cells listed.
-  if (!markLook(looks, index, kind) || looks.listed.size() >= kMostLookCellsListed) return;
+void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind) {
   // A walk of a width outside 1 to 127 never gets here: such a map is refused.
   const std::int64_t width = sourceWidth > 0 ? sourceWidth : 1;
   looks.listed.push_back({(cellNumber - 1) % width, (cellNumber - 1) / width, kind});

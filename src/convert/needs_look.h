@@ -52,11 +52,36 @@ struct NeedsLook {
   std::vector<std::uint8_t> seen;                // by cell index, a bit for each kind noted
 };
 
+// Marks `kind` on the cell at `index` from 0; false when it was marked
+// already. Inline, with noteLook: the sections note cells in their loops, up
+// to every cell of a crafted map, and a call a cell cost the node runner 5
+// per cent of its run on the largest map.
+inline bool markLook(NeedsLook& looks, std::size_t index, LookKind kind) {
+  if (index >= looks.seen.size()) looks.seen.resize(index + 1);
+  const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
+  std::uint8_t& kinds = looks.seen[index];
+  if ((kinds & bit) != 0) return false;
+  if (kinds == 0) ++looks.cells;
+  kinds = static_cast<std::uint8_t>(kinds | bit);
+  ++looks.kinds[static_cast<std::size_t>(kind)];
+  return true;
+}
+
+// Lists the cell numbered `cellNumber`, just marked, at its column and row:
+// worked out only for the few cells listed.
+void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
+
 // Notes that the cell numbered `cellNumber` in the walk (from 1) needs a look
 // for `kind`; rows are `sourceWidth` cells long. A cell counts once for a
 // kind, however often it is noted for it: a cell with a landslide and a lava
 // spread past the edge is one edge mark.
-void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
+inline void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth,
+                     LookKind kind) {
+  if (markLook(looks, static_cast<std::size_t>(cellNumber - 1), kind) &&
+      looks.listed.size() < kMostLookCellsListed) {
+    listLook(looks, cellNumber, sourceWidth, kind);
+  }
+}
 
 // The same for the cell at `index` from 0, at `column` and `row`, where the
 // rows need not be of one length.

@@ -112,7 +112,7 @@ namespace {
 
 // What a host reads back, by result_data and result_size.
 constexpr std::size_t kMessage = 0;    // the message the run ended with, without a line end
-constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."; see convert
+constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
 constexpr std::size_t kPageData = 2;   // the page's data (JSON), as the preview page holds it
 constexpr std::size_t kPageCells = 3;  // the page's cells (base64), likewise
 constexpr std::size_t kEntry = 4;      // the map's entry in a campaign's list, with its thumbnail

@@ -396,6 +396,7 @@ MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, void* bytes, std::int32_t
 MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength, int draw) {
   const std::optional<std::string_view> mapName = textIn(map, mapLength);
   if (!mapName) return kBadCall;
+  const bool drawn = draw == 1;
   State& s = state();
   // Given back, not only emptied: the last run's page data would sit beside this run's.
   for (std::string& result : s.results) result = std::string();
@@ -406,17 +407,17 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   std::ostream level(&levelOutput);
   RunIo io{layerFromHost, [&level] { return levelToHost(level); }, &console, &input};
   io.waitAtEnd = false;
-  io.countTotals = draw == 1;
+  io.countTotals = drawn;
   const RunReport run = runConversion(io);
   console.flush();
   s.results[kMessage] = withoutLineEnd(run.message);
-  if (draw == 1 || !runConverted(run)) s.results[kLine] = runLine(run);
+  if (drawn || !runConverted(run)) s.results[kLine] = runLine(run);
   s.results[kNextStep] = nextStep(run, RunPlace::Named);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
-  if (draw != 1) return kConverted;
+  if (!drawn) return kConverted;
   if (describeLevel(run, std::string(*mapName))) return kConverted;
-  for (const std::size_t drawn : {kPageData, kPageCells, kEntry}) {
-    s.results[drawn].clear();
+  for (const std::size_t which : {kPageData, kPageCells, kEntry}) {
+    s.results[which].clear();
   }
   return kNotDrawn;
 }

@@ -14,14 +14,14 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { loadScripts } from "../tests/wasm/module_kit.mjs";
 
 const [wasmDir, mapFolder, nativeTimer, runsText = "50", warmupText = "20"] = process.argv.slice(2);
 const runs = Number(runsText), warmup = Number(warmupText);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { chromium } = await import(pathToFileURL(
   path.join(here, "..", "tests", "browser", "node_modules", "playwright-core", "index.mjs")).href);
-const script = name => fs.readFileSync(path.join(here, "..", "src", "web", name), "utf8");
-const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js") + "; return ModuleHost;")();
+const { ModuleHost } = loadScripts();
 const wasmBytes = fs.readFileSync(path.join(wasmDir, "map2leveldata.wasm"));
 const LAYERS = ModuleHost.openNow(new WebAssembly.Module(wasmBytes), () => {}).layers;
 const layers = LAYERS.map(name => Array.from(fs.readFileSync(path.join(mapFolder, name))));
@@ -61,7 +61,7 @@ async function inChromium(flags) {
   await tab.waitForSelector("body[data-ready=true]");
   const result = await tab.evaluate(async ({ source, layers, runs, warmup }) => {
     const time = new Function("return " + source)();
-    const packed = LevelDrawing.decodeBase64(document.getElementById("module").textContent.trim());
+    const packed = LevelPaint.decodeBase64(document.getElementById("module").textContent.trim());
     const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
     const bytes = new Uint8Array(await new Response(unpacked).arrayBuffer());
     return time(bytes, ModuleHost, layers, runs, warmup);

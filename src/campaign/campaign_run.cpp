@@ -8,6 +8,7 @@
 #include "files/page_names.h"
 #include "input/map_folder_names.h"
 #include "level/level_format.h"
+#include "run/maps_summary.h"
 #include "run/next_step.h"
 #include "run/run_entry.h"
 #include "run/run_line.h"
@@ -40,15 +41,6 @@ constexpr OptionSpec kOptions[] = {
 };
 
 constexpr std::string_view kPageName = "leveldata.html";
-
-struct Tally {
-  std::int64_t converted = 0;
-  std::int64_t needLook = 0;  // converted maps with cells that need a look
-  std::int64_t failed = 0;
-  std::int64_t noMap = 0;
-  std::int64_t passedOver = 0;
-  std::int64_t pagesFailed = 0;  // map pages and index pages not written
-};
 
 // A folder as the console names it; an empty name shows as one.
 std::string shownName(const fs::path& folder) {
@@ -105,7 +97,7 @@ std::string convertedLines(const std::string& name, const RunLineParts& parts,
 // One map: its run and its line, then with --preview its page and its
 // index entry.
 IndexEntry runAndReport(const MapSource& source, const std::string& name, const fs::path& relative,
-                        const CampaignOptions& options, std::ostream& console, Tally& tally) {
+                        const CampaignOptions& options, std::ostream& console, MapsTally& tally) {
   MapRun map = runMap(source, options, console);
   console << mapLine(map) << "\n";
   console.flush();
@@ -120,7 +112,7 @@ IndexEntry runAndReport(const MapSource& source, const std::string& name, const 
 
 // A folder of the campaign that is no map to convert: its line says why.
 IndexEntry reportPassedOver(const std::string& shown, const CampaignEntry& folder,
-                            const std::string& reason, std::ostream& console, Tally& tally) {
+                            const std::string& reason, std::ostream& console, MapsTally& tally) {
   console << shown << ": " << reason << "\n";
   const bool passedOver = folder.kind == EntryKind::LinkOutside;
   (passedOver ? tally.passedOver : tally.failed) += 1;
@@ -132,7 +124,7 @@ IndexEntry reportPassedOver(const std::string& shown, const CampaignEntry& folde
 }
 
 void runCampaignFolder(const FolderContents& contents, const fs::path& path,
-                       const CampaignOptions& options, std::ostream& console, Tally& tally) {
+                       const CampaignOptions& options, std::ostream& console, MapsTally& tally) {
   std::vector<IndexEntry> entries;
   for (const CampaignEntry& folder : contents.entries) {
     const fs::path mapPath = path / folder.relative;
@@ -151,14 +143,15 @@ void runCampaignFolder(const FolderContents& contents, const fs::path& path,
   if (!options.preview) return;
   const Folder& campaign = contents.folder;
   const IndexPageWrite written = writeIndexPage(
-      folderName(path), entries, consoleText(path / kIndexPageName),
+      folderName(path), listSummary(listedMaps(entries)), entries,
+      consoleText(path / kIndexPageName),
       [campaign] { return openNewFileIn(campaign, kIndexPageName, ReplaceRule::OnlyAPage); });
   if (!written.written) ++tally.pagesFailed;
   console << written.message << "\n";
 }
 
 void runFolder(const fs::path& path, const CampaignOptions& options, std::ostream& console,
-               Tally& tally) {
+               MapsTally& tally) {
   const FolderContents contents = folderContents(path);
   const std::string name = shownName(path);
   switch (contents.kind) {
@@ -173,28 +166,10 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
     case FolderKind::NotAFolder: console << name << ": this is a file, not a map folder\n"; break;
     case FolderKind::Unreadable:
-      console << name << ": it cannot be read: " << contents.reason << "\n";
+      console << name << ": " << kCannotBeRead << contents.reason << "\n";
       break;
   }
   ++tally.noMap;
-}
-
-std::string summaryLine(const Tally& tally) {
-  std::string line = counted(tally.converted, "map", "maps") + " converted, " +
-                     withSeparators(tally.failed) + " failed";
-  if (tally.needLook > 0) {
-    line += "; " + counted(tally.needLook, "map has", "maps have") + " cells that need a look";
-  }
-  if (tally.noMap > 0) {
-    line += "; " + counted(tally.noMap, "folder holds", "folders hold") + " no map";
-  }
-  if (tally.passedOver > 0) {
-    line += "; " + counted(tally.passedOver, "folder was", "folders were") + " passed over";
-  }
-  if (tally.pagesFailed > 0) {
-    line += "; " + counted(tally.pagesFailed, "page was", "pages were") + " not written";
-  }
-  return line + ".\n";
 }
 
 }  // namespace
@@ -290,9 +265,9 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   options.preview = !hasOption(line, "--no-preview");
   options.wait = !hasOption(line, "--no-wait") && !setting.closedAtStart;
 
-  Tally tally;
+  MapsTally tally;
   for (const fs::path& folder : line.operands) runFolder(folder, options, console, tally);
-  console << summaryLine(tally);
+  console << campaignSummary(tally);
   console.flush();
   if (options.wait) promptAndWait(console, input);
   const bool allDone =

@@ -63,7 +63,7 @@ MapSource diskMap(const Folder& folder, const std::filesystem::path& path);
 // `options.preview` its page is read back and written too.
 MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostream& console);
 
-// The map's line: its name, then its run's line (app/run_line.h), then why
+// The map's line: its name, then its run's line (run/run_line.h), then why
 // its page was not written, if it was not.
 std::string mapLine(const MapRun& map);
 

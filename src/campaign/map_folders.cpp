@@ -20,7 +20,7 @@ const fs::path& surfName() {
 }
 
 std::string cannotRead(const std::error_code& error) {
-  return "it cannot be read: " + reasonText(error);
+  return std::string(kCannotBeRead) + reasonText(error);
 }
 
 // The folder at `relative` in the campaign, as the run will report it; none

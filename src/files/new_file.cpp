@@ -75,13 +75,8 @@ std::uint64_t randomNumber() {
 }
 
 fs::path partialNameFor(const fs::path& destination, std::uint64_t number) {
-  std::string name = ".";
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    name += hexDigit(static_cast<std::uint32_t>(number >> shift));
-  }
-  name += kPartialSuffix;
   fs::path partial = destination;
-  partial += name;
+  partial += partialSuffix(static_cast<std::uint32_t>(number));
   return partial;
 }
 

@@ -36,8 +36,6 @@ NewFile openNewFileIn(const Folder& folder, const std::filesystem::path& name,
 NewFile openNewFileOnDisk(const std::filesystem::path& destination,
                           ReplaceRule rule = ReplaceRule::AnyFile);
 
-constexpr std::string_view kPartialSuffix = ".partial";
-
 // The system's reason, without the trailing full stop or line end some
 // systems give it.
 std::string reasonText(const std::error_code& error);

@@ -22,6 +22,8 @@ enum class LayerCase { Exact, AnyCase };
 // A folder that holds no map and no folder with a map.
 constexpr std::string_view kNoMapHere =
     "no map here: it holds no Surf.map, and no folder in it does";
+// A folder that cannot be listed: this, then the system's reason.
+constexpr std::string_view kCannotBeRead = "it cannot be read: ";
 
 struct MapFolderNames {
   // The name taken for each layer, an index into the names: the layer's own

@@ -50,6 +50,7 @@ void putEntry(JsonWriter& w, const IndexEntry& e) {
   jsonTextMember(w, "message", e.message);
   jsonTextMember(w, "nextStep", e.nextStep);
   jsonTextMember(w, "warning", e.warning);
+  jsonTextMember(w, "facts", e.facts);
   jsonMember(w, "width", e.geometry.sourceWidth);
   jsonMember(w, "height", e.geometry.sourceHeight);
   jsonMember(w, "side", e.geometry.side);
@@ -124,11 +125,13 @@ std::string pageLink(std::string_view relative, std::string_view page) {
   return link + "/" + std::string(page);
 }
 
-std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& entries) {
+std::string indexData(std::string_view campaign, std::string_view summary,
+                      const std::vector<IndexEntry>& entries) {
   std::string out;
   JsonWriter w{nullptr, &out};
   beginObject(w);
   jsonTextMember(w, "campaign", campaign);
+  jsonTextMember(w, "summary", summary);
   jsonKey(w, "maps");
   beginArray(w);
   for (const IndexEntry& entry : entries) putEntry(w, entry);
@@ -137,9 +140,10 @@ std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& 
   return out;
 }
 
-IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<IndexEntry>& entries,
-                              const std::string& shown, const NewFileOpener& open) {
-  const std::string data = indexData(campaign, entries);
+IndexPageWrite writeIndexPage(std::string_view campaign, std::string_view summary,
+                              const std::vector<IndexEntry>& entries, const std::string& shown,
+                              const NewFileOpener& open) {
+  const std::string data = indexData(campaign, summary, entries);
   NewFile file = open();
   if (file.stream == nullptr) {
     return {false, pageNotWritten(shown, {FileEnd::Failed, file.failure})};

@@ -39,6 +39,7 @@ struct IndexEntry {
   std::string message;   // why not, one line
   std::string nextStep;  // what to do about it, or empty
   std::string warning;   // a warning of the run's, or empty
+  std::string facts;     // a converted map's sizes and counts, in words; else empty
   GridGeometry geometry;
   ConversionTotals totals;
   std::int64_t looks = 0;  // cells that need a look
@@ -52,8 +53,10 @@ struct IndexEntry {
 // URL, every byte of a name outside the unreserved ones percent-encoded.
 std::string pageLink(std::string_view relative, std::string_view page);
 
-// The page's data, for `campaign` (UTF-8).
-std::string indexData(std::string_view campaign, const std::vector<IndexEntry>& entries);
+// The page's data, for `campaign` (UTF-8), with `summary` the line that
+// says how its maps went.
+std::string indexData(std::string_view campaign, std::string_view summary,
+                      const std::vector<IndexEntry>& entries);
 
 struct IndexPageWrite {
   bool written = false;
@@ -62,7 +65,8 @@ struct IndexPageWrite {
 
 // Puts the index page of the campaign named `campaign` in place through
 // `open`; `shown` is the page as the console shows it.
-IndexPageWrite writeIndexPage(std::string_view campaign, const std::vector<IndexEntry>& entries,
-                              const std::string& shown, const NewFileOpener& open);
+IndexPageWrite writeIndexPage(std::string_view campaign, std::string_view summary,
+                              const std::vector<IndexEntry>& entries, const std::string& shown,
+                              const NewFileOpener& open);
 
 constexpr std::string_view kIndexPageName = "levels.html";

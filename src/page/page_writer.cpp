@@ -1,9 +1,17 @@
 #include "page/page_writer.h"
 
+#include "level/level_format.h"
 #include "page/cell_encoding.h"
 #include "page/page_data.h"
 #include "page/page_template.h"
 #include "text/text_sink.h"
+
+PageNames pageNamesOf(std::string_view file, std::string_view stem, std::string_view folder) {
+  const std::string name(file);
+  if (file != kLevelFileName || folder.empty()) return {name, std::string(stem) + ".png", name};
+  const std::string map(folder);
+  return {name, map + ".png", map + " \xe2\x80\x94 " + name};  // an em dash
+}
 
 PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names,
                                const PageLooks& looks) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "level/level_file.h"
 #include "page/level_summary.h"
@@ -21,6 +22,14 @@ struct PageNames {
   std::string picture;
   std::string heading;  // the page's title: "Level1 — leveldata.txt"; the file's name when empty
 };
+
+// The names of the page of the level file `file` (its name, "mymap.txt"),
+// whose name without its extension is `stem` and which lies in the folder
+// `folder`. Every map's level file is called leveldata.txt, so for one of
+// those its folder tells the maps apart: "Level1.png" and "Level1 —
+// leveldata.txt"; any other file goes by its own name: "mymap.png" and
+// "mymap.txt".
+PageNames pageNamesOf(std::string_view file, std::string_view stem, std::string_view folder);
 
 // What a page will be, worked out before a byte of it is written.
 struct PreviewPage {

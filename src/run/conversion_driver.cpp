@@ -119,6 +119,12 @@ std::string levelFileMessage(const FileOutcome& outcome) {
   return {};
 }
 
+std::string levelNotWrittenMessage(std::string_view shown, std::string_view reason) {
+  const std::string name(kLevelFileName);
+  return "Couldn't write " + std::string(shown) + ": " + std::string(reason) + ". Any older " +
+         name + " is kept as it was.";
+}
+
 RunReport runConversion(const RunIo& io) {
   RunReport report;
   ConsoleTrace trace = makeConsoleTrace(io.console);

@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "convert/conversion_totals.h"
 #include "convert/grid_geometry.h"
@@ -56,3 +57,9 @@ std::string refusalMessage(GeometryCheck check, std::int64_t surfSize,
 // What the run prints, before the prompt, when leveldata.txt did not take
 // its place: one line.
 std::string levelFileMessage(const FileOutcome& outcome);
+
+// The line of a level file that could not be written into a map's folder
+// from outside a run, as the browser page writes one: "Couldn't write
+// Level1/leveldata.txt: `reason`. Any older leveldata.txt is kept as it
+// was." `shown` names the file as the line does.
+std::string levelNotWrittenMessage(std::string_view shown, std::string_view reason);

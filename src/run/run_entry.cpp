@@ -10,6 +10,7 @@ IndexEntry indexEntryOf(const std::string& name, const RunReport& run, bool conv
   entry.message = converted ? "" : withoutLineEnd(run.message);
   entry.nextStep = nextStep;
   if (run.end == RunEnd::Completed) entry.warning = cellCountWarning(run.totals, run.geometry);
+  if (converted) entry.facts = factsText(run);
   entry.geometry = run.geometry;
   entry.totals = run.totals;
   entry.looks = run.needsLook.cells;

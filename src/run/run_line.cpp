@@ -32,16 +32,32 @@ std::string needsLookText(const NeedsLook& looks) {
   return text + ")";
 }
 
+namespace {
+
+// "40 x 40 cells on a grid of 48 x 48", `by` between each size's numbers.
+std::string sizeText(const GridGeometry& g, const std::string& by) {
+  return std::to_string(g.sourceWidth) + by + std::to_string(g.sourceHeight) +
+         " cells on a grid of " + std::to_string(g.side) + by + std::to_string(g.side);
+}
+
+std::string countsText(const ConversionTotals& t) {
+  return counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) + " ore, " +
+         counted(t.landslideEntries, "landslide entry", "landslide entries") + ", " +
+         counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
+}
+
+}  // namespace
+
+std::string factsText(const RunReport& run) {
+  return sizeText(run.geometry, "\xc2\xa0x\xc2\xa0") + "; " + countsText(run.totals);
+}
+
 RunLineParts runLineParts(const RunReport& run) {
   const GridGeometry& g = run.geometry;
   const ConversionTotals& t = run.totals;
   RunLineParts parts;
-  parts.size = "converted, " + std::to_string(g.sourceWidth) + " x " +
-               std::to_string(g.sourceHeight) + " cells on a grid of " + std::to_string(g.side) +
-               " x " + std::to_string(g.side);
-  parts.counts = counted(t.crystals, "crystal", "crystals") + ", " + withSeparators(t.ore) +
-                 " ore, " + counted(t.landslideEntries, "landslide entry", "landslide entries") +
-                 ", " + counted(t.lavaSpreadEntries, "lava-spread entry", "lava-spread entries");
+  parts.size = "converted, " + sizeText(g, " x ");
+  parts.counts = countsText(t);
   parts.looks = needsLookText(run.needsLook);
   if (const std::string warning = cellCountWarning(t, g); !warning.empty()) {
     parts.warning = "warning: " + warning;

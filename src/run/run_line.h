@@ -26,6 +26,11 @@ struct RunLineParts {
 };
 RunLineParts runLineParts(const RunReport& run);
 
+// A converted map's sizes and counts as a list of maps shows them beside its
+// name: "40 x 40 cells on a grid of 48 x 48; 146 crystals, 41 ore, ...",
+// each size kept on one line by no-break spaces around its "x".
+std::string factsText(const RunReport& run);
+
 // "Surf.map holds 2,500 cells, its header says 40 x 40 = 1,600", or empty.
 std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry& geometry);
 

@@ -4,9 +4,11 @@
 // says at its end how it went; the writers only write.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 enum class FileEnd {
   InPlace,       // it has taken the destination's place
@@ -18,6 +20,13 @@ enum class FileEnd {
 
 // The steps of putting a new file in place, as a failure names them.
 enum class FileStep { Create, Write, Flush, Close, Rename };
+
+// What a new file is called on its way: its destination's name and this,
+// ".3fa9c2d1.partial", eight hexadecimal digits of `number`, so that two
+// runs into one folder seldom draw the same name (each makes its own
+// exclusively).
+constexpr std::string_view kPartialSuffix = ".partial";
+std::string partialSuffix(std::uint32_t number);
 
 // "Writing leveldata.txt.3fa9c2d1.partial failed: No space left on device":
 // `partial` and `destination` as the console shows them, `reason` the

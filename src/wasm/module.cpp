@@ -1,36 +1,21 @@
 // The conversion core as a WebAssembly module, a WASI reactor, for the page
-// that converts in the browser and for the node runner. Its host (one
-// script, src/web/module_host.js) writes the six layers into blocks the
-// module hands out (each present or absent, as bytes), which become the
-// layers themselves, asks for a run, and reads back what the run made: how
-// it ended and its message, the map's line, the page's data and cells, and
-// the map's entry for a campaign's list. The narration and the level file go
-// out in blocks as they are made, the narration through standard output
-// (WASI fd_write on descriptor 1) and the level file through the host's
-// level_write, so that the module never holds either whole; to draw the
-// level, the module reads it back from the host (level_read), keeping only
-// the map's own grid of it. The zip of many level files, the order of a
-// campaign's maps, which folder is a map, and the lines about a level file
-// that was not put in place come from here too, so that every front-end says
-// the same.
-//
-// Every call takes and returns plain numbers and pointers into the module's
-// memory. The module trusts none of them: a pointer must lie in a block that
-// `allocate` handed out and that is not released, with its length inside it,
-// and a call that breaks that changes nothing and returns kBadCall. A memory
-// that cannot grow ends the call in a trap, never in a write through a null
-// pointer; the host then makes a fresh module.
-#include <algorithm>
+// that converts in the browser and for the node runner: its exports. Its
+// host (one script, src/web/module_host.js) writes the six layers into
+// blocks the module hands out (module_memory.cpp), which become the layers
+// themselves, asks for a run, and reads back what the run made: how it
+// ended and its message, the map's line, the page's data and cells, and the
+// map's entry for a list of maps. The narration and the level file go out
+// in blocks as they are made (module_streams.h). The zip of many level
+// files, the order of a campaign's maps, which folder is a map, the summary
+// of a list of maps, the lines about a level file that was not put in place
+// and the words a host says of a map come from here too, so that every
+// front-end says the same. A memory that cannot grow ends the call in a
+// trap; the host then makes a fresh module.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
-#include <memory>
-#include <new>
-#include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,84 +29,20 @@
 #include "page/page_data.h"
 #include "page/page_writer.h"
 #include "run/conversion_driver.h"
+#include "run/maps_summary.h"
 #include "run/next_step.h"
 #include "run/run_entry.h"
 #include "run/run_line.h"
+#include "text/exit_word.h"
 #include "text/natural_order.h"
 #include "text/output_file.h"
 #include "text/text_sink.h"
+#include "wasm/module_state.h"
+#include "wasm/module_streams.h"
 #include "zip/zip_names.h"
 #include "zip/zip_writer.h"
 
-// The host calls these by name; only a WebAssembly build can export them so.
-#if defined(__wasm__)
-#define MAP2LEVELDATA_EXPORT(name) extern "C" __attribute__((export_name(name)))
-#define MAP2LEVELDATA_IMPORT(name) \
-  extern "C" __attribute__((import_module("map2leveldata"), import_name(name)))
-#else
-#define MAP2LEVELDATA_EXPORT(name) extern "C"
-#define MAP2LEVELDATA_IMPORT(name) extern "C"
-#endif
-
-// The level file's next `size` bytes, handed to the host as they are made.
-MAP2LEVELDATA_IMPORT("level_write") void levelWrite(const char* bytes, std::int32_t size);
-// Up to `room` bytes of the level file of the last run, from where the last
-// call left off, read back from the host; 0 at its end.
-MAP2LEVELDATA_IMPORT("level_read") std::int32_t levelRead(char* bytes, std::int32_t room);
-
-// Built without exceptions, the standard operator new returns null when the
-// memory cannot grow, and the code after it writes from address 0. A trap
-// ends the call instead; the nothrow forms still return null, which the core
-// turns into its TooLarge outcome.
-#if defined(__wasm__)
-void* operator new(std::size_t size) {
-  void* bytes = std::malloc(size > 0 ? size : 1);
-  if (bytes == nullptr) __builtin_trap();
-  return bytes;
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size > 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return std::malloc(size > 0 ? size : 1);
-}
-void operator delete(void* bytes) noexcept {
-  std::free(bytes);
-}
-void operator delete[](void* bytes) noexcept {
-  std::free(bytes);
-}
-void operator delete(void* bytes, std::size_t) noexcept {
-  std::free(bytes);
-}
-void operator delete[](void* bytes, std::size_t) noexcept {
-  std::free(bytes);
-}
-void operator delete(void* bytes, const std::nothrow_t&) noexcept {
-  std::free(bytes);
-}
-void operator delete[](void* bytes, const std::nothrow_t&) noexcept {
-  std::free(bytes);
-}
-#endif
-
 namespace {
-
-// What a host reads back, by result_data and result_size.
-constexpr std::size_t kMessage = 0;    // the message the run ended with, without a line end
-constexpr std::size_t kLine = 1;       // "converted, 40 x 40 cells on a grid of 48 x 48, ..."
-constexpr std::size_t kPageData = 2;   // the page's data (JSON), as the preview page holds it
-constexpr std::size_t kPageCells = 3;  // the page's cells (base64), likewise
-constexpr std::size_t kEntry = 4;      // the map's entry in a campaign's list, with its thumbnail
-constexpr std::size_t kZip = 5;        // the zip made last
-constexpr std::size_t kText = 6;       // what the last call that answers in text answered
-constexpr std::size_t kNextStep = 7;   // what to do when the run did not convert, or empty
-constexpr std::size_t kResults = 8;
-constexpr std::array<std::string_view, kResults> kResultNames = {
-    "message", "line", "pageData", "pageCells", "entry", "zip", "text", "nextStep"};
 
 // How a run ended, as convert returns it.
 constexpr int kConverted = 0;
@@ -133,137 +54,6 @@ constexpr std::size_t kEndings = 5;
 constexpr std::array<std::string_view, kEndings> kEndingNames = {
     "converted", "refused", "load failed", "stopped",
     "not drawn"};  // converted, but its level could not be read back to draw it
-
-// Every call that checks what it is given answers so when it broke the rules.
-constexpr int kBadCall = -1;
-constexpr int kDone = 0;
-
-struct Block {
-  std::uintptr_t at = 0;  // 0: a free entry
-  std::size_t size = 0;
-};
-// A host holds a few blocks at a time: a layer or a name on its way in.
-constexpr std::size_t kMostBlocks = 256;
-
-// A layer the host set: a block it wrote, now the module's.
-struct HeldLayer {
-  std::shared_ptr<std::uint8_t[]> bytes;
-  std::int64_t size = 0;
-};
-
-struct State {
-  std::array<std::optional<HeldLayer>, kLayerCount> layers;
-  std::array<std::string, kResults> results;
-  // The blocks handed out and not yet released, in a table of their own:
-  // recording one must need no memory, or a full memory could not say no.
-  std::array<Block, kMostBlocks> blocks{};
-  std::vector<ZipFile> zipFiles;
-  bool zipOpen = false;  // between zip_begin and zip_finish, unless a bad call closed it
-};
-
-State& state() {
-  static State s;
-  return s;
-}
-
-// Whether `size` bytes at `bytes` lie in one live block; no bytes need none.
-bool inBlock(const void* bytes, std::int32_t size) {
-  if (size < 0) return false;
-  if (size == 0) return true;
-  const auto at = reinterpret_cast<std::uintptr_t>(bytes);
-  for (const Block& block : state().blocks) {
-    if (block.at != 0 && at >= block.at && at - block.at <= block.size &&
-        static_cast<std::size_t>(size) <= block.size - (at - block.at)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::optional<std::string_view> textIn(const char* bytes, std::int32_t size) {
-  if (!inBlock(bytes, size)) return std::nullopt;
-  return size == 0 ? std::string_view() : std::string_view(bytes, static_cast<std::size_t>(size));
-}
-
-// The narration, handed to standard output in the blocks the trace makes.
-struct StandardOutput : std::streambuf {
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    return static_cast<std::streamsize>(
-        std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-  }
-  int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
-};
-
-// A layer the host set, lent to the run as it is: no copy.
-LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64_t> expectedSize,
-                           MapLayer& layer) {
-  layer = MapLayer{};
-  layer.fileName = fileName;
-  for (std::size_t i = 0; i < kLayerCount; ++i) {
-    const std::optional<HeldLayer>& held = state().layers[i];
-    if (layerFileName(static_cast<LayerId>(i)) != fileName) continue;
-    if (!held) return LayerOutcome::NotOpened;
-    if (expectedSize && *expectedSize != held->size) return LayerOutcome::SizeDiffers;
-    layer.present = true;
-    layer.size = held->size;
-    layer.bytes = held->bytes;
-    return LayerOutcome::Loaded;
-  }
-  return LayerOutcome::NotOpened;
-}
-
-// The level file, handed to the host as the writers make it; the text sink
-// before it already gathers its bytes into blocks.
-struct LevelOutput : std::streambuf {
-  std::streamsize xsputn(const char* data, std::streamsize size) override {
-    constexpr std::streamsize kMostAtOnce = std::numeric_limits<std::int32_t>::max();
-    for (std::streamsize done = 0; done < size;) {
-      const std::streamsize part = std::min(size - done, kMostAtOnce);
-      levelWrite(data + done, static_cast<std::int32_t>(part));
-      done += part;
-    }
-    return size;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-  }
-};
-
-// The level file of the last run, read back from the host a block at a time.
-// Its block is on the heap: the module's stack is 64 KiB in all.
-struct LevelInput : std::streambuf {
-  static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-  std::vector<char> block = std::vector<char>(kBlockSize);
-  int_type underflow() override {
-    const std::int32_t got = levelRead(block.data(), static_cast<std::int32_t>(block.size()));
-    if (got <= 0) return traits_type::eof();
-    setg(block.data(), block.data(), block.data() + got);
-    return traits_type::to_int_type(block[0]);
-  }
-};
-
-// A block handed out, now a layer's: given back when no run holds it.
-std::shared_ptr<std::uint8_t[]> takenOver(void* bytes) {
-  return {static_cast<std::uint8_t*>(bytes),
-          [](std::uint8_t* held) { ::operator delete(held, std::nothrow); }};
-}
-
-// The host holds the level file; it is in place whenever it is complete.
-NewFile levelToHost(std::ostream& stream) {
-  NewFile file;
-  file.stream = &stream;
-  file.finish = [](bool complete) {
-    return FileOutcome{complete ? FileEnd::InPlace : FileEnd::Dropped, {}};
-  };
-  return file;
-}
 
 int endingOf(RunEnd end) {
   switch (end) {
@@ -285,7 +75,7 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   LevelFile level;
   LevelReadError error;
   if (!readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side))) return false;
-  const PageNames names{"leveldata.txt", map + ".png", map + " \xe2\x80\x94 leveldata.txt"};
+  const PageNames names = pageNamesOf(kLevelFileName, "leveldata", map);
   const PageLooks looks{&run.needsLook, run.geometry.sourceWidth, true};
   // The summary alone, not the preview page: that would link the whole
   // preview page's text into the module, which the page holds already.
@@ -298,12 +88,34 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   s.results[kPageCells] = cells.str();
   IndexEntry entry = indexEntryOf(map, run, true, s.results[kNextStep]);
   entry.thumbnail = makeThumbnail(level);
-  s.results[kEntry] = indexData(map, {entry});
+  s.results[kEntry] = indexData(map, "", {entry});
   return true;
 }
 
-// {"results":{"level":0,...},"endings":["converted",...],"layers":["Surf.map",...],
-//  "badCall":-1,"messages":{"noMapHere":"no map here: ..."}}
+// The steps of putting the level file in place, as level_file_message numbers them.
+constexpr std::array<std::string_view, 5> kStepNames = {"making", "writing", "flushing", "closing",
+                                                        "renaming"};
+
+void describeNames(JsonWriter& json, std::string_view key, const auto& names) {
+  jsonKey(json, key);
+  beginArray(json);
+  for (const std::string_view name : names) jsonText(json, name);
+  endArray(json);
+}
+
+// The words every host says as the native program does.
+void describeMessages(JsonWriter& json) {
+  jsonKey(json, "messages");
+  beginObject(json);
+  jsonTextMember(json, "noMapHere", kNoMapHere);
+  jsonTextMember(json, "cannotBeRead", kCannotBeRead);
+  jsonTextMember(json, "levelFile", kLevelFileName);
+  jsonTextMember(json, "prompt", kExitPrompt);
+  endObject(json);
+}
+
+// {"results":{"message":0,...},"endings":["converted",...],"layers":["Surf.map",...],
+//  "steps":["making",...],"badCall":-1,"messages":{"noMapHere":"no map here: ...",...}}
 std::string description() {
   std::string text;
   JsonWriter json{nullptr, &text};
@@ -314,23 +126,47 @@ std::string description() {
     jsonMember(json, kResultNames[i], static_cast<std::int64_t>(i));
   }
   endObject(json);
-  jsonKey(json, "endings");
-  beginArray(json);
-  for (const std::string_view ending : kEndingNames) jsonText(json, ending);
-  endArray(json);
-  jsonKey(json, "layers");
-  beginArray(json);
+  describeNames(json, "endings", kEndingNames);
+  std::vector<std::string_view> layers;
   for (std::size_t i = 0; i < kLayerCount; ++i) {
-    jsonText(json, layerFileName(static_cast<LayerId>(i)));
+    layers.emplace_back(layerFileName(static_cast<LayerId>(i)));
   }
-  endArray(json);
+  describeNames(json, "layers", layers);
+  describeNames(json, "steps", kStepNames);
   jsonMember(json, "badCall", kBadCall);
-  jsonKey(json, "messages");
-  beginObject(json);
-  jsonTextMember(json, "noMapHere", kNoMapHere);
-  endObject(json);
+  describeMessages(json);
   endObject(json);
   return text;
+}
+
+// A made-up map of 127 x 127 cells whose cells take every way through the
+// conversion: landslides, lava spread, erosion, crystals and ore; each
+// layer's cells run through its cycle of values.
+void setWarmUpLayers() {
+  constexpr std::size_t kSide = 127;
+  constexpr std::size_t kSize = 16 + 2 * kSide * kSide;
+  const std::array<std::vector<std::uint8_t>, kLayerCount> cycles = {
+      {{0, 1, 2, 4, 5, 8, 10, 11, 6, 9},
+       {0, 1, 2, 3, 4},
+       {0, 1, 3, 9, 16, 2},
+       {3, 5, 7, 2},
+       {0, 2, 4, 6, 8},
+       {0, 1, 2, 3}}};
+  for (std::size_t id = 0; id < kLayerCount; ++id) {
+    std::shared_ptr<std::uint8_t[]> bytes(new std::uint8_t[kSize]());
+    std::uint8_t* layer = bytes.get();
+    layer[8] = layer[12] = kSide;
+    const std::vector<std::uint8_t>& cycle = cycles[id];
+    for (std::size_t cell = 0; cell < kSide * kSide; ++cell) {
+      layer[16 + 2 * cell] = cycle[cell % cycle.size()];
+    }
+    state().layers[id] = HeldLayer{std::move(bytes), static_cast<std::int64_t>(kSize)};
+  }
+}
+
+// A count the host gives as a number: a whole one from 0 to 2^53.
+bool isCount(double value) {
+  return value >= 0 && value <= 9007199254740992.0 && std::floor(value) == value;
 }
 
 }  // namespace
@@ -341,57 +177,14 @@ MAP2LEVELDATA_EXPORT("describe") int describe() {
   return static_cast<int>(kText);
 }
 
-// A block of `size` bytes for the host to write into, or 0 when there is no room.
-MAP2LEVELDATA_EXPORT("allocate") void* allocate(std::int32_t size) {
-  if (size < 0) return nullptr;
-  for (Block& block : state().blocks) {
-    if (block.at != 0) continue;
-    const auto length = static_cast<std::size_t>(size);
-    void* bytes = ::operator new(length > 0 ? length : 1, std::nothrow);
-    if (bytes != nullptr) block = Block{reinterpret_cast<std::uintptr_t>(bytes), length};
-    return bytes;
-  }
-  return nullptr;  // the host holds too many blocks
-}
-
-MAP2LEVELDATA_EXPORT("release") int release(void* bytes) {
-  for (Block& block : state().blocks) {
-    if (bytes == nullptr || block.at != reinterpret_cast<std::uintptr_t>(bytes)) continue;
-    block = Block{};
-    ::operator delete(bytes, std::nothrow);
-    return kDone;
-  }
-  return kBadCall;
-}
-
-// Layer `id` (0 Surf.map to 5 Fall.map, as describe lists them) is the
-// block at `bytes`, whole, of `size` bytes: the module takes it over, and it
-// is no longer the host's to release. A negative size makes the layer absent.
-MAP2LEVELDATA_EXPORT("set_layer") int setLayer(int id, void* bytes, std::int32_t size) {
-  if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return kBadCall;
-  std::optional<HeldLayer>& layer = state().layers[static_cast<std::size_t>(id)];
-  if (size < 0) {
-    layer.reset();
-    return kDone;
-  }
-  for (Block& block : state().blocks) {
-    if (bytes == nullptr || block.at != reinterpret_cast<std::uintptr_t>(bytes)) continue;
-    if (block.size != static_cast<std::size_t>(size)) return kBadCall;
-    layer.reset();  // an earlier layer's memory is given back first
-    layer = HeldLayer{takenOver(bytes), size};
-    block = Block{};
-    return kDone;
-  }
-  return kBadCall;
-}
-
 // Converts the layers set, as a run in the map's folder would with no
 // argument, but for the prompt; `map` (UTF-8) is the folder's name, for the
 // page. The level file goes to the host as it is made; with `draw` 1 the
 // module then reads it back to make the page's data. The totals of a
 // converted map's line are counted in a pass of their own, for a drawn run
 // alone: a run whose level only goes to a file, as the node runner's, does
-// no more than the native program, and its line is empty. Returns how it
+// no more than the native program, and its line is empty. A drawn run whose
+// level cannot be read back ends "not drawn", its line saying so. Returns how it
 // ended, an index into describe's endings.
 MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength, int draw) {
   const std::optional<std::string_view> mapName = textIn(map, mapLength);
@@ -419,6 +212,8 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   for (const std::size_t which : {kPageData, kPageCells, kEntry}) {
     s.results[which].clear();
   }
+  s.results[kLine] = "converted, but this page could not read its level back to draw it; " +
+                     std::string(kLevelFileName) + " can still be saved";
   return kNotDrawn;
 }
 
@@ -549,4 +344,46 @@ MAP2LEVELDATA_EXPORT("zip_finish") int zipFinish() {
   s.zipFiles.clear();
   s.zipOpen = false;
   return made ? 1 : 0;
+}
+
+// Sets the six layers to a made-up map of 127 x 127 cells, for a host to
+// warm its engine up on before a map maker's first map; convert with no
+// layers set anew then converts it.
+MAP2LEVELDATA_EXPORT("warm_up") int warmUp() {
+  setWarmUpLayers();
+  return kDone;
+}
+
+// The name of a level file's partial file, as the text result:
+// "leveldata.txt.3fa9c2d1.partial" for the host's random `number`.
+MAP2LEVELDATA_EXPORT("partial_name") int partialName(std::uint32_t number) {
+  state().results[kText] = std::string(kLevelFileName) + partialSuffix(number);
+  return kDone;
+}
+
+// The summary of a list of maps, as the text result: "3 of 4 maps
+// converted; 7 cells in 2 maps need a look". Counts are whole numbers, none
+// larger than the maps but the cells.
+MAP2LEVELDATA_EXPORT("list_summary")
+int listSummaryExport(double converted, double maps, double looks, double mapsWithLooks) {
+  if (!isCount(converted) || !isCount(maps) || !isCount(looks) || !isCount(mapsWithLooks) ||
+      converted > maps || mapsWithLooks > maps || mapsWithLooks > looks) {
+    return kBadCall;
+  }
+  const auto count = [](double value) { return static_cast<std::int64_t>(value); };
+  state().results[kText] =
+      listSummary({count(converted), count(maps), count(looks), count(mapsWithLooks)});
+  return kDone;
+}
+
+// The line of a level file a host could not write into a map's folder, as
+// the text result: `shown` names the file, `reason` says why (both UTF-8).
+MAP2LEVELDATA_EXPORT("level_not_written")
+int levelNotWrittenExport(const char* shown, std::int32_t shownLength, const char* reason,
+                          std::int32_t reasonLength) {
+  const std::optional<std::string_view> name = textIn(shown, shownLength);
+  const std::optional<std::string_view> why = textIn(reason, reasonLength);
+  if (!name || !why) return kBadCall;
+  state().results[kText] = levelNotWrittenMessage(*name, *why);
+  return kDone;
 }

@@ -18,9 +18,6 @@ import { fileURLToPath } from "node:url";
 /*@include wasi_stubs.js*/
 /*@include module_host.js*/
 
-const LEVEL = "leveldata.txt";
-const PROMPT = "Press any letter then ENTER to exit\n";
-
 function pause() {
   Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 5);
 }
@@ -105,12 +102,12 @@ function writeAll(fd, bytes) {
 }
 
 // Makes the partial file in `folder`, exclusively, under a name no other run uses.
-function makePartial(folder) {
+function makePartial(folder, host) {
   const flags = fs.constants.O_WRONLY | fs.constants.O_CREAT | fs.constants.O_EXCL |
                 fs.constants.O_NOFOLLOW;
   let last;
   for (let attempt = 0; attempt < 16; ++attempt) {
-    const name = LEVEL + "." + crypto.randomBytes(4).toString("hex") + ".partial";
+    const name = host.partialName(crypto.randomBytes(4).readUInt32BE(0));
     try {
       return { name: name, fd: fs.openSync(path.join(folder, name), flags, 0o666) };
     } catch (error) {
@@ -150,7 +147,7 @@ function carryAccess(fd, old) {
 // the run, never from inside it.
 function levelInto(folder, host) {
   const sink = { partial: null, failed: null };
-  const level = path.join(folder, LEVEL);
+  const level = path.join(folder, host.messages.levelFile);
   const partialFile = () => path.join(folder, sink.partial.name);
   const giveUp = () => {
     try { fs.closeSync(sink.partial.fd); } catch {}
@@ -165,7 +162,7 @@ function levelInto(folder, host) {
   };
   const begin = () => {
     if (sink.partial !== null) return;
-    sink.partial = makePartial(folder);
+    sink.partial = makePartial(folder, host);
     if (sink.partial.error) sink.failed = { step: "making", reason: reasonOf(sink.partial.error) };
   };
   const failure = () => sink.failed ? host.levelFileMessage(sink.failed.step, sink.partial.name, sink.failed.reason) : "";
@@ -236,7 +233,7 @@ export function runIn(folder, host, out, readWord) {
   }
   const line = level.finish();
   if (line) out.write(Buffer.from(line, "utf8"));
-  out.write(Buffer.from(PROMPT));
+  out.write(Buffer.from(host.messages.prompt));
   if (!out.gone) readWord();
   return null;
 }

@@ -13,7 +13,6 @@
 // after wasi_stubs.js.
 const ModuleHost = (() => {
   const encoder = new TextEncoder(), decoder = new TextDecoder();
-  const STEPS = ["making", "writing", "flushing", "closing", "renaming"];
 
   class ModuleTrap extends Error {
     constructor(cause) {
@@ -26,21 +25,8 @@ const ModuleHost = (() => {
   // traps, the results read back, and bytes copied in.
   function callsOf(exports) {
     const io = { exports: exports, broken: false };
-    // A call into the module; one that traps leaves the module unusable.
-    io.guarded = action => {
-      if (io.broken) throw new ModuleTrap("the module trapped before");
-      try {
-        return action(exports);
-      } catch (error) {
-        if (error instanceof RangeError && error.noRoom) throw error;
-        io.broken = true;
-        throw new ModuleTrap(error);
-      }
-    };
-    // Addresses past 2 GiB come back as negative numbers: read them unsigned.
-    io.resultView = which => new Uint8Array(exports.memory.buffer, exports.result_data(which) >>> 0,
-                                            exports.result_size(which));
-    io.textResult = which => decoder.decode(io.resultView(which));
+    guarding(io);
+    reading(io);
     exports._initialize();
     io.names = JSON.parse(io.textResult(exports.describe()));
     io.R = io.names.results;
@@ -48,6 +34,36 @@ const ModuleHost = (() => {
       if (result === io.names.badCall) throw new Error("the module refused " + call + ": a fault of its host");
       return result;
     };
+    copyingIn(io);
+    io.handOver = handingOver(io);
+    return io;
+  }
+
+  // A call into the module; one that traps leaves the module unusable.
+  function guarding(io) {
+    io.guarded = action => {
+      if (io.broken) throw new ModuleTrap("the module trapped before");
+      try {
+        return action(io.exports);
+      } catch (error) {
+        if (error instanceof RangeError && error.noRoom) throw error;
+        io.broken = true;
+        throw new ModuleTrap(error);
+      }
+    };
+  }
+
+  // A result of the module's, as bytes in its memory or as text.
+  function reading(io) {
+    const exports = io.exports;
+    // Addresses past 2 GiB come back as negative numbers: read them unsigned.
+    io.resultView = which => new Uint8Array(exports.memory.buffer, exports.result_data(which) >>> 0,
+                                            exports.result_size(which));
+    io.textResult = which => decoder.decode(io.resultView(which));
+  }
+
+  function copyingIn(io) {
+    const exports = io.exports;
     // A block of `size` bytes of the module's own, or no room.
     io.allocate = size => {
       const at = exports.allocate(size) >>> 0;
@@ -65,12 +81,16 @@ const ModuleHost = (() => {
       }
     };
     io.withText = (text, use) => io.withBytes(encoder.encode(text), use);
-    // A layer into a block that the module takes over whole: its bytes, or
-    // a reader that fills the block itself ({ size, readInto(view) -> bytes
-    // read, or -1 when it could not }), so that a file goes straight into
-    // the module's memory. `take(at, length)` returns the module's answer; a
-    // block it refused is released here.
-    io.handOver = (layer, take) => {
+  }
+
+  // A layer into a block that the module takes over whole: its bytes, or a
+  // reader that fills the block itself ({ size, readInto(view) -> bytes
+  // read, or -1 when it could not }), so that a file goes straight into the
+  // module's memory. `take(at, length)` returns the module's answer; a block
+  // it refused is released here.
+  function handingOver(io) {
+    const exports = io.exports;
+    const handOver = (layer, take) => {
       const size = layer instanceof Uint8Array ? layer.length : layer.size;
       const at = io.allocate(size);
       const block = new Uint8Array(exports.memory.buffer, at, size);
@@ -87,14 +107,14 @@ const ModuleHost = (() => {
         if (got < size) {
           const bytes = block.slice(0, got);
           exports.release(at);
-          return io.handOver(bytes, take);
+          return handOver(bytes, take);
         }
       }
       const answer = take(at, size);
       if (answer === io.names.badCall) exports.release(at);
       return answer;
     };
-    return io;
+    return handOver;
   }
 
   function noRoom(length) {
@@ -190,11 +210,28 @@ const ModuleHost = (() => {
     // `step` "read-only", or the step that failed ("making" ... "renaming")
     // the partial file `partial`, for the system's `reason`.
     host.levelFileMessage = (step, partial = "", reason = "") => io.guarded(() => {
-      const stepNumber = step === "read-only" ? -1 : STEPS.indexOf(step);
+      const stepNumber = step === "read-only" ? -1 : io.names.steps.indexOf(step);
       return io.withText(partial, (atP, lengthP) => io.withText(reason, (atR, lengthR) => {
         checked(exports.level_file_message(stepNumber, atP, lengthP, atR, lengthR), "level_file_message");
         return io.textResult(io.R.text);
       }));
+    });
+    // The line of a level file that could not be written into a map's
+    // folder, `shown` naming it, for the browser's `reason`.
+    host.levelNotWritten = (shown, reason) => io.guarded(() => io.withText(shown, (atS, lengthS) =>
+      io.withText(reason, (atR, lengthR) => {
+        checked(exports.level_not_written(atS, lengthS, atR, lengthR), "level_not_written");
+        return io.textResult(io.R.text);
+      })));
+    // A name for a level file's partial file, from 32 random bits.
+    host.partialName = random => io.guarded(() => {
+      checked(exports.partial_name(random), "partial_name");
+      return io.textResult(io.R.text);
+    });
+    // "3 of 4 maps converted; 7 cells in 2 maps need a look".
+    host.listSummary = (converted, maps, looks, mapsWithLooks) => io.guarded(() => {
+      checked(exports.list_summary(converted, maps, looks, mapsWithLooks), "list_summary");
+      return io.textResult(io.R.text);
     });
   }
 
@@ -217,20 +254,6 @@ const ModuleHost = (() => {
     });
   }
 
-  // A made-up map of 127 x 127 cells whose cells take every way through the
-  // conversion: landslides, lava spread, erosion, crystals and ore.
-  function warmUpLayers(count) {
-    const cycles = [[0, 1, 2, 4, 5, 8, 10, 11, 6, 9], [0, 1, 2, 3, 4], [0, 1, 3, 9, 16, 2],
-                    [3, 5, 7, 2], [0, 2, 4, 6, 8], [0, 1, 2, 3]];
-    const cells = 127 * 127;
-    return cycles.slice(0, count).map(cycle => {
-      const bytes = new Uint8Array(16 + 2 * cells);
-      bytes[8] = bytes[12] = 127;
-      for (let cell = 0; cell < cells; cell++) bytes[16 + 2 * cell] = cycle[cell % cycle.length];
-      return bytes;
-    });
-  }
-
   // One conversion of a made-up map, drawn, its level thrown away, so that
   // the engine has optimised the conversion's code before a map maker's
   // first one: an engine swaps optimised code in at a function's next call,
@@ -244,7 +267,8 @@ const ModuleHost = (() => {
     return (narrated, options) => {
       current.muted = !narrated;
       try {
-        const run = host.convert("warm-up", warmUpLayers(io.names.layers.length), options);
+        io.guarded(exports => io.checked(exports.warm_up(), "warm_up"));
+        const run = host.convert("warm-up", undefined, options);
         io.guarded(exports => io.names.layers.forEach((name, id) => exports.set_layer(id, 0, -1)));
         return run;
       } finally {

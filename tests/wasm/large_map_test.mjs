@@ -15,10 +15,10 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { LARGE_LAYER_BYTES, largeLayer } from "./large_layers.mjs";
+import { loadScripts } from "./module_kit.mjs";
 
 const wasmDir = process.env.MAP2LEVELDATA_WASM_DIR, web = process.env.MAP2LEVELDATA_WEB;
-const script = name => fs.readFileSync(path.join(web, name), "utf8");
-const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js") + "; return ModuleHost;")();
+const { ModuleHost } = loadScripts([], web);
 const runner = await import(pathToFileURL(path.join(wasmDir, "map2leveldata.mjs")).href);
 const compiled = runner.compiledModule();
 const MiB = 1024 * 1024;

@@ -10,11 +10,11 @@ import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
+import { compiledModule, loadScripts } from "./module_kit.mjs";
 
 const wasmDir = process.env.MAP2LEVELDATA_WASM_DIR, web = process.env.MAP2LEVELDATA_WEB;
-const script = name => fs.readFileSync(path.join(web, name), "utf8");
-const ModuleHost = new Function(script("wasi_stubs.js") + script("module_host.js") + "; return ModuleHost;")();
-const compiled = new WebAssembly.Module(fs.readFileSync(path.join(wasmDir, "map2leveldata.wasm")));
+const { ModuleHost } = loadScripts([], web);
+const compiled = compiledModule(wasmDir);
 const fresh = () => ModuleHost.openNow(compiled, () => {});
 const sample = fresh().layers.map(name => fs.readFileSync(path.join(process.env.MAP2LEVELDATA_SAMPLE, name)));
 const expected = fresh().convert("Cave", sample);
@@ -67,6 +67,11 @@ const misuse = [
   { what: "names to order at no block", call: e => e.natural_less(blockOf(e, [65]), 1, 4, 1) },
   { what: "folder names not ended by a NUL", call: e => e.look_at_names(blockOf(e, [65, 66]), 2, 1) },
   { what: "a step of writing that is none", call: e => e.level_file_message(5, blockOf(e, [65]), 1, blockOf(e, [65]), 1) },
+  { what: "a failed write's name at no block", call: e => e.level_not_written(8, 3, blockOf(e, [65]), 1) },
+  { what: "a summary of more maps converted than listed", call: e => e.list_summary(3, 2, 0, 0) },
+  { what: "a summary of half a map", call: e => e.list_summary(0.5, 1, 0, 0) },
+  { what: "a summary of fewer cells than maps that have them", call: e => e.list_summary(2, 2, 1, 2) },
+  { what: "a summary of a negative count", call: e => e.list_summary(0, 1, -1, 0) },
   { what: "a zip file before a zip is begun", call: e => e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), 1) },
   { what: "a zip finished before it is begun", call: e => e.zip_finish() },
   { what: "a zip file of -1 bytes", call: e => {
@@ -192,5 +197,44 @@ describe("memory from one run to the next", () => {
     const once = host.memoryBytes(), page = 64 * 1024;
     for (let run = 0; run < 3; run++) host.warmUp(false);
     assert.ok(host.memoryBytes() <= once + page, host.memoryBytes() + " bytes after four runs, " + once + " after one");
+  });
+});
+
+describe("the words a host takes from the module", () => {
+  const host = fresh();
+  // Worked out by hand from the counts: the maps listed, converted, and the
+  // cells that need a look in how many maps.
+  const summaries = [
+    { counts: [0, 0, 0, 0], line: "0 of 0 maps converted" },
+    { counts: [1, 1, 0, 0], line: "1 of 1 map converted" },
+    { counts: [1, 1, 1, 1], line: "1 of 1 map converted; 1 cell in 1 map needs a look" },
+    { counts: [3, 4, 7, 2], line: "3 of 4 maps converted; 7 cells in 2 maps need a look" },
+    { counts: [1200, 1500, 12345, 2], line: "1,200 of 1,500 maps converted; 12,345 cells in 2 maps need a look" }
+  ];
+  for (const { counts, line } of summaries) {
+    test("a list of " + counts.join(", ") + " is summed up as " + line, () =>
+      assert.equal(host.listSummary(...counts), line));
+  }
+  test("a partial file's name carries eight hexadecimal digits of the number", () => {
+    assert.equal(host.partialName(0x3fa9c2d1), "leveldata.txt.3fa9c2d1.partial");
+    assert.equal(host.partialName(0), "leveldata.txt.00000000.partial");
+    assert.equal(host.partialName(0xffffffff), "leveldata.txt.ffffffff.partial");
+  });
+  test("a level file not written names it, the reason and the older file", () =>
+    assert.equal(host.levelNotWritten("Level1/leveldata.txt", "the file may not be changed"),
+      "Couldn't write Level1/leveldata.txt: the file may not be changed. Any older leveldata.txt is kept as it was."));
+  test("describe names the level file, the prompt and the steps of writing it", () => {
+    assert.equal(host.messages.levelFile, "leveldata.txt");
+    assert.equal(host.messages.prompt, "Press any letter then ENTER to exit\n");
+    assert.equal(host.messages.cannotBeRead, "it cannot be read: ");
+    assert.equal(host.levelFileMessage("renaming", "leveldata.txt.00000001.partial", "Permission denied"),
+      "Couldn't write leveldata.txt! Putting leveldata.txt.00000001.partial in place of leveldata.txt " +
+      "failed: Permission denied. Any older leveldata.txt is kept as it was.\n");
+  });
+  test("the module's own warm-up map converts, and leaves no layer set", () => {
+    const run = host.warmUp(false);
+    assert.equal(run.ending, "converted");
+    assert.match(run.line, /^converted, 127 x 127 cells on a grid of 128 x 128, /);
+    assert.equal(host.convert("after").ending, "load failed");
   });
 });

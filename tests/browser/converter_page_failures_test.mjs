@@ -60,19 +60,23 @@ function changeFirstModule() {
   const instantiate = WebAssembly.instantiate;
   let changed = false;
   WebAssembly.instantiate = async function (...args) {
+    const change = changed ? undefined : window.changeCall;
+    // The level file comes back empty, so that the module cannot draw it.
+    if (change === "not drawn") {
+      args[1] = Object.assign({}, args[1], { map2leveldata: Object.assign({}, args[1].map2leveldata,
+                                                                          { level_read: () => 0 }) });
+    }
     const instance = await instantiate.apply(this, args);
-    if (changed || !window.changeCall) return instance;
+    if (!change) return instance;
     changed = true;
     const exports = Object.assign({}, instance.exports);
-    const [how, name, spared = "0"] = window.changeCall.split(" ");
+    const [how, name, spared = "0"] = change.split(" ");
     if (how === "trap") {
       let calls = 0;
       exports[name] = (...call) => {
         if (calls++ < Number(spared)) return instance.exports[name](...call);
         throw new WebAssembly.RuntimeError("memory access out of bounds");
       };
-    } else {
-      exports.convert = (...call) => instance.exports.convert(...call) === 0 ? 4 : -1;
     }
     return { exports: exports };
   };

@@ -221,6 +221,9 @@ describe("cells that need a look", () => {
     assert.deepEqual(cards, { Clean: "0", Every: "5", Tiles: "4" });
     assert.equal(await page.getAttribute("#list-summary", "data-looks"), "9");
     assert.equal(await text(page, "#list-summary"), "3 of 3 maps converted; 9 cells in 2 maps need a look");
+    // The status says the same summary, in the same words.
+    assert.equal(await text(page, "#state"), "Done: 3 of 3 maps converted; 9 cells in 2 maps need a look. " +
+      "Save all gives their level files in one zip.");
     await page.click('#maps .map[data-map="Tiles"] h2 a');
     const panel = await panelOf(page);
     assert.deepEqual([panel.count, panel.kinds.tile, panel.listed],
@@ -252,7 +255,7 @@ describe("the drawing script", () => {
     const table = [["", []], ["AA==", [0]], ["AAE=", [0, 1]], ["AAEC", [0, 1, 2]],
                    ["AAECAw==", [0, 1, 2, 3]], ["AAECAwQ=", [0, 1, 2, 3, 4]], ["/+8=", [255, 239]],
                    ["/+++", [255, 239, 190]]];
-    const read = await page.evaluate(table => table.map(([text]) => Array.from(LevelDrawing.decodeBase64(text))), table);
+    const read = await page.evaluate(table => table.map(([text]) => Array.from(LevelPaint.decodeBase64(text))), table);
     assert.deepEqual(read, table.map(([, bytes]) => bytes));
   }));
 });

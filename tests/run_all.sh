@@ -9,6 +9,9 @@
 #   5. bounded libFuzzer runs of the whole conversion and of the level file reader (preset fuzz, clang);
 #   6. the end-to-end suite and the zip against the Windows executables under Wine (test preset wine);
 #   7. clang-tidy on the product sources, as .clang-tidy says, beside steps 3 to 6.
+# The ci suite also holds the house rules as tests: the core knows no disk,
+# and no function in src/, C++ or script, is over 50 lines (ctags, and
+# acorn from tests/browser's lock file).
 # A step whose tools are missing is skipped with a note; with CI=true it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +38,8 @@ else
   # Every build below takes its page from there.
   export MAP2LEVELDATA_WASM_DIR=$wasm_dir
   # The browser tests' driver, pinned by its lock file, installed here when npm can.
-  if [ ! -d tests/browser/node_modules/playwright-core ] && command -v npm >/dev/null; then
+  if { [ ! -d tests/browser/node_modules/playwright-core ] || [ ! -d tests/browser/node_modules/acorn-walk ]; } &&
+     command -v npm >/dev/null; then
     echo "run_all: installing the browser tests' driver (npm ci --prefix tests/browser)"
     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/browser --no-audit --no-fund || true
   fi

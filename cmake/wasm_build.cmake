@@ -17,7 +17,7 @@ target_link_libraries(map2leveldata_module PRIVATE leveldata_core leveldata_warn
 # only when small (-ocimfs): inlined whole, the conversion was one function
 # of 36,000 lines, which an engine runs in its baseline code to the end of
 # the call, since it cannot swap the optimised code in mid-call. Kept apart,
-# a large map converts in half the time, and the module is smaller.
+# a large map converts much faster (bench/RESULTS.md), and the module is smaller.
 find_program(MAP2LEVELDATA_WASM_OPT wasm-opt REQUIRED)
 target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor -O0)
 add_custom_command(TARGET map2leveldata_module POST_BUILD

@@ -67,10 +67,15 @@ std::string urlPath(const fs::path& relative) {
   return path;
 }
 
-// A further line of a map's: two blanks before it. (Built by appending:
-// GCC 12 takes "  " + text for an overlapping copy.)
+// A map's further lines start two blanks in, and a line that continues one
+// of them four.
+constexpr std::string_view kFurtherIndent = "  ";
+constexpr std::string_view kContinuedIndent = "    ";
+
+// A further line of a map's. (Built by appending: GCC 12 takes "  " + text
+// for an overlapping copy.)
 std::string indented(const std::string& text) {
-  std::string line = "  ";
+  std::string line(kFurtherIndent);
   line += text;
   return line;
 }
@@ -86,10 +91,10 @@ std::string convertedLines(const std::string& name, const RunLineParts& parts,
   const std::size_t warned = rest.size();
   if (!parts.warning.empty()) rest.push_back(parts.warning);
   if (!noPage.empty()) rest.push_back(noPage);
-  std::string lines = fitToColumns(name + ": " + parts.size, kConsoleColumns, "  ");
+  std::string lines = fitToColumns(name + ": " + parts.size, kConsoleColumns, kFurtherIndent);
   for (std::size_t i = 0; i < rest.size(); ++i) {
     lines += i < warned ? ",\n" : ";\n";
-    lines += fitToColumns(indented(rest[i]), kConsoleColumns, "    ");
+    lines += fitToColumns(indented(rest[i]), kConsoleColumns, kContinuedIndent);
   }
   return lines;
 }
@@ -227,11 +232,11 @@ std::string mapLine(const MapRun& map) {
   if (map.converted) {
     line = convertedLines(map.name, runLineParts(map.run), noPage);
   } else {
-    line = fitToColumns(map.name + ": " + runLine(map.run), kConsoleColumns, "  ");
+    line = fitToColumns(map.name + ": " + runLine(map.run), kConsoleColumns, kFurtherIndent);
   }
   if (!map.nextStep.empty()) {
     line += '\n';
-    line += fitToColumns(indented(map.nextStep), kConsoleColumns, "  ");
+    line += fitToColumns(indented(map.nextStep), kConsoleColumns, kFurtherIndent);
   }
   return line;
 }

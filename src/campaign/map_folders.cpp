@@ -25,7 +25,7 @@ std::string cannotRead(const std::error_code& error) {
 
 // The folder at `relative` in the campaign, as the run will report it; none
 // when it is no map and does not look like one.
-std::optional<CampaignEntry> lookAtFolder(const Folder& campaign, const fs::path& relative) {
+std::optional<CampaignEntry> campaignEntryOf(const Folder& campaign, const fs::path& relative) {
   CampaignEntry entry{relative, utf8Text(relative), EntryKind::Unreadable, {}};
   std::error_code error;
   const Folder folder = openFolderBeneath(campaign, relative, error);
@@ -54,7 +54,7 @@ std::optional<CampaignEntry> lookAtFolder(const Folder& campaign, const fs::path
   std::vector<std::string> texts;
   texts.reserve(names.size());
   for (const fs::path& name : names) texts.push_back(utf8Text(name));
-  entry.reason = lookAtNames(texts, LayerCase::Exact).reason;
+  entry.reason = readFolderNames(texts, LayerCase::Exact).reason;
   if (entry.reason.empty()) return std::nullopt;
   entry.kind = EntryKind::NoSurf;
   return entry;
@@ -73,8 +73,9 @@ bool holdsMapOutside(const fs::path& real) {
 // A link in the campaign to a folder: passed over when the folder lies
 // outside, taken under its real name when it lies deeper inside, left out
 // when it is a folder of the campaign itself, which is taken anyway.
-std::optional<CampaignEntry> lookAtLink(const Folder& campaign, const fs::path& campaignReal,
-                                        const fs::path& name) {
+std::optional<CampaignEntry> campaignEntryOfLink(const Folder& campaign,
+                                                 const fs::path& campaignReal,
+                                                 const fs::path& name) {
   EntryStatus target;
   fs::path real;
   std::error_code error;
@@ -86,7 +87,7 @@ std::optional<CampaignEntry> lookAtLink(const Folder& campaign, const fs::path& 
   const bool inside = !relative.empty() && relative != "." && *relative.begin() != "..";
   if (inside) {
     if (std::distance(relative.begin(), relative.end()) == 1) return std::nullopt;
-    return lookAtFolder(campaign, relative);
+    return campaignEntryOf(campaign, relative);
   }
   if (!holdsMapOutside(real)) return std::nullopt;
   return CampaignEntry{name, utf8Text(name), EntryKind::LinkOutside,
@@ -112,9 +113,9 @@ void listCampaign(const Folder& campaign, FolderContents& contents) {
     if (!entryStatus(*campaign, name, false, status, error)) {
       entry = CampaignEntry{name, utf8Text(name), EntryKind::Unreadable, cannotRead(error)};
     } else if (status.type == EntryType::Directory) {
-      entry = lookAtFolder(campaign, name);
+      entry = campaignEntryOf(campaign, name);
     } else if (status.type == EntryType::Link) {
-      entry = lookAtLink(campaign, campaignReal, name);
+      entry = campaignEntryOfLink(campaign, campaignReal, name);
     }
     if (entry && taken.insert(entry->relative).second) contents.entries.push_back(*entry);
   }

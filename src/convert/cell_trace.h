@@ -16,6 +16,10 @@
 #include "text/fixed_text.h"
 #include "text/text_sink.h"
 
+// What stands between a cell's bytes and the words of its line in the
+// resource and list passes.
+constexpr std::string_view kPassGap = "    ";
+
 inline void putCellBytes(ConsoleTrace& trace, CellBytes cell, std::string_view gap) {
   putSignedByte(trace, cell.low);
   putSignedByte(trace, cell.high);

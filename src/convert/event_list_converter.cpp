@@ -88,7 +88,7 @@ struct CellTrace {
 
 CellTrace makeCellTrace(const EventRules& rules) {
   CellTrace t{rules, std::string(rules.markedWord) + " At Morvantis coords ", {}};
-  t.lineStarts = lowByteLines("    ", [&rules, marked = t.markedStart](std::uint8_t low) {
+  t.lineStarts = lowByteLines(kPassGap, [&rules, marked = t.markedStart](std::uint8_t low) {
     return std::string(low == 0 ? rules.unmarkedText : std::string_view(marked));
   });
   return t;
@@ -101,7 +101,7 @@ inline void traceCell(ConsoleTrace& trace, CellTrace& t, CellBytes bytes, const 
   if (bytes.high == 0) {
     putTraceLine(trace, lowByteLine(t.lineStarts, bytes.low));
   } else {
-    putCellBytes(trace, bytes, "    ");
+    putCellBytes(trace, bytes, kPassGap);
     putText(trace, marked ? std::string_view(t.markedStart) : t.rules.unmarkedText);
   }
   if (marked) {

@@ -54,8 +54,8 @@ struct NeedsLook {
 
 // Marks `kind` on the cell at `index` from 0; false when it was marked
 // already. Inline, with noteLook: the sections note cells in their loops, up
-// to every cell of a crafted map, and a call a cell cost the node runner 5
-// per cent of its run on the largest map.
+// to every cell of a crafted map, where a call a cell is a cost the node
+// runner feels (bench/RESULTS.md).
 inline bool markLook(NeedsLook& looks, std::size_t index, LookKind kind) {
   if (index >= looks.seen.size()) looks.seen.resize(index + 1);
   const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
@@ -87,7 +87,3 @@ inline void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sou
 // rows need not be of one length.
 void noteLookAt(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row,
                 LookKind kind);
-
-inline std::int64_t lookCount(const NeedsLook& looks, LookKind kind) {
-  return looks.kinds[static_cast<std::size_t>(kind)];
-}

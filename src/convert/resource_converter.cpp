@@ -95,7 +95,7 @@ std::string_view passText(ResourceKind kind, const ResourceEntry& entry) {
 void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                        const GridGeometry& geometry, ResourceKind kind, NeedsLook* looks) {
   const MapLayer& cror = layerOf(set, LayerId::Cror);
-  LowByteLines traceLines = lowByteLines("    ", [kind](std::uint8_t code) {
+  LowByteLines traceLines = lowByteLines(kPassGap, [kind](std::uint8_t code) {
     return std::string(passText(kind, kTable[code])) + '\n';
   });
   std::array<NumberText, 256> tokensByCode;
@@ -114,7 +114,7 @@ void writeResourceGrid(LevelText& level, ConsoleTrace& trace, const MapSet& set,
                       if (bytes.high == 0) {
                         putTraceLine(trace, lowByteLine(traceLines, bytes.low));
                       } else {
-                        putCellBytes(trace, bytes, "    ");
+                        putCellBytes(trace, bytes, kPassGap);
                         putText(trace, passText(kind, kTable[bytes.low]));
                         putChar(trace, '\n');
                       }

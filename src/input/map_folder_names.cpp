@@ -43,8 +43,8 @@ std::string missingSurfReason(const std::vector<std::string>& names,
 
 }  // namespace
 
-MapFolderNames lookAtNames(const std::vector<std::string>& names, LayerCase rule) {
-  MapFolderNames folder;
+FolderVerdict readFolderNames(const std::vector<std::string>& names, LayerCase rule) {
+  FolderVerdict folder;
   std::optional<std::size_t> surfInAnyCase;
   for (std::size_t id = 0; id < kLayerCount; ++id) {
     std::optional<std::size_t> found = nameInAnyCase(names, static_cast<LayerId>(id));

@@ -25,7 +25,7 @@ constexpr std::string_view kNoMapHere =
 // A folder that cannot be listed: this, then the system's reason.
 constexpr std::string_view kCannotBeRead = "it cannot be read: ";
 
-struct MapFolderNames {
+struct FolderVerdict {
   // The name taken for each layer, an index into the names: the layer's own
   // name first, then the first name in another case where the rule allows.
   std::array<std::optional<std::size_t>, kLayerCount> layerFiles;
@@ -36,8 +36,8 @@ struct MapFolderNames {
   std::string reason;
 };
 
-MapFolderNames lookAtNames(const std::vector<std::string>& names, LayerCase rule);
+FolderVerdict readFolderNames(const std::vector<std::string>& names, LayerCase rule);
 
-inline bool holdsSurf(const MapFolderNames& folder) {
+inline bool holdsSurf(const FolderVerdict& folder) {
   return folder.layerFiles[static_cast<std::size_t>(LayerId::Surf)].has_value();
 }

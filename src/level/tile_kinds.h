@@ -40,7 +40,7 @@ inline constexpr TileKind kTileKinds[] = {
 inline constexpr std::string_view kUnknownTileColour = "#808080";
 
 // How the page shows one code.
-struct TileLook {
+struct TileStyle {
   std::string name;  // "Ground", "Hidden lava", "Unknown code 77"
   std::string_view colour;
   bool hidden = false;  // drawn as its open kind, with a dark corner
@@ -53,7 +53,7 @@ inline std::optional<TileKind> openKindOf(TileCode code) {
   return std::nullopt;
 }
 
-inline TileLook tileLook(TileCode code) {
+inline TileStyle tileStyle(TileCode code) {
   if (const auto kind = openKindOf(code)) return {std::string(kind->name), kind->colour, false};
   const auto open = code > kHiddenOffset ? openKindOf(code - kHiddenOffset) : std::nullopt;
   if (open && open->hides) {

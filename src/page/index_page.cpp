@@ -81,9 +81,9 @@ Thumbnail makeThumbnail(const LevelFile& level) {
       std::max<std::size_t>(1, (std::max(t.cols, t.rows) + kThumbnailCells - 1) / kThumbnailCells);
   const CodeIndex codes = indexCodes(tiles.values);
   for (const CodeCount& entry : codes.legend) {
-    const TileLook look = tileLook(entry.code);
-    t.colours.emplace_back(look.colour);
-    t.hidden.push_back(look.hidden);
+    const TileStyle style = tileStyle(entry.code);
+    t.colours.emplace_back(style.colour);
+    t.hidden.push_back(style.hidden);
   }
   std::vector<std::uint8_t> cells;
   const std::size_t rows = (t.rows + t.step - 1) / t.step;

@@ -49,30 +49,30 @@ const LevelPaint = (function () {
   // third of the block; a landslide's border all round; a cell that needs a
   // look a yellow square in the middle; the cell chosen in the list a blue
   // border two pixels wide.
-  function paintBlock(words, width, x0, y0, size, look) {
+  function paintBlock(words, width, x0, y0, size, style) {
     const rect = (word, x, y, w, h) => {
       for (let r = y; r < y + h; r++) words.fill(word, (y0 + r) * width + x0 + x, (y0 + r) * width + x0 + x + w);
     };
     const dot = (word, x, y) => { words[(y0 + y) * width + x0 + x] = word; };
-    rect(pixelWord(look.base, look.shade), 0, 0, size, size);
-    if (look.hidden) {
-      const word = pixelWord(HIDDEN_CORNER, look.shade);
+    rect(pixelWord(style.base, style.shade), 0, 0, size, size);
+    if (style.hidden) {
+      const word = pixelWord(HIDDEN_CORNER, style.shade);
       for (let y = 0; y < size; y++) for (let x = 0; x + y < size / 2; x++) dot(word, x, y);
     }
-    if (look.hatch && size >= 4) {
-      const word = pixelWord(HATCH, look.shade);
+    if (style.hatch && size >= 4) {
+      const word = pixelWord(HATCH, style.shade);
       for (let y = 0; y < size; y++) {
-        for (let x = (4 - y % 4) % 4; x < size; x += 4) if (!(look.hidden && x + y < size / 2)) dot(word, x, y);
+        for (let x = (4 - y % 4) % 4; x < size; x += 4) if (!(style.hidden && x + y < size / 2)) dot(word, x, y);
       }
     }
-    const marks = look.marks;
+    const marks = style.marks;
     if (marks === 0) return;
     const corner = Math.max(1, Math.floor(size / 3)), far = size - corner;
-    if (marks & MARK.crystals) rect(pixelWord(CRYSTALS, look.shade), far, 0, corner, corner);
-    if (marks & MARK.ore) rect(pixelWord(ORE, look.shade), far, far, corner, corner);
-    if (marks & MARK.lavaSpread) rect(pixelWord(LAVA_SPREAD, look.shade), 0, far, corner, corner);
+    if (marks & MARK.crystals) rect(pixelWord(CRYSTALS, style.shade), far, 0, corner, corner);
+    if (marks & MARK.ore) rect(pixelWord(ORE, style.shade), far, far, corner, corner);
+    if (marks & MARK.lavaSpread) rect(pixelWord(LAVA_SPREAD, style.shade), 0, far, corner, corner);
     if (marks & MARK.landslide) {
-      const word = pixelWord(LANDSLIDE, look.shade);
+      const word = pixelWord(LANDSLIDE, style.shade);
       rect(word, 0, 0, size, 1);
       rect(word, 0, size - 1, size, 1);
       rect(word, 0, 0, 1, size);
@@ -95,7 +95,7 @@ const LevelPaint = (function () {
   // The image of a canvas that `keep`s it between drawings, made anew only
   // when its size changes: the view's is drawn for every map, layer shown
   // and cell chosen, and fresh memory is slow the first time it is written
-  // (a fault a page; 10 to 15 ms of a drop's drawing, on a 127 x 127 map).
+  // (a fault a page, a good part of a drop's drawing; bench/RESULTS.md).
   const keptImages = new WeakMap();
   function imageFor(context, canvas, keep) {
     const kept = keep ? keptImages.get(canvas) : undefined;
@@ -109,8 +109,8 @@ const LevelPaint = (function () {
   }
 
   // Paints one cell in `step` each way onto `canvas`, `size` pixels a cell.
-  // `grid`: { cols, rows, row(r) -> { length, ... }, look(row, c, look) ->
-  // whether there is a cell to draw, with its look filled in }. A short row
+  // `grid`: { cols, rows, row(r) -> { length, ... }, style(row, c, style) ->
+  // whether there is a cell to draw, with its style filled in }. A short row
   // is drawn as it is, its cells and nothing past them. With `keep`, the
   // canvas keeps its image for its next drawing. Returns how many cells it
   // looked at.
@@ -119,15 +119,15 @@ const LevelPaint = (function () {
     const image = imageFor(context, canvas, keep);
     const words = new Uint32Array(image.data.buffer);
     const rows = Math.ceil(grid.rows / step), cols = Math.ceil(grid.cols / step);
-    const look = { base: HATCH, hidden: false, hatch: false, marks: 0, shade: 1 };
+    const style = { base: HATCH, hidden: false, hatch: false, marks: 0, shade: 1 };
     let looked = 0;
     for (let dr = 0; dr < rows; dr++) {
       const row = grid.row(dr * step);
       const drawn = Math.min(cols, Math.ceil(row.length / step));
       looked += drawn;
       for (let dc = 0; dc < drawn; dc++) {
-        if (grid.look(row, dc * step, look)) {
-          paintBlock(words, canvas.width, dc * size, dr * size, size, look);
+        if (grid.style(row, dc * step, style)) {
+          paintBlock(words, canvas.width, dc * size, dr * size, size, style);
         }
       }
     }

@@ -26,15 +26,15 @@ const LevelView = (function () {
     const span = Math.max(1, meta.heightHigh - meta.heightLow);
     return {
       cols: level.W, rows: level.H, row: level.rowOf,
-      look: function (row, c, look) {
+      style: function (row, c, style) {
         const p = level.cellIn(row, c);
         const flags = cells[p + at.flags];
         const index = cells[p + at.tile];
-        look.base = index === level.OTHER ? level.otherColour : level.colours[index];
-        look.hidden = index !== level.OTHER && level.kinds[index].hidden;
-        look.hatch = level.isMargin(row.r, c);
-        look.shade = layers.heights ? 0.55 + 0.9 * (level.heightAt(p) - meta.heightLow) / span : 1;
-        look.marks = (layers.resources && cells[p + at.crystals] > 0 ? LevelPaint.MARK.crystals : 0) |
+        style.base = index === level.OTHER ? level.otherColour : level.colours[index];
+        style.hidden = index !== level.OTHER && level.kinds[index].hidden;
+        style.hatch = level.isMargin(row.r, c);
+        style.shade = layers.heights ? 0.55 + 0.9 * (level.heightAt(p) - meta.heightLow) / span : 1;
+        style.marks = (layers.resources && cells[p + at.crystals] > 0 ? LevelPaint.MARK.crystals : 0) |
           (layers.resources && cells[p + at.ore] > 0 ? LevelPaint.MARK.ore : 0) |
           (layers.lava && (flags & level.flag.lavaSpread) ? LevelPaint.MARK.lavaSpread : 0) |
           (layers.landslides && (flags & level.flag.landslide) ? LevelPaint.MARK.landslide : 0) |

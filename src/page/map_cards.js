@@ -11,14 +11,14 @@ const MapCards = (function () {
     return {
       cols: t.cols, rows: t.rows,
       row: r => ({ start: r * t.cols, length: t.cols }),
-      look: function (row, c, look) {
+      style: function (row, c, style) {
         const index = cells[row.start + c];
         if (index === t.none) return false;  // no cell there, or a code past the legend
-        look.base = colours[index];
-        look.hidden = t.hidden[index];
-        look.hatch = false;
-        look.marks = 0;
-        look.shade = 1;
+        style.base = colours[index];
+        style.hidden = t.hidden[index];
+        style.hatch = false;
+        style.marks = 0;
+        style.shade = 1;
         return true;
       }
     };

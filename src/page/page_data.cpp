@@ -42,13 +42,13 @@ void putLegend(JsonWriter& w, const CodeIndex& codes) {
   jsonKey(w, "legend");
   beginArray(w);
   for (const CodeCount& entry : codes.legend) {
-    const TileLook look = tileLook(entry.code);
+    const TileStyle style = tileStyle(entry.code);
     beginObject(w);
     jsonMember(w, "code", entry.code);
     jsonMember(w, "count", whole(entry.count));
-    jsonTextMember(w, "name", look.name);
-    jsonTextMember(w, "colour", look.colour);
-    jsonFlagMember(w, "hidden", look.hidden);
+    jsonTextMember(w, "name", style.name);
+    jsonTextMember(w, "colour", style.colour);
+    jsonFlagMember(w, "hidden", style.hidden);
     endObject(w);
   }
   endArray(w);

@@ -81,21 +81,21 @@ ListEnd writeLevelData(LevelDataWriter& writer, ConsoleTrace& trace, const MapSe
 
 std::string refusalMessage(GeometryCheck check, std::int64_t surfSize,
                            const GridGeometry& geometry) {
-  const auto n = [](std::int64_t value) { return std::to_string(value); };
   switch (check) {
     case GeometryCheck::HeaderTooShort:
-      return "Surf.map is too short to be a map: it has " + n(surfSize) + " " +
+      return "Surf.map is too short to be a map: it has " + std::to_string(surfSize) + " " +
              std::string(plural(surfSize, "byte", "bytes")) + ", and its header needs at least " +
-             n(kSizeHeaderSize) + " to give the map's width and height.";
+             std::to_string(kSizeHeaderSize) + " to give the map's width and height.";
     case GeometryCheck::ZeroWidth:
-      return "Surf.map says the map is 0 cells wide (header byte " + n(kWidthByte) +
+      return "Surf.map says the map is 0 cells wide (header byte " + std::to_string(kWidthByte) +
              "), so there is no map to convert.";
     case GeometryCheck::NegativeSize:
-      return "Surf.map gives the map a width of " + n(geometry.sourceWidth) + " and a height of " +
-             n(geometry.sourceHeight) + " cells (header bytes " + n(kWidthByte) + " and " +
-             n(kHeightByte) + "), but only widths of " + n(kMinSourceWidth) + " to " +
-             n(kMaxSourceSize) + " and heights of " + n(kMinSourceHeight) + " to " +
-             n(kMaxSourceSize) +
+      return "Surf.map gives the map a width of " + std::to_string(geometry.sourceWidth) +
+             " and a height of " + std::to_string(geometry.sourceHeight) + " cells (header bytes " +
+             std::to_string(kWidthByte) + " and " + std::to_string(kHeightByte) +
+             "), but only widths of " + std::to_string(kMinSourceWidth) + " to " +
+             std::to_string(kMaxSourceSize) + " and heights of " +
+             std::to_string(kMinSourceHeight) + " to " + std::to_string(kMaxSourceSize) +
              " convert. The header is damaged: take Surf.map from the original map again.";
     case GeometryCheck::Usable: break;
   }

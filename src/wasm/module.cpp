@@ -241,8 +241,8 @@ int naturalLessExport(const char* a, std::int32_t aLength, const char* b, std::i
 // is a map, with layer names matched in any case (`anyCase` 1) or exactly:
 // the text result is {"layerFiles":[0,null,...],"holdsLayer":true,"reason":""},
 // each layer's file an index into the names.
-MAP2LEVELDATA_EXPORT("look_at_names")
-int lookAtNamesExport(const char* names, std::int32_t size, int anyCase) {
+MAP2LEVELDATA_EXPORT("read_folder_names")
+int readFolderNamesExport(const char* names, std::int32_t size, int anyCase) {
   const std::optional<std::string_view> given = textIn(names, size);
   if (!given || (!given->empty() && given->back() != '\0')) return kBadCall;
   std::vector<std::string> list;
@@ -251,8 +251,8 @@ int lookAtNamesExport(const char* names, std::int32_t size, int anyCase) {
     list.emplace_back(given->substr(at, end - at));
     at = end + 1;
   }
-  const MapFolderNames folder =
-      lookAtNames(list, anyCase == 1 ? LayerCase::AnyCase : LayerCase::Exact);
+  const FolderVerdict folder =
+      readFolderNames(list, anyCase == 1 ? LayerCase::AnyCase : LayerCase::Exact);
   std::string& text = state().results[kText];
   text.clear();
   JsonWriter json{nullptr, &text};

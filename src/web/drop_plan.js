@@ -5,14 +5,14 @@
 // from a disk that keeps no case, so any case is a layer. No page here:
 // node tests it with the module's host.
 const DropPlan = (function () {
-  function lookAt(folder, host) {
-    if (!folder.look) folder.look = host.lookAtNames(folder.files.map(f => f.name), true);
-    return folder.look;
+  function verdictOf(folder, host) {
+    if (!folder.verdict) folder.verdict = host.readFolderNames(folder.files.map(f => f.name), true);
+    return folder.verdict;
   }
-  const holdsLayers = (folder, host) => lookAt(folder, host).holdsLayer;
+  const holdsLayers = (folder, host) => verdictOf(folder, host).holdsLayer;
   // The file of layer `id` in the folder, or null.
   function layerFile(folder, id, host) {
-    const at = lookAt(folder, host).layerFiles[id];
+    const at = verdictOf(folder, host).layerFiles[id];
     return at === null ? null : folder.files[at];
   }
 
@@ -38,7 +38,7 @@ const DropPlan = (function () {
   // A campaign's folder as its line reports it, as the native run does.
   function mapOrWhyNot(top, folder, host) {
     if (folder.unreadable !== null) return noMapOf(top, [folder.name], host.messages.cannotBeRead + folder.unreadable);
-    const reason = lookAt(folder, host).reason;
+    const reason = verdictOf(folder, host).reason;
     return reason === "" ? mapOf(top, [folder.name], folder) : noMapOf(top, [folder.name], reason);
   }
 

@@ -27,10 +27,10 @@ const FolderWriter = (function () {
   async function layerDifference(folder, map, host) {
     const files = [];
     for await (const [name, handle] of folder.entries()) if (handle.kind === "file") files.push({ name, handle });
-    const look = host.lookAtNames(files.map(f => f.name), true);
+    const verdict = host.readFolderNames(files.map(f => f.name), true);
     for (let id = 0; id < host.layers.length; id++) {
       const used = map.run.layers[id];
-      const at = look.layerFiles[id];
+      const at = verdict.layerFiles[id];
       if (used === null && at === null) continue;
       if (used === null) return "it holds " + files[at].name + ", which the map converted had not";
       if (at === null) return "it holds no " + host.layers[id] + ", which the map converted had";

@@ -199,10 +199,10 @@ const ModuleHost = (() => {
     host.naturalOrder = (a, b) => host.naturalLess(a, b) ? -1 : host.naturalLess(b, a) ? 1 : 0;
     // Whether a folder of files named `fileNames` is a map: { layerFiles, holdsLayer, reason },
     // each layer's file an index into the names, or null.
-    host.lookAtNames = (fileNames, anyCase) => io.guarded(() => {
+    host.readFolderNames = (fileNames, anyCase) => io.guarded(() => {
       const joined = fileNames.map(name => name + "\0").join("");
       return io.withText(joined, (at, length) => {
-        checked(exports.look_at_names(at, length, anyCase ? 1 : 0), "look_at_names");
+        checked(exports.read_folder_names(at, length, anyCase ? 1 : 0), "read_folder_names");
         return JSON.parse(io.textResult(io.R.text));
       });
     });

@@ -15,6 +15,10 @@
 
 namespace {
 
+std::int64_t lookCount(const NeedsLook& looks, LookKind kind) {
+  return looks.kinds[static_cast<std::size_t>(kind)];
+}
+
 using namespace testing_support;
 
 NeedsLook looksOf(const LookCase& c) {

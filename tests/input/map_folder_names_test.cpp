@@ -86,7 +86,7 @@ TEST(LookAtNames, WhichFileIsEachLayerAndWhyAFolderIsNoMap) {
        ""},
   };
   for (const FolderCase& c : cases) {
-    const MapFolderNames folder = lookAtNames(c.names, c.rule);
+    const FolderVerdict folder = readFolderNames(c.names, c.rule);
     EXPECT_EQ(folder.layerFiles, c.layerFiles) << c.what;
     EXPECT_EQ(folder.holdsLayer, c.holdsLayer) << c.what;
     EXPECT_EQ(folder.reason, c.reason) << c.what;

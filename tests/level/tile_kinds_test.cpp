@@ -40,10 +40,10 @@ TEST(TileKinds, EachCodeHasItsOwnNameAndColour) {
       {-1, "Unknown code -1", "#808080", false},
   };
   for (const Case& c : cases) {
-    const TileLook look = tileLook(c.code);
-    EXPECT_EQ(look.name, c.name) << c.code;
-    EXPECT_EQ(look.colour, c.colour) << c.code;
-    EXPECT_EQ(look.hidden, c.hidden) << c.code;
+    const TileStyle style = tileStyle(c.code);
+    EXPECT_EQ(style.name, c.name) << c.code;
+    EXPECT_EQ(style.colour, c.colour) << c.code;
+    EXPECT_EQ(style.hidden, c.hidden) << c.code;
   }
 }
 

@@ -128,13 +128,16 @@ FileOutcome finishPartial(PartialFile& file, bool complete) {
     file.throwAway();
     return {FileEnd::Dropped, {}};
   }
+  std::error_code error;
+  if (!flushToDevice(file.writer.file, error)) return failed(file, FileStep::Flush, error);
+  // The old file is looked at only now, just before the rename: a flush to
+  // a slow device takes seconds, and a file marked read-only meanwhile is
+  // kept all the same.
   if (const FileEnd kept = keptDestination(file); kept != FileEnd::InPlace) {
     file.throwAway();
     return {kept, {}};
   }
   carryAccessOf(*file.folder, file.destination, file.writer.file);
-  std::error_code error;
-  if (!flushToDevice(file.writer.file, error)) return failed(file, FileStep::Flush, error);
   if (!closeFile(file.writer.file, error)) return failed(file, FileStep::Close, error);
   if (!renameInFolder(*file.folder, file.name, file.destination, error)) {
     return failed(file, FileStep::Rename, error);

@@ -174,7 +174,10 @@ function levelInto(folder, host) {
   // Returns the line the run prints when the level file did not take its place.
   sink.finish = () => {
     begin();
+    step("flushing", () => fs.fsyncSync(sink.partial.fd));
     if (sink.failed) return failure();
+    // The old file is looked at only after the flush, which a slow device
+    // makes last seconds: one marked read-only meanwhile is kept.
     let old = null;
     try { old = fs.lstatSync(level); } catch {}
     if (old && !old.isFile()) old = null;
@@ -185,7 +188,6 @@ function levelInto(folder, host) {
     if (old) {
       try { carryAccess(sink.partial.fd, old); } catch {}
     }
-    step("flushing", () => fs.fsyncSync(sink.partial.fd));
     step("closing", () => fs.closeSync(sink.partial.fd));
     step("renaming", () => fs.renameSync(partialFile(), level));
     return failure();

@@ -109,6 +109,26 @@ inline ChildSettings tracedBy(const fs::path& log, ChildSettings child) {
   return child;
 }
 
+// `child` run under strace with every flush to the device made to wait
+// `delay` first, as a slow USB stick makes it.
+inline ChildSettings withSlowFlush(const fs::path& log, ChildSettings child,
+                                   std::chrono::milliseconds delay) {
+  child.command = {"/usr/bin/env",
+                   "ASAN_OPTIONS=detect_leaks=0",
+                   "strace",
+                   "-f",
+                   "-qq",
+                   "-o",
+                   log.string(),
+                   "-e",
+                   "trace=fsync,fdatasync",
+                   "-e",
+                   "inject=fsync,fdatasync:delay_enter=" + std::to_string(delay.count() * 1000)};
+  child.command.insert(child.command.end(), programUnderTest().command.begin(),
+                       programUnderTest().command.end());
+  return child;
+}
+
 // The order of the calls that matter in an strace log: the new file made
 // exclusively, its data flushed to the device, and only then renamed into
 // place. Returns what is wrong, or nothing.

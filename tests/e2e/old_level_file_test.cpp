@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
@@ -42,6 +43,9 @@ enum class Then {
   // Standard error closed from the start, its system calls recorded: the
   // level file must not take descriptor 2, where any error text would land.
   RunsUnderStraceWithErrorsClosed,
+  // Its flush to the device takes 2 s, as a USB stick's may; leveldata.txt
+  // is marked read-only once the new level is written whole, while it lasts.
+  IsMarkedReadOnlyDuringASlowFlush,
 };
 
 // What must be in place of leveldata.txt afterwards.
@@ -60,7 +64,8 @@ enum class Extra {
   // leveldata.txt is root's, mode 600, in a folder of nobody's; nobody runs
   // the program, which may replace what it may not write.
   RootsOldFileInNobodysFolder,
-  HiddenOldFile,  // leveldata.txt marked hidden, as Windows (and Wine) mark it
+  HiddenOldFile,         // leveldata.txt marked hidden, as Windows (and Wine) mark it
+  MarkedReadOnlyMidRun,  // leveldata.txt is writable, and the run marks it read-only
 };
 
 // Wine keeps a file's Windows marks beside it, as this attribute.
@@ -168,6 +173,9 @@ const Row kRows[] = {
      bigLevel, solidRockConsole(127, 127), true, Extra::None, 1},
     {"ASecondRunIsKilledAndItEnds", bigMap, Then::EndsAsASecondRunIsKilled, Left::NewFile, bigLevel,
      solidRockConsole(127, 127), true, Extra::None, 1},
+    {"MarkedReadOnlyDuringASlowFlushItIsKept", workedExampleFolder,
+     Then::IsMarkedReadOnlyDuringASlowFlush, Left::OldFile, nullptr,
+     withLine(workedExampleConsole(), kReadOnlyLine), false, Extra::MarkedReadOnlyMidRun},
     {"TheNewFileReachesTheDiskBeforeTheRename", workedExampleFolder, Then::RunsUnderStrace,
      Left::NewFile, workedExampleLevel, workedExampleConsole(), false},
     {"StandardErrorIsClosedFromTheStart", workedExampleFolder,
@@ -359,6 +367,34 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
     return r;
   }
 
+  // Whether a partial file holds `size` bytes.
+  bool partialHolds(std::uintmax_t size) const {
+    for (const std::string& name : scratch_.names()) {
+      std::error_code error;
+      if (isPartialName(name, "leveldata.txt") && fs::file_size(scratch_ / name, error) == size) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  FinishedRun runMarkedReadOnlyDuringTheFlush(const fs::path& log) {
+    RunningProgram program =
+        startProgram(scratch_.path, withSlowFlush(log, child_, std::chrono::seconds(2)));
+    const auto deadline = std::chrono::steady_clock::now() + limit_;
+    while (!partialHolds(workedExampleLevel().size()) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Well inside the flush, however slowly strace and the program started.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fs::permissions(level(), kReadOnly);
+    FinishedRun r;
+    finish(program, r);
+    closeProgram(program);
+    return r;
+  }
+
   FinishedRun runAsTheRowSays(const Row& row, const fs::path& log, std::string& secondConsole) {
     switch (row.then) {
       case Then::RunsToTheEnd: return run("word\n");
@@ -381,6 +417,7 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
         child_.closedErrors = row.then == Then::RunsUnderStraceWithErrorsClosed;
         return runProgram(scratch_.path, "word\n", tracedBy(log, child_));
       case Then::GetsAHugeWord: return runWithAHugeWord();
+      case Then::IsMarkedReadOnlyDuringASlowFlush: return runMarkedReadOnlyDuringTheFlush(log);
       default: return runBesideASecondRun(row.then, secondConsole);
     }
   }
@@ -396,7 +433,10 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
         EXPECT_EQ(readFile(scratch_ / "victim"), "someone's file");
         EXPECT_TRUE(fs::is_symlink(scratch_ / "leveldata.txt.partial"));
         break;
-      case Extra::ReadOnlyOldFile: EXPECT_EQ(fs::status(level()).permissions(), kReadOnly); break;
+      case Extra::ReadOnlyOldFile:
+      case Extra::MarkedReadOnlyMidRun:
+        EXPECT_EQ(fs::status(level()).permissions(), kReadOnly);
+        break;
       case Extra::PrivateOldFile: EXPECT_EQ(fs::status(level()).permissions(), kPrivate); break;
       case Extra::HiddenOldFile: EXPECT_TRUE(markedHidden(level())); break;
       case Extra::OthersOldFile: {
@@ -453,6 +493,9 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   }
   const bool traced =
       row.then == Then::RunsUnderStrace || row.then == Then::RunsUnderStraceWithErrorsClosed;
+  if (row.then == Then::IsMarkedReadOnlyDuringASlowFlush && !straceIsHere()) {
+    GTEST_SKIP() << "no strace here";
+  }
   if (traced && !straceIsHere()) GTEST_SKIP() << "no strace here";
   ScratchFolder logFolder;  // outside the folder under test
   const fs::path log = logFolder / "strace.log";

@@ -82,9 +82,21 @@ stage_row() {
     link-old) printf 'mine\r\n' >"$folder/../victim"; chmod 640 "$folder/../victim"
               ln -s ../victim "$folder/leveldata.txt" ;;
     planted-partial) printf 'mine\r\n' >"$folder/../victim"; ln -s ../victim "$folder/leveldata.txt.partial" ;;
-    close-fails) printf 'old\r\n' >"$folder/leveldata.txt" ;;
+    close-fails|slow-flush) printf 'old\r\n' >"$folder/leveldata.txt" ;;
     blank-lines|output-closed) ;;
   esac
+}
+
+# Marks leveldata.txt in `folder` read-only once the run's partial file is
+# written whole (its size still for 300 ms), while its slow flush lasts.
+mark_read_only_mid_flush() {
+  local folder=$1 last=-1 size
+  for ((i = 0; i < 400; i++)); do
+    size=$(stat -c %s "$folder"/leveldata.txt.*.partial 2>/dev/null | head -n 1)
+    if [ -n "$size" ] && [ "$size" = "$last" ]; then chmod 444 "$folder/leveldata.txt"; return; fi
+    last=${size:--1}
+    sleep 0.3
+  done
 }
 
 run_row() {
@@ -99,6 +111,14 @@ run_row() {
   case "$row" in
     blank-lines) (cd "$copy/map" && printf '\n\n  \nx\n' | timeout 60 "$@" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
     output-closed) (cd "$copy/map" && timeout 60 "$@" >&- 2>"$copy.console" < <(sleep 120); echo $? >"$copy.status") ;;
+    # Each flush to the device takes 2 s, as a USB stick's may.
+    slow-flush)
+      (cd "$copy/map" && timeout 60 strace -f -qq -o /dev/null -e trace=fsync,fdatasync \
+         -e inject=fsync,fdatasync:delay_enter=2000000 "$@" <"$work/word" >"$copy.console" 2>&1
+       echo $? >"$copy.status") &
+      local running=$!
+      mark_read_only_mid_flush "$copy/map"
+      wait "$running" ;;
     *) (cd "$copy/map" && timeout 60 "${as[@]}" "$@" <"$work/word" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
   esac
   (cd "$copy/map" && ls -A | sed 's/^leveldata\.txt\.[0-9a-f]*\.partial$/PARTIAL/' >"$copy.files"
@@ -115,6 +135,12 @@ expect_row() {
         { echo "  close-fails: no line for the failed close"; return 1; }
       printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  close-fails: the old level is gone"; return 1; }
       ! grep -q PARTIAL "$copy.files" || { echo "  close-fails: a partial file was left"; return 1; } ;;
+    # Marked read-only while the level was flushed: kept, and said so.
+    slow-flush)
+      grep -q "^leveldata.txt is marked read-only, so it was kept as it was" "$copy.console" ||
+        { echo "  slow-flush: no line for the read-only level file"; return 1; }
+      printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  slow-flush: the old level is gone"; return 1; }
+      grep -q ' 444$' "$copy.access" || { echo "  slow-flush: not mode 444"; return 1; } ;;
     # A link is replaced by a file of the run's own, with the default mode,
     # and the file it named is kept as it was.
     link-old) want="regular file $(id -un) $(id -gn) $(printf %o $((0666 & ~$(umask))))"
@@ -124,7 +150,7 @@ expect_row() {
   return 0
 }
 
-rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write)
+rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write slow-flush)
 if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys); fi
 chmod 755 "$work"
 for row in "${rows[@]}"; do

@@ -65,16 +65,21 @@ int endingOf(RunEnd end) {
   return kLoadFailed;
 }
 
+// How a run's level file was read back to be drawn.
+enum class ReadBack { Drawn, NotDrawn, BadCall };
+
 // The page's data and cells and the map's entry, from the level file read
-// back, the map's own grid of it; false, with none of them, when it cannot
-// be read back or drawn.
-bool describeLevel(const RunReport& run, const std::string& map) {
+// back, the map's own grid of it; none of them when it cannot be read back
+// or drawn, or the host broke the rules in giving it back.
+ReadBack describeLevel(const RunReport& run, const std::string& map) {
   State& s = state();
   LevelInput input;
   std::istream in(&input);
   LevelFile level;
   LevelReadError error;
-  if (!readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side))) return false;
+  const bool read = readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side));
+  if (input.overran) return ReadBack::BadCall;
+  if (!read) return ReadBack::NotDrawn;
   const PageNames names = pageNamesOf(kLevelFileName, "leveldata", map);
   const PageLooks looks{&run.needsLook, run.geometry.sourceWidth, true};
   // The summary alone, not the preview page: that would link the whole
@@ -84,12 +89,12 @@ bool describeLevel(const RunReport& run, const std::string& map) {
   writePageData(data, level, summary, names, looks);
   std::ostringstream cells;
   PageText text = makePageText(&cells);
-  if (!writeCellData(text, level, summary) || !closeText(text)) return false;
+  if (!writeCellData(text, level, summary) || !closeText(text)) return ReadBack::NotDrawn;
   s.results[kPageCells] = cells.str();
   IndexEntry entry = indexEntryOf(map, run, true, s.results[kNextStep]);
   entry.thumbnail = makeThumbnail(level);
   s.results[kEntry] = indexData(map, "", {entry});
-  return true;
+  return ReadBack::Drawn;
 }
 
 // The steps of putting the level file in place, as level_file_message numbers them.
@@ -184,11 +189,14 @@ MAP2LEVELDATA_EXPORT("describe") int describe() {
 // converted map's line are counted in a pass of their own, for a drawn run
 // alone: a run whose level only goes to a file, as the node runner's, does
 // no more than the native program, and its line is empty. A drawn run whose
-// level cannot be read back ends "not drawn", its line saying so. Returns how it
-// ended, an index into describe's endings.
+// level cannot be read back ends "not drawn", its line saying so; a host that
+// gives back more than the room it was given breaks the rules. Returns how
+// it ended, an index into describe's endings.
 MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLength, int draw) {
-  const std::optional<std::string_view> mapName = textIn(map, mapLength);
-  if (!mapName) return kBadCall;
+  const std::optional<std::string_view> given = textIn(map, mapLength);
+  if (!given) return kBadCall;
+  // Copied now: the host may do anything with its block while the run calls out.
+  const std::string mapName(*given);
   const bool drawn = draw == 1;
   State& s = state();
   // Given back, not only emptied: the last run's page data would sit beside this run's.
@@ -208,10 +216,12 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   s.results[kNextStep] = nextStep(run, RunPlace::Named);
   if (run.end != RunEnd::Completed) return endingOf(run.end);
   if (!drawn) return kConverted;
-  if (describeLevel(run, std::string(*mapName))) return kConverted;
+  const ReadBack drawing = describeLevel(run, mapName);
+  if (drawing == ReadBack::Drawn) return kConverted;
   for (const std::size_t which : {kPageData, kPageCells, kEntry}) {
     s.results[which].clear();
   }
+  if (drawing == ReadBack::BadCall) return kBadCall;
   s.results[kLine] = "converted, but this page could not read its level back to draw it; " +
                      std::string(kLevelFileName) + " can still be saved";
   return kNotDrawn;

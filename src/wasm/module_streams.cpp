@@ -44,7 +44,10 @@ LevelOutput::int_type LevelOutput::overflow(int_type c) {
 
 LevelInput::int_type LevelInput::underflow() {
   const std::int32_t got = levelRead(block.data(), static_cast<std::int32_t>(block.size()));
-  if (got <= 0) return traits_type::eof();
+  // A host that claims more than the room it was given broke the rules:
+  // nothing past the room is read.
+  if (got > static_cast<std::int32_t>(block.size())) overran = true;
+  if (got <= 0 || overran) return traits_type::eof();
   setg(block.data(), block.data(), block.data() + got);
   return traits_type::to_int_type(block[0]);
 }

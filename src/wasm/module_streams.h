@@ -34,6 +34,7 @@ struct LevelOutput : std::streambuf {
 struct LevelInput : std::streambuf {
   static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
   std::vector<char> block = std::vector<char>(kBlockSize);
+  bool overran = false;  // the host claimed more bytes than the room it was given
   int_type underflow() override;
 };
 

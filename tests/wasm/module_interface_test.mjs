@@ -13,7 +13,7 @@ import path from "node:path";
 import { compiledModule, loadScripts } from "./module_kit.mjs";
 
 const wasmDir = process.env.MAP2LEVELDATA_WASM_DIR, web = process.env.MAP2LEVELDATA_WEB;
-const { ModuleHost } = loadScripts([], web);
+const { ModuleHost, wasiStubs } = loadScripts([], web);
 const compiled = compiledModule(wasmDir);
 const fresh = () => ModuleHost.openNow(compiled, () => {});
 const sample = fresh().layers.map(name => fs.readFileSync(path.join(process.env.MAP2LEVELDATA_SAMPLE, name)));
@@ -236,5 +236,65 @@ describe("the words a host takes from the module", () => {
     assert.equal(run.ending, "converted");
     assert.match(run.line, /^converted, 127 x 127 cells on a grid of 128 x 128, /);
     assert.equal(host.convert("after").ending, "load failed");
+  });
+});
+
+// A host of its own, which answers the module's calls out as `level` says:
+// { write(exports, view), read(exports, view) -> bytes claimed }.
+function hostileInstance(level) {
+  let exports = null;
+  const bytesAt = (at, length) => new Uint8Array(exports.memory.buffer, at >>> 0, length);
+  exports = new WebAssembly.Instance(compiled, {
+    wasi_snapshot_preview1: wasiStubs(() => exports.memory, () => {}),
+    map2leveldata: { level_write: (at, length) => level.write(exports, bytesAt(at, length)),
+                     level_read: (at, room) => level.read(exports, bytesAt(at, room)) }
+  }).exports;
+  exports._initialize();
+  sample.forEach((bytes, id) => assert.equal(exports.set_layer(id, blockOf(exports, bytes), bytes.length), 0));
+  return exports;
+}
+
+// The level file as a host keeps it and gives it back.
+function keptLevel() {
+  const kept = { bytes: [], at: 0 };
+  kept.write = (e, view) => kept.bytes.push(...view);
+  kept.read = (e, into) => {
+    const part = kept.bytes.slice(kept.at, kept.at + into.length);
+    into.set(part);
+    kept.at += part.length;
+    return part.length;
+  };
+  return kept;
+}
+
+describe("a host that breaks the rules while a run calls out", () => {
+  test("a name given back and its block filled anew mid-run: the run keeps the name it was given", () => {
+    const level = keptLevel();
+    let name = null;
+    const write = level.write;
+    level.write = (e, view) => {
+      if (name !== null) {
+        assert.equal(e.release(name), 0);
+        name = null;
+        blockOf(e, Array.from("XXXX", c => c.charCodeAt(0)));
+      }
+      write(e, view);
+    };
+    const e = hostileInstance(level);
+    name = blockOf(e, Array.from("Cave", c => c.charCodeAt(0)));
+    assert.equal(e.convert(name, 4, 1), 0);
+    const entry = JSON.parse(new TextDecoder().decode(new Uint8Array(e.memory.buffer,
+      e.result_data(4) >>> 0, e.result_size(4))));
+    assert.equal(entry.campaign, "Cave");
+    assert.equal(entry.maps[0].name, "Cave");
+  });
+
+  test("a level read back that claims more bytes than its room is refused", () => {
+    const level = keptLevel();
+    const read = level.read;
+    level.read = (e, into) => read(e, into) > 0 ? into.length + 1 : 0;
+    const e = hostileInstance(level);
+    assert.equal(e.convert(blockOf(e, [67]), 1, 1), -1);
+    assert.equal(e.result_size(2), 0, "no page data from a level read past its room");
   });
 });

@@ -3,8 +3,9 @@
 // that drive the module's host or the page's scripts that know no page.
 //
 // loadScripts(["drop_tree.js", "drop_plan.js"]) returns { ModuleHost,
-// DropTree, DropPlan }: the host always, and each script's own object,
-// named for its file; scripts are read from src/web (or `web`).
+// wasiStubs, DropTree, DropPlan }: the host and its WASI stubs always, and
+// each script's own object, named for its file; scripts are read from
+// src/web (or `web`).
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -17,7 +18,7 @@ const objectOf = file => path.basename(file, ".js").split("_")
 export function loadScripts(files = [], web = source) {
   const all = ["wasi_stubs.js", "module_host.js"].concat(files);
   const text = all.map(file => fs.readFileSync(path.join(web, file), "utf8")).join("\n");
-  const named = ["ModuleHost"].concat(files.map(objectOf));
+  const named = ["ModuleHost", "wasiStubs"].concat(files.map(objectOf));
   return new Function(text + "; return { " + named.join(", ") + " };")();
 }
 

@@ -8,6 +8,10 @@ cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/page_text.cmake")
 map2leveldata_page_text("${INPUT}" text)
 if(MODULE)
+  # The scripts' lines of comment are for a reader of the source; the page
+  # a map maker opens goes without them, a twentieth lighter gzipped. (No
+  # script of the page holds a string over several lines.)
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
   set(packed "${OUTPUT}.module.gz")
   file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
        COMPRESSION_LEVEL 9)

@@ -1,16 +1,15 @@
 #include "input/map_folder_names.h"
 
+#include "text/unicode.h"
+
 namespace {
 
+// Whether a disk that keeps no case takes `a` and `b` for one name: equal
+// in their canonical decomposition, case-folded (as macOS compares) or
+// upper-cased (as Windows does).
 bool sameInAnyCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const auto lower = [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return decomposed(a, simpleFold) == decomposed(b, simpleFold) ||
+         decomposed(a, simpleUpper) == decomposed(b, simpleUpper);
 }
 
 // The name of layer `id` among `names`, its own first, then any case; none
@@ -25,8 +24,8 @@ std::optional<std::size_t> nameInAnyCase(const std::vector<std::string>& names, 
   return other;
 }
 
-// Names that match a layer in any case are ASCII letters and dots alone, so
-// they print as they are.
+// Names that match a layer in any case are letters and dots alone (ASCII,
+// ſ, ı), so they print as they are.
 std::string missingSurfReason(const std::vector<std::string>& names,
                               const std::optional<std::size_t>& surfInAnyCase) {
   if (surfInAnyCase) {

@@ -15,8 +15,9 @@
 #include "input/map_set.h"
 
 // How a layer's file name is matched: to the letter, as a disk that tells
-// case apart finds it, or in any case of its ASCII letters, as a browser's
-// files from a case-blind disk may come.
+// case apart finds it, or in any case, as a browser's files from a
+// case-blind disk may come: any name that disk takes for the layer's (see
+// sameInAnyCase), "SURF.MAP", "ſurf.map" and "HIGH.MAP" as "hıgh.map".
 enum class LayerCase { Exact, AnyCase };
 
 // A folder that holds no map and no folder with a map.

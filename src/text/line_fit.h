@@ -10,7 +10,8 @@
 // The width of a Windows console window as it opens today.
 constexpr std::size_t kConsoleColumns = 120;
 
-// How many columns `text` takes, a column for each character of its UTF-8.
+// How many columns `text` (UTF-8) takes in a terminal: 2 for a wide or
+// fullwidth character, 0 for a combining mark or a format character, else 1.
 std::size_t columnsOf(std::string_view text);
 
 // `line` in lines of at most `columns` columns where it can be broken, each

@@ -2,30 +2,10 @@
 
 #include <string_view>
 
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
-
-using namespace std::string_view_literals;
-
-// The base letters of U+00C0 to U+00FF; '*' keeps the code point (the
-// multiplication and division signs).
-constexpr std::string_view kLatin1Bases =
-    "aaaaaaaceeeeiiii"
-    "dnooooo*ouuuuyts"
-    "aaaaaaaceeeeiiii"
-    "dnooooo*ouuuuyty"sv;
-
-// The base letters of U+0100 to U+017F, Latin Extended-A.
-constexpr std::string_view kExtendedABases =
-    "aaaaaaccccccccdd"
-    "ddeeeeeeeeeegggg"
-    "gggghhhhiiiiiiii"
-    "iiiijjkkklllllll"
-    "lllnnnnnnnnnoooo"
-    "oooorrrrrrssssss"
-    "ssttttttuuuuuuuu"
-    "uuuuwwyyyzzzzzzs"sv;
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -63,15 +43,8 @@ int compareDigitRuns(std::string_view a, std::size_t& i, std::string_view b, std
 }  // namespace
 
 std::uint32_t sortLetter(std::uint32_t c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
-  if (c >= 0xc0 && c <= 0xff) {
-    const char base = kLatin1Bases[c - 0xc0];
-    return base == '*' ? c : static_cast<std::uint32_t>(base);
-  }
-  if (c >= 0x100 && c <= 0x17f) return static_cast<std::uint32_t>(kExtendedABases[c - 0x100]);
-  if ((c >= 0x391 && c <= 0x3a9) || (c >= 0x410 && c <= 0x42f)) return c + 0x20;  // Greek, Cyrillic
-  if (c >= 0x400 && c <= 0x40f) return c + 0x50;                                  // Ѐ to Џ
-  return c;
+  const std::uint32_t base = baseLetter(c);
+  return base != 0 ? base : simpleFold(c);
 }
 
 bool naturalLess(std::string_view a, std::string_view b) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
@@ -33,7 +34,8 @@ std::string printableText(std::string_view text) {
     }
     if (codePoint < 0x20 || codePoint == 0x7f) {
       appendByteEscape(out, static_cast<std::uint8_t>(codePoint));
-    } else if ((codePoint >= 0x80 && codePoint < 0xa0) || isLineSeparator(codePoint)) {
+    } else if ((codePoint >= 0x80 && codePoint < 0xa0) || isLineSeparator(codePoint) ||
+               isBidiControl(codePoint)) {
       appendUnicodeEscape(out, codePoint);
     } else {
       out.append(text.substr(0, length));

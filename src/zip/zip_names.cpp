@@ -1,11 +1,14 @@
 #include "zip/zip_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 
+#include "text/unicode.h"
 #include "text/utf8.h"
 
 namespace {
@@ -21,17 +24,45 @@ std::uint8_t upperAscii(char c) {
   return static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
-// Whether the part before its first dot is one of Windows' device names.
+// Whether the part before its first dot, its trailing blanks dropped as
+// Windows drops them, is one of Windows' device names: CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, or COM or LPT and a digit, superscripts ¹ ² ³ included.
 bool deviceName(std::string_view part) {
-  const std::string_view base = part.substr(0, part.find('.'));
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   std::string upper;
   for (const char c : base) upper += static_cast<char>(upperAscii(c));
-  constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                      "NUL", "CONIN$", "CONOUT$"};
   for (const std::string_view name : kPlain) {
     if (upper == name) return true;
   }
-  return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT")) &&
-         upper[3] >= '1' && upper[3] <= '9';
+  if (upper.size() < 4 || !(upper.starts_with("COM") || upper.starts_with("LPT"))) return false;
+  const std::string_view digit = std::string_view(upper).substr(3);
+  constexpr std::array<std::string_view, 3> kSuperscripts = {"\xc2\xb9", "\xc2\xb2", "\xc2\xb3"};
+  if (digit.size() == 1) return digit[0] >= '0' && digit[0] <= '9';
+  return std::find(kSuperscripts.begin(), kSuperscripts.end(), digit) != kSuperscripts.end();
+}
+
+// The longest a part may be, in bytes, on the disks a zip is unpacked on
+// (ext4, APFS); NTFS counts 255 UTF-16 units, which as many bytes never
+// exceed.
+constexpr std::size_t kMostPartBytes = 255;
+
+// `part` cut, at the start of a character, so that it and `suffix` take at
+// most kMostPartBytes, its trailing dots and blanks made "_" as ever.
+std::string withinBytes(std::string_view part, std::string_view suffix) {
+  std::size_t keep = part.size();
+  if (keep + suffix.size() > kMostPartBytes) {
+    keep = kMostPartBytes > suffix.size() ? kMostPartBytes - suffix.size() : 0;
+    while (keep > 0 && (static_cast<std::uint8_t>(part[keep]) & 0xc0) == 0x80) --keep;
+  }
+  std::string fitted(part.substr(0, keep));
+  for (std::size_t end = fitted.size();
+       end > 0 && (fitted[end - 1] == '.' || fitted[end - 1] == ' ');) {
+    fitted[--end] = '_';
+  }
+  return fitted + std::string(suffix);
 }
 
 std::string safePart(std::string_view part) {
@@ -48,45 +79,31 @@ std::string safePart(std::string_view part) {
     safe += unsafeCharacter(codePoint) ? std::string("_") : std::string(part.substr(at, length));
     at += length;
   }
-  for (std::size_t end = safe.size(); end > 0 && (safe[end - 1] == '.' || safe[end - 1] == ' ');) {
-    safe[--end] = '_';
-  }
-  return deviceName(safe) ? "_" + safe : safe;
+  return withinBytes(deviceName(safe) ? "_" + safe : safe, {});
 }
 
-// The lower-case form a case-blind disk compares by: ASCII, Latin-1,
-// Latin Extended-A, Greek and Cyrillic capitals.
-std::uint32_t caseBlind(std::uint32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7)) return c + 0x20;
-  if (c >= 0x391 && c <= 0x3a9) return c + 0x20;
-  if (c >= 0x410 && c <= 0x42f) return c + 0x20;
-  if (c >= 0x400 && c <= 0x40f) return c + 0x50;
-  if (c == 0x178) return 0xff;
-  const bool evenCapital = (c >= 0x100 && c <= 0x137) || (c >= 0x14a && c <= 0x177);
-  const bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17e);
-  if ((evenCapital && c % 2 == 0) || (oddCapital && c % 2 == 1)) return c + 1;
-  return c;
-}
-
-std::string folded(std::string_view text) {
-  std::string key;
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t codePoint = 0;
-    const std::size_t length = decodeUtf8(text.substr(at), codePoint);
-    codePoint = length == 0 ? static_cast<std::uint8_t>(text[at]) : caseBlind(codePoint);
-    at += length == 0 ? 1 : length;
-    key += std::to_string(codePoint) + ',';
-  }
-  return key;
+// The keys one disk or another compares names by: canonically decomposed,
+// as APFS compares them, then case-folded, as macOS does, or upper-cased,
+// as Windows does, code point by code point. Two names with one key in
+// common are one file there.
+std::array<std::u32string, 2> keysOf(std::string_view name) {
+  return {decomposed(name, simpleFold), decomposed(name, simpleUpper)};
 }
 
 // What each folder or file under a parent is called in the zip, by its safe
 // name, and which case-blind names are taken there.
 struct Names {
   std::map<std::pair<std::string, std::string>, std::string>
-      chosen;                         // (parent, part given) -> part
-  std::map<std::string, bool> taken;  // folded parent/part
+      chosen;                      // (parent, part given) -> part
+  std::set<std::u32string> taken;  // the keys of each parent/part
 };
+
+bool takenIn(const Names& names, const std::string& path) {
+  for (const std::u32string& key : keysOf(path)) {
+    if (names.taken.count(key) > 0) return true;
+  }
+  return false;
+}
 
 std::string partIn(Names& names, const std::string& parent, std::string_view given) {
   const auto key = std::make_pair(parent, std::string(given));
@@ -94,11 +111,10 @@ std::string partIn(Names& names, const std::string& parent, std::string_view giv
   const std::string safe = safePart(given);
   const std::string folder = parent + '/';
   std::string part = safe;
-  for (int n = 2; names.taken.count(folded(folder + part)) > 0; ++n) {
-    part = safe;
-    part += " (" + std::to_string(n) + ")";
+  for (int n = 2; takenIn(names, folder + part); ++n) {
+    part = withinBytes(safe, " (" + std::to_string(n) + ")");
   }
-  names.taken[folded(folder + part)] = true;
+  for (std::u32string& twinKey : keysOf(folder + part)) names.taken.insert(std::move(twinKey));
   names.chosen[key] = part;
   return part;
 }

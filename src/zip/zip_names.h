@@ -4,11 +4,17 @@
 // folders) is rewritten where it is unsafe anywhere:
 //   - a "\", ":", one of < > " | ? *, or a control character becomes "_";
 //   - a leading "/" goes, and a part ".", ".." or empty ("//") becomes "_";
-//   - a Windows device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9,
-//     in any case, with or without an extension) gets a leading "_";
-//   - trailing dots and spaces, which Windows drops, become "_".
-// Then names that one case-blind disk takes for one file or folder are told
-// apart: the later one's part gets " (2)", " (3)" ... ("level1 (2)/").
+//   - a Windows device name (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to
+//     COM9, LPT0 to LPT9 and COM¹ to COM³, LPT¹ to LPT³, in any case, with
+//     or without an extension or trailing blanks) gets a leading "_";
+//   - trailing dots and spaces, which Windows drops, become "_";
+//   - a part longer than 255 bytes is cut at a character.
+// Then names that one disk takes for one file or folder are told apart: two
+// names are twins when they are equal in their canonical decomposition,
+// either case-folded or upper-cased code point by code point (as APFS,
+// macOS and Windows compare names: "Café" in either form, "Ґрот" and
+// "ґрот", "KIRMIZI" and "kırmızı"). The later twin's part gets " (2)",
+// " (3)" ... ("level1 (2)/"), cut first where it would pass 255 bytes.
 #pragma once
 
 #include <string>

@@ -104,13 +104,14 @@ TEST(NaturalOrder, EachFoldedRangeAtBothEndsInBothCases) {
       {'a', 'a'},
       {'z', 'z'},
       {'{', '{'},
-      // Latin-1 Supplement: À to Þ and ß, à to þ and ÿ.
+      // Latin-1 Supplement: À to Ý and ß, à to ý and ÿ; thorn is a letter
+      // of its own, after z, as Unicode's collation table sorts it.
       {0xbf, 0xbf},
       {0xc0, 'a'},
-      {0xde, 't'},
+      {0xde, 0xfe},
       {0xdf, 's'},
       {0xe0, 'a'},
-      {0xfe, 't'},
+      {0xfe, 0xfe},
       {0xff, 'y'},
       // Latin Extended-A: Ā ā to Ž ž and ſ.
       {0x100, 'a'},
@@ -119,14 +120,15 @@ TEST(NaturalOrder, EachFoldedRangeAtBothEndsInBothCases) {
       {0x17e, 'z'},
       {0x17f, 's'},
       {0x180, 0x180},
-      // Greek: Α to Ω become α to ω, which stay.
+      // Greek: Α to Ω become α to ω, which stay, and so does every capital
+      // Unicode folds, past the ranges of the basic letters too.
       {0x390, 0x390},
       {0x391, 0x3b1},
       {0x3a9, 0x3c9},
       {0x3b1, 0x3b1},
       {0x3c9, 0x3c9},
       // Cyrillic: Ѐ to Џ become ѐ to џ, А to Я become а to я; the small ones stay.
-      {0x3ff, 0x3ff},
+      {0x3ff, 0x37d},
       {0x400, 0x450},
       {0x40f, 0x45f},
       {0x410, 0x430},
@@ -135,7 +137,8 @@ TEST(NaturalOrder, EachFoldedRangeAtBothEndsInBothCases) {
       {0x44f, 0x44f},
       {0x450, 0x450},
       {0x45f, 0x45f},
-      {0x460, 0x460}};
+      {0x460, 0x461},
+      {0x461, 0x461}};
   for (const Case& c : cases) EXPECT_EQ(sortLetter(c.codePoint), c.letter) << c.codePoint;
 }
 

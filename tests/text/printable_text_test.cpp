@@ -29,6 +29,10 @@ TEST(PrintableText, EscapesWhatATerminalWouldObey) {
       {"\xc2\x85next", "\\u0085next"},
       {"\xc2\xa0kept", "\xc2\xa0kept"},  // a no-break space is printable
       {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls\\u2028ps\\u2029"},
+      // Bidirectional controls would turn the rest of the line around.
+      {"Level\xe2\x80\xaet1/leveldata.txt", "Level\\u202et1/leveldata.txt"},
+      {"\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f\xe2\x81\xa6\xe2\x81\xa9",
+       "\\u061c\\u200e\\u200f\\u2066\\u2069"},
       {"bad\xff", "bad\\xff"},
       {"half\xe6\x97", "half\\xe6\\x97"},
       {"overlong\xc0\xaf", "overlong\\xc0\\xaf"},

@@ -75,7 +75,7 @@ std::string pageNotWritten(const std::string& page, const FileOutcome& outcome) 
   switch (outcome.end) {
     case FileEnd::KeptReadOnly: why = "it is marked read-only, so it was kept as it was"; break;
     case FileEnd::KeptNotAPage:
-      why = "it is no page of this tool's (it does not carry the tool's mark, " +
+      why = "it is no page of this tool's (it does not open with the tool's mark, " +
             std::string(kPageMark) + "), so it was kept as it was";
       break;
     default: why = outcome.failure; break;

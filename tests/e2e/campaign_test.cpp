@@ -552,12 +552,13 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
   child_.arguments = {"--no-wait", "--preview", "Map"};
   const FinishedRun r = run("");
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.console,
-            withPaths("Map: " + kWorked +
-                      ";\n  no page: Couldn't write Map/leveldata.html: it is no page of this "
-                      "tool's (it does not carry the tool's mark,\n    <meta name=\"generator\" "
-                      "content=\"map2leveldata\">), so it was kept as it was.\n1 map converted, "
-                      "0 failed; 1 map has cells that need a look; 1 page was not written.\n"));
+  EXPECT_EQ(
+      r.console,
+      withPaths("Map: " + kWorked +
+                ";\n  no page: Couldn't write Map/leveldata.html: it is no page of this "
+                "tool's (it does not open with the tool's mark,\n    <meta name=\"generator\" "
+                "content=\"map2leveldata\">), so it was kept as it was.\n1 map converted, "
+                "0 failed; 1 map has cells that need a look; 1 page was not written.\n"));
   EXPECT_EQ(readFile(scratch_ / "Map" / "leveldata.html"), "my notes");
 
   // The same for the index page of a campaign.
@@ -570,7 +571,7 @@ TEST_F(Campaign, AFileInThePagesPlaceIsKept) {
   EXPECT_EQ(campaign.console,
             withPaths("Campaign/Level1: " + kWorked +
                       "\nCouldn't write Campaign/levels.html: it is no page of this tool's (it "
-                      "does not carry the tool's mark, <meta name=\"generator\" "
+                      "does not open with the tool's mark, <meta name=\"generator\" "
                       "content=\"map2leveldata\">), so it was kept as it was.\n1 map "
                       "converted, 0 failed; 1 map has cells that need a look; 1 page was not "
                       "written.\n"));

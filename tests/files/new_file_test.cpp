@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "page/page_mark.h"
 #include "platform/platform.h"
 #include "support/partial_names.h"
 #include "support/scratch_folder.h"
@@ -181,17 +182,49 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
   const Case cases[] = {
       {"nothing", [](const fs::path&) {}, FileEnd::InPlace},
       {"a page of the tool's",
-       [](const fs::path& p) {
-         writeFile(p, std::string("<!DOCTYPE html>\n<head>\n<meta name=\"generator\" "
-                                  "content=\"map2leveldata\">\n"));
-       },
+       [](const fs::path& p) { writeFile(p, std::string(kPageOpening) + "<title>x</title>\n"); },
        FileEnd::InPlace},
       {"a page of an earlier version's",
        [](const fs::path& p) {
-         writeFile(p, std::string("<!DOCTYPE html>\n<style>\n/* The look every page of the tool "
-                                  "shares: its type\n"));
+         writeFile(p, std::string(kEarlierPageStart) + "Levels" + std::string(kEarlierPageEnd) +
+                          ": its type\n");
        },
        FileEnd::InPlace},
+      // Hand-written pages that only mention the mark are the user's.
+      {"the mark in a comment",
+       [](const fs::path& p) {
+         writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<!-- " +
+                          std::string(kPageMark) + " -->\n<title>My notes</title>\n");
+       },
+       FileEnd::KeptNotAPage},
+      {"the mark in a code element's text",
+       [](const fs::path& p) {
+         writeFile(p,
+                   "<!DOCTYPE html>\n<p>The tool marks its pages with <code>&lt;meta "
+                   "name=\"generator\" content=\"map2leveldata\"&gt;</code> and " +
+                       std::string(kPageMark) + "</p>\n");
+       },
+       FileEnd::KeptNotAPage},
+      {"the mark in a style comment",
+       [](const fs::path& p) {
+         writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<style>/* " +
+                          std::string(kPageMark) + " */</style>\n");
+       },
+       FileEnd::KeptNotAPage},
+      {"the mark after the page's end",
+       [](const fs::path& p) {
+         writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\"><body>mine</body></html>\n" +
+                          std::string(kPageMark) + "\n");
+       },
+       FileEnd::KeptNotAPage},
+      {"the tool's opening with its line ends changed",
+       [](const fs::path& p) {
+         writeFile(p,
+                   "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta "
+                   "charset=\"utf-8\">\r\n" +
+                       std::string(kPageMark) + "\r\n");
+       },
+       FileEnd::KeptNotAPage},
       {"a page of someone else's",
        [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
        FileEnd::KeptNotAPage},

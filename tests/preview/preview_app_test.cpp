@@ -27,12 +27,16 @@ enum class Setup {
   LevelAndPartial,      // leveldata.txt, and a copy of it as leveldata.txt.partial
   FifoInPagesPlace,     // page.html is a FIFO
   HandWrittenPage,      // notes.html, a page of the user's own
+  MarkInAComment,       // notes.html, the user's, the tool's mark only in a comment
   EarlierVersionsPage,  // page.html as a version before the mark wrote it
 };
 
 const std::string kHandWritten =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>My "
     "notes</title>\n";
+const std::string kMarkInAComment =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<!-- <meta "
+    "name=\"generator\" content=\"map2leveldata\"> -->\n<title>My notes</title>\n";
 // The first lines of a page from before the mark, as those versions wrote them.
 const std::string kEarlierPage =
     "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
@@ -177,7 +181,7 @@ const Case kCases[] = {
      Setup::LevelAndPartial,
      1,
      "",
-     "Couldn't write {dir}/leveldata.txt: it is no page of this tool's (it does not carry the "
+     "Couldn't write {dir}/leveldata.txt: it is no page of this tool's (it does not open with the "
      "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
      "was.\n",
      ""},
@@ -186,7 +190,7 @@ const Case kCases[] = {
      Setup::FifoInPagesPlace,
      1,
      "",
-     "Couldn't write {dir}/page.html: it is no page of this tool's (it does not carry the "
+     "Couldn't write {dir}/page.html: it is no page of this tool's (it does not open with the "
      "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
      "was.\n",
      ""},
@@ -196,7 +200,17 @@ const Case kCases[] = {
      Setup::HandWrittenPage,
      1,
      "",
-     "Couldn't write {dir}/notes.html: it is no page of this tool's (it does not carry the "
+     "Couldn't write {dir}/notes.html: it is no page of this tool's (it does not open with the "
+     "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
+     "was.\n",
+     ""},
+    // ... and one that holds the mark only in a comment.
+    {"APageThatOnlyMentionsTheMark",
+     {"{dir}/level.txt", "-o", "{dir}/notes.html"},
+     Setup::MarkInAComment,
+     1,
+     "",
+     "Couldn't write {dir}/notes.html: it is no page of this tool's (it does not open with the "
      "tool's mark, <meta name=\"generator\" content=\"map2leveldata\">), so it was kept as it "
      "was.\n",
      ""},
@@ -249,6 +263,7 @@ void stageSetup(const ScratchFolder& scratch, Setup setup) {
       ASSERT_EQ(mkfifo((scratch / "page.html").c_str(), 0644), 0);
       break;
     case Setup::HandWrittenPage: writeFile(scratch / "notes.html", kHandWritten); break;
+    case Setup::MarkInAComment: writeFile(scratch / "notes.html", kMarkInAComment); break;
     case Setup::EarlierVersionsPage: writeFile(scratch / "page.html", kEarlierPage); break;
   }
 }
@@ -264,6 +279,9 @@ void expectSetupKept(const ScratchFolder& scratch, Setup setup) {
   }
   if (setup == Setup::HandWrittenPage) {
     EXPECT_EQ(readFile(scratch / "notes.html"), kHandWritten);
+  }
+  if (setup == Setup::MarkInAComment) {
+    EXPECT_EQ(readFile(scratch / "notes.html"), kMarkInAComment);
   }
   if (setup == Setup::FifoInPagesPlace) {
     EXPECT_EQ(fs::status(scratch / "page.html").type(), fs::file_type::fifo);

@@ -23,8 +23,10 @@ namespace {
 
 using namespace testing_support;
 
+// An older page of the tool's: its first lines as the tool writes them.
 const std::string kOldPage =
-    "<!DOCTYPE html>\n<meta name=\"generator\" content=\"map2leveldata\">\n<p>an older page</p>";
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<meta "
+    "name=\"generator\" content=\"map2leveldata\">\n<p>an older page</p>";
 
 TEST_F(Preview, WritesThePageBesideTheLevelFile) {
   stagePatternLevel();

@@ -44,6 +44,15 @@ bool readWhole(NativeFile& file, std::uint8_t* bytes, std::int64_t size) {
   return true;
 }
 
+// Why a layer's file could not be opened, as the run's next step tells it.
+LayerOutcome outcomeOf(const std::error_code& error) {
+  if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) {
+    return LayerOutcome::NotOpened;
+  }
+  if (error == std::errc::invalid_argument) return LayerOutcome::NotAFile;  // see openRegularFile
+  return LayerOutcome::Unreadable;
+}
+
 }  // namespace
 
 LayerOutcome loadLayerFile(const FolderHandle& folder, const std::filesystem::path& fileName,
@@ -53,8 +62,12 @@ LayerOutcome loadLayerFile(const FolderHandle& folder, const std::filesystem::pa
   OpenLayer open;
   std::int64_t size = 0;
   std::error_code error;
-  if (!openRegularFile(folder, fileName, open.file, size, error)) return LayerOutcome::NotOpened;
+  if (!openRegularFile(folder, fileName, open.file, size, error)) return outcomeOf(error);
   if (expectedSize && *expectedSize != size) return LayerOutcome::SizeDiffers;
+  if (size > kMostLayerBytes) {
+    layer.size = size;
+    return LayerOutcome::PastTheBound;
+  }
 
   std::unique_ptr<std::uint8_t[]> bytes = allocateBytes(size);
   if (!bytes) return LayerOutcome::TooLarge;

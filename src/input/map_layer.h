@@ -61,9 +61,24 @@ inline std::int32_t signedByte(std::uint8_t byte) {
 }
 
 enum class LayerOutcome {
-  NotOpened,    // missing, unreadable, or not a regular file
-  SizeDiffers,  // opened and measured, but its size is not the expected one; nothing read
-  TooLarge,     // no memory to hold it
-  ReadShort,    // it delivered fewer bytes than it measured
+  NotOpened,     // not there
+  NotAFile,      // a folder, a FIFO, a device or the like in its place
+  Unreadable,    // there, but it may not be read: its permissions, or a program that holds it
+  SizeDiffers,   // opened and measured, but its size is not the expected one; nothing read
+  PastTheBound,  // larger than any layer may be (kMostLayerBytes); measured, nothing read
+  TooLarge,      // no memory to hold it
+  ReadShort,     // it delivered fewer bytes than it measured
   Loaded,
 };
+
+// The most bytes a layer may have, in every front-end: four times the
+// cells of the largest map a header allows in practice, and far past any
+// map the old editor makes (127 x 127 cells is 32 KiB). A larger file is
+// refused before a byte of it is read.
+constexpr std::int64_t kMostLayerBytes = std::int64_t{16} * 1024 * 1024;
+
+// Whether a reader that could not open a layer found nothing there, or
+// found it and was refused.
+constexpr bool layerIsThere(LayerOutcome outcome) {
+  return outcome != LayerOutcome::NotOpened;
+}

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "text/counted.h"
+
 namespace {
 
 struct LayerRules {
@@ -34,45 +36,68 @@ const std::array<LayerRules, kLayerCount>& layerRules() {
 
 }  // namespace
 
+std::string layerPastTheBoundMessage(const std::string& fileName, std::int64_t size) {
+  return fileName + " is " + sizeInWords(size) + ", more than the " +
+         std::to_string(kMostLayerBytes >> 20) +
+         " MiB a layer may have, so it was not read; a map's layers are a few kilobytes each.";
+}
+
 const std::string& layerFileName(LayerId id) {
   return layerRules()[static_cast<std::size_t>(id)].fileName;
 }
+
+namespace {
+
+// The message that ends the load for a layer that could not be taken, or
+// nothing when the load goes on without it (an optional layer not there).
+std::string failureOf(const LayerRules& rules, LayerOutcome outcome, std::int64_t size) {
+  switch (outcome) {
+    case LayerOutcome::Loaded: return {};
+    case LayerOutcome::NotOpened:
+    case LayerOutcome::NotAFile:
+    case LayerOutcome::Unreadable:
+      return rules.required ? std::string(rules.notOpenedFailure) : std::string();
+    case LayerOutcome::SizeDiffers: return std::string(rules.sizeFailure);
+    case LayerOutcome::PastTheBound: return layerPastTheBoundMessage(rules.fileName, size);
+    case LayerOutcome::TooLarge:
+      return "Couldn't load " + rules.fileName +
+             ": it is too big to hold in memory. Check that it really is a map layer.";
+    case LayerOutcome::ReadShort:
+      return "Couldn't read all of " + rules.fileName +
+             ": it gave fewer bytes than its size. Check that nothing else is changing it.";
+  }
+  return {};
+}
+
+}  // namespace
 
 bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set,
                 std::string& failure) {
   set = MapSet{};
   failure.clear();
-  const auto fail = [&](std::string message) {
-    putText(trace, message);
-    failure = std::move(message);
-    return false;
-  };
   std::optional<std::int64_t> expectedSize;  // none for Surf.map, which sets it
   for (std::size_t i = 0; i < kLayerCount; ++i) {
     const LayerRules& rules = layerRules()[i];
     MapLayer& layer = set.layers[i];
     const LayerOutcome outcome = readLayer(rules.fileName, expectedSize, layer);
     layer.fileName = rules.fileName;
-    switch (outcome) {
-      case LayerOutcome::Loaded:
-        if (!expectedSize) {
-          expectedSize = layer.size;
-          set.commonSize = layer.size;
-        }
-        break;
-      case LayerOutcome::NotOpened:
-        layer = MapLayer{rules.fileName, false, 0, nullptr};
-        if (rules.required) return fail(std::string(rules.notOpenedFailure));
-        putText(trace, rules.absentMessage);
-        putChar(trace, '\n');
-        break;
-      case LayerOutcome::SizeDiffers: return fail(std::string(rules.sizeFailure));
-      case LayerOutcome::TooLarge:
-        return fail("Couldn't load " + rules.fileName +
-                    ": it is too big to hold in memory. Check that it really is a map layer.");
-      case LayerOutcome::ReadShort:
-        return fail("Couldn't read all of " + rules.fileName +
-                    ": it gave fewer bytes than its size. Check that nothing else is changing it.");
+    // A reader that read past the bound all the same is refused here.
+    const LayerOutcome taken = outcome == LayerOutcome::Loaded && layer.size > kMostLayerBytes
+                                   ? LayerOutcome::PastTheBound
+                                   : outcome;
+    failure = failureOf(rules, taken, layer.size);
+    if (!failure.empty()) {
+      putText(trace, failure);
+      set.ended = taken;
+      return false;
+    }
+    if (taken != LayerOutcome::Loaded) {  // an optional layer, absent
+      layer = MapLayer{rules.fileName, false, 0, nullptr};
+      putText(trace, rules.absentMessage);
+      putChar(trace, '\n');
+    } else if (!expectedSize) {
+      expectedSize = layer.size;
+      set.commonSize = layer.size;
     }
   }
   return true;

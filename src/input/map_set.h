@@ -21,9 +21,14 @@ constexpr std::size_t kLayerCount = 6;
 const std::string& layerFileName(LayerId id);
 
 struct MapSet {
-  std::array<MapLayer, kLayerCount> layers;  // indexed by LayerId
-  std::int64_t commonSize = 0;               // size of Surf.map; bounds every cell walk
+  std::array<MapLayer, kLayerCount> layers;   // indexed by LayerId
+  std::int64_t commonSize = 0;                // size of Surf.map; bounds every cell walk
+  LayerOutcome ended = LayerOutcome::Loaded;  // the outcome that ended a load that failed
 };
+
+// "Surf.map is 3.0 GiB, more than the 16 MiB a layer may have, so it was
+// not read; ...": the run's message for a layer past kMostLayerBytes.
+std::string layerPastTheBoundMessage(const std::string& fileName, std::int64_t size);
 
 inline const MapLayer& layerOf(const MapSet& set, LayerId id) {
   return set.layers[static_cast<std::size_t>(id)];

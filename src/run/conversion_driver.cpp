@@ -130,6 +130,7 @@ RunReport runConversion(const RunIo& io) {
   ConsoleTrace trace = makeConsoleTrace(io.console);
   MapSet set;
   if (!loadMapSet(io.readLayer, trace, set, report.message)) {
+    report.loadOutcome = set.ended;
     flushText(trace);
     return report;
   }

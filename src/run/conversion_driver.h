@@ -44,6 +44,8 @@ struct RunReport {
   FileEnd levelFile = FileEnd::Failed;  // when completed
   ConversionTotals totals;              // when completed and asked for
   NeedsLook needsLook;                  // the cells the conversion wrote by a guess
+  // When loading failed, why the layer that ended it could not be taken.
+  LayerOutcome loadOutcome = LayerOutcome::Loaded;
 };
 
 // The entry routine. Every path ends normally; the tool's exit status is 0.

@@ -4,7 +4,34 @@
 
 namespace {
 
-std::string_view loadStep(std::string_view message, RunPlace place) {
+// A required layer that is there but could not be taken, by why.
+std::string refusedLayerStep(const std::string& layer, LayerOutcome outcome) {
+  switch (outcome) {
+    case LayerOutcome::NotAFile:
+      return "a folder, or something else that is no file, is named " + layer +
+             " here: rename it, and put the map's " + layer + " file in its place.";
+    case LayerOutcome::Unreadable:
+      return layer +
+             " is there but may not be read: give yourself leave to read it (on Windows, "
+             "the Security tab of its Properties; elsewhere, chmod u+r " +
+             layer + "), or close the program that holds it open, then run again.";
+    case LayerOutcome::PastTheBound:
+      return "check that " + layer +
+             " really is the map's layer: export it again from the old "
+             "editor.";
+    default: return {};
+  }
+}
+
+std::string loadStep(const RunReport& run, RunPlace place) {
+  const std::string& message = run.message;
+  for (const char* layer : {"Surf.map", "Dugg.map"}) {
+    if (!message.starts_with("Couldn't open " + std::string(layer)) &&
+        !message.starts_with(std::string(layer) + " is ")) {
+      continue;
+    }
+    if (std::string step = refusedLayerStep(layer, run.loadOutcome); !step.empty()) return step;
+  }
   if (message.starts_with("Couldn't open Surf.map")) {
     return place == RunPlace::ItsFolder
                ? "copy map2leveldata into the folder that holds the map's .map files, or drop "
@@ -26,9 +53,9 @@ std::string_view loadStep(std::string_view message, RunPlace place) {
 }  // namespace
 
 std::string nextStep(const RunReport& run, RunPlace place, const std::string& folder) {
-  std::string_view step;
+  std::string step;
   switch (run.end) {
-    case RunEnd::LoadFailed: step = loadStep(run.message, place); break;
+    case RunEnd::LoadFailed: step = loadStep(run, place); break;
     case RunEnd::MapRefused:
       // The refusal of a negative size says so itself.
       if (!run.message.ends_with("from the original map again.")) {

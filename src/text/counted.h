@@ -14,5 +14,9 @@ constexpr std::string_view plural(std::int64_t count, std::string_view one, std:
   return count == 1 ? one : many;
 }
 
+// A file's size as a person reads it: "1,234 bytes" below a MiB, else
+// "16.0 MiB" or "3.0 GiB", to a tenth.
+std::string sizeInWords(std::int64_t bytes);
+
 // "1 crystal", "1,234 crystals".
 std::string counted(std::int64_t count, std::string_view one, std::string_view many);

@@ -138,6 +138,7 @@ std::string description() {
   }
   describeNames(json, "layers", layers);
   describeNames(json, "steps", kStepNames);
+  jsonMember(json, "mostLayerBytes", kMostLayerBytes);
   jsonMember(json, "badCall", kBadCall);
   describeMessages(json);
   endObject(json);
@@ -395,5 +396,18 @@ int levelNotWrittenExport(const char* shown, std::int32_t shownLength, const cha
   const std::optional<std::string_view> why = textIn(reason, reasonLength);
   if (!name || !why) return kBadCall;
   state().results[kText] = levelNotWrittenMessage(*name, *why);
+  return kDone;
+}
+
+// The line of a layer a host will not read, as the text result: `name`
+// (UTF-8) is `size` bytes, past describe's mostLayerBytes.
+MAP2LEVELDATA_EXPORT("layer_past_the_bound")
+int layerPastTheBoundExport(const char* name, std::int32_t nameLength, double size) {
+  const std::optional<std::string_view> file = textIn(name, nameLength);
+  if (!file || !(size > static_cast<double>(kMostLayerBytes) && size <= 9007199254740992.0)) {
+    return kBadCall;
+  }
+  state().results[kText] =
+      layerPastTheBoundMessage(std::string(*file), static_cast<std::int64_t>(size));
   return kDone;
 }

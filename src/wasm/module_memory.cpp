@@ -96,6 +96,18 @@ MAP2LEVELDATA_EXPORT("release") int release(void* bytes) {
   return kBadCall;
 }
 
+// Layer `id` is a file the host measured past the most bytes a layer may
+// have (describe's mostLayerBytes), `size` bytes, and did not read: the run
+// refuses it as the native program does.
+MAP2LEVELDATA_EXPORT("refuse_layer") int refuseLayer(int id, double size) {
+  if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return kBadCall;
+  if (!(size > static_cast<double>(kMostLayerBytes) && size <= 9007199254740992.0)) return kBadCall;
+  std::optional<HeldLayer>& layer = state().layers[static_cast<std::size_t>(id)];
+  layer.reset();
+  layer = HeldLayer{nullptr, static_cast<std::int64_t>(size)};
+  return kDone;
+}
+
 // Layer `id` (0 Surf.map to 5 Fall.map, as describe lists them) is the
 // block at `bytes`, whole, of `size` bytes: the module takes it over, and it
 // is no longer the host's to release. A negative size makes the layer absent.

@@ -52,7 +52,8 @@ struct Block {
 // A host holds a few blocks at a time: a layer or a name on its way in.
 constexpr std::size_t kMostBlocks = 256;
 
-// A layer the host set: a block it wrote, now the module's.
+// A layer the host set: a block it wrote, now the module's; or one it
+// measured past the bound and did not read, with no bytes.
 struct HeldLayer {
   std::shared_ptr<std::uint8_t[]> bytes;
   std::int64_t size = 0;

@@ -61,6 +61,10 @@ LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64
     if (layerFileName(static_cast<LayerId>(i)) != fileName) continue;
     if (!held) return LayerOutcome::NotOpened;
     if (expectedSize && *expectedSize != held->size) return LayerOutcome::SizeDiffers;
+    if (!held->bytes) {
+      layer.size = held->size;
+      return LayerOutcome::PastTheBound;
+    }
     layer.present = true;
     layer.size = held->size;
     layer.bytes = held->bytes;

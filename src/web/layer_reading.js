@@ -3,26 +3,15 @@
 // layer's file by the plan's rule, all at once, or the first reason one
 // could not be read, in the layers' order.
 const LayerReading = (function () {
-  // A map's layers are a few kilobytes (127 x 127 cells is 32 KiB); a
-  // larger file is no layer of a map, and is not read.
-  const LAYER_LIMIT = 16 * 1024 * 1024;
-
-  function sizeText(bytes) {
-    if (bytes >= 1024 * 1024 * 1024) return (bytes / (1024 * 1024 * 1024)).toFixed(1) + " GiB";
-    if (bytes >= 1024 * 1024) return (bytes / (1024 * 1024)).toFixed(1) + " MiB";
-    return bytes.toLocaleString("en-US") + " bytes";
-  }
-
   const unreadable = (found, why) =>
     ({ status: "unreadable", message: found.name + " cannot be read: " + BrowserReason.of(why) });
 
-  // Why a layer's file is not to be read, or null.
-  function refusedLayer(found) {
+  // Why a layer's file is not to be read, or null: a file past the most
+  // bytes a layer may have is refused in the module's own words.
+  function refusedLayer(found, host) {
     if (!(found.file instanceof Blob)) return unreadable(found, found.file);
-    if (found.file.size <= LAYER_LIMIT) return null;
-    return { status: "too large", message: found.name + " is " + sizeText(found.file.size) +
-      ", more than the 16 MiB a layer may have on this page, so it was not read; a map's " +
-      "layers are a few kilobytes each" };
+    if (found.file.size <= host.mostLayerBytes) return null;
+    return { status: "too large", message: host.layerPastTheBound(found.name, found.file.size) };
   }
 
   const readLayer = found => found.file.arrayBuffer().then(bytes => ({ bytes: new Uint8Array(bytes) }),
@@ -37,7 +26,7 @@ const LayerReading = (function () {
     let refused = null;
     for (let id = 0; id < host.layers.length && refused === null; id++) {
       const found = DropPlan.layerFile(folder, id, host);
-      refused = found === null ? null : refusedLayer(found);
+      refused = found === null ? null : refusedLayer(found, host);
       reads.push(found === null || refused !== null ? null : readLayer(found));
     }
     const layers = host.layers.map(() => null);

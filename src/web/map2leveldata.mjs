@@ -77,6 +77,7 @@ function readLayer(file) {
     close();
     return null;
   }
+  // Past the most a layer may have, the host refuses it unread.
   return { size: info.size, close: close, readInto: block => {
     let at = 0;
     try {

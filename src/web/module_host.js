@@ -161,6 +161,11 @@ const ModuleHost = (() => {
     const { exports, R, checked } = io;
     const setLayers = layers => layers.forEach((bytes, id) => {
       if (bytes === null) return checked(exports.set_layer(id, 0, -1), "set_layer");
+      // A file past the most bytes a layer may have is measured, never read.
+      if (!(bytes instanceof Uint8Array) && bytes.size > io.names.mostLayerBytes) {
+        if (bytes.close) bytes.close();
+        return checked(exports.refuse_layer(id, bytes.size), "refuse_layer");
+      }
       checked(io.handOver(bytes, (at, length) => exports.set_layer(id, at, length)), "set_layer");
     });
     return (name, layers, options = {}) => io.guarded(() => {
@@ -223,6 +228,11 @@ const ModuleHost = (() => {
         checked(exports.level_not_written(atS, lengthS, atR, lengthR), "level_not_written");
         return io.textResult(io.R.text);
       })));
+    // The line of a layer of `size` bytes, past the most a layer may have.
+    host.layerPastTheBound = (name, size) => io.guarded(() => io.withText(name, (at, length) => {
+      checked(exports.layer_past_the_bound(at, length, size), "layer_past_the_bound");
+      return io.textResult(io.R.text);
+    }));
     // A name for a level file's partial file, from 32 random bits.
     host.partialName = random => io.guarded(() => {
       checked(exports.partial_name(random), "partial_name");
@@ -280,7 +290,8 @@ const ModuleHost = (() => {
   // `current`: what the module's calls out go to, the run under way's.
   function hostOf(exports, current) {
     const io = callsOf(exports);
-    const host = { exports: exports, layers: io.names.layers, messages: io.names.messages };
+    const host = { exports: exports, layers: io.names.layers, messages: io.names.messages,
+                   mostLayerBytes: io.names.mostLayerBytes };
     // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
     Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
     host.convert = conversion(io, current);

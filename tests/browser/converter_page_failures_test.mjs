@@ -99,8 +99,9 @@ describe("input the page will not convert", () => {
     await page.setInputFiles("#folder", huge);
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-status"), "too large");
+    // In the words of every front-end.
     assert.equal(await text(page, "#map-line"), "Surf.map is 3.0 GiB, more than the 16 MiB a layer may " +
-      "have on this page, so it was not read; a map's layers are a few kilobytes each");
+      "have, so it was not read; a map's layers are a few kilobytes each.");
     assert.equal(opened.downloads.length, 0);
   }));
 

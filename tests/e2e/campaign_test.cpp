@@ -127,6 +127,10 @@ const std::string kDuggStep =
     "both.";
 const std::string kSurfStep =
     "\n  What to do: copy the map's Surf.map into this folder, or name the folder that holds it.";
+// A FIFO named Surf.map is there, and no file.
+const std::string kNoFileSurfStep =
+    "\n  What to do: a folder, or something else that is no file, is named Surf.map here: rename "
+    "it,\n  and put the map's Surf.map file in its place.";
 const std::string kLevelFileStep =
     "\n  What to do: act on the reason it gives (a read-only folder, a full disk,\n"
     "  or a leveldata.txt another program holds open), then run again.";
@@ -284,7 +288,7 @@ const CampaignRow kRows[] = {
      {"--no-preview", "Campaign"},
      {{"Campaign/B", workedExampleFolder, After::NewFile}},
      {},
-     "Campaign/A: Couldn't open Surf.map file!!" + kSurfStep + "\nCampaign/B: " + kWorked +
+     "Campaign/A: Couldn't open Surf.map file!!" + kNoFileSurfStep + "\nCampaign/B: " + kWorked +
          "\n1 map converted, 1 failed; 1 map has cells that need a look.\n",
      1,
      true,

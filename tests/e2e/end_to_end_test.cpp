@@ -212,14 +212,15 @@ TEST_F(HostileFolder, AnythingButAFileInPlaceOfAnOptionalLayerIsAbsent) {
   }
 }
 
-TEST_F(HostileFolder, SurfBeyondFourGigabytesIsToldApartFromASmallDugg) {
+TEST_F(HostileFolder, SurfBeyondFourGigabytesIsRefusedUnread) {
   // 2^32 + 28 bytes: the same as Dugg.map's 28 in the lowest 32 bits.
   const std::uintmax_t size = (std::uintmax_t{1} << 32) + 28;
   if (!writeSparseFile(scratch_ / "Surf.map", size)) GTEST_SKIP() << "no sparse 4 GiB file here";
   writeFile(scratch_ / "Dugg.map", makeLayer(3, 2, {1, 2, 3, 4, 5, 6}));
-  // Surf.map is read whole, 4 GiB of it, before Dugg.map is measured.
-  limit_ = std::chrono::minutes(15);
-  expectEndedEarly("Dugg.map does not match Surf.map size");
+  // Measured, past the most a layer may have, and not read: at once, in no memory.
+  expectEndedEarly(
+      "Surf.map is 4.0 GiB, more than the 16 MiB a layer may have, so it was not read; a map's "
+      "layers are a few kilobytes each.");
 }
 
 // The prompt: blank lines do not end the wait, a word does, and so does the

@@ -48,18 +48,19 @@ TEST_F(LoadLayerTest, AnEmptyFileIsAPresentLayerOfSizeZero) {
   EXPECT_EQ(layer.size, 0);
 }
 
-TEST_F(LoadLayerTest, MissingFilesAndFoldersAreNotOpened) {
+TEST_F(LoadLayerTest, AMissingFileIsNotOpenedAndAFolderIsNoFile) {
   std::filesystem::create_directory(scratch_ / "Erod.map");
-  for (const char* name : {"Cror.map", "Erod.map"}) {
+  for (const auto& [name, outcome] : {std::pair{"Cror.map", LayerOutcome::NotOpened},
+                                      std::pair{"Erod.map", LayerOutcome::NotAFile}}) {
     MapLayer layer;
-    EXPECT_EQ(loadLayer(name, std::nullopt, layer), LayerOutcome::NotOpened) << name;
+    EXPECT_EQ(loadLayer(name, std::nullopt, layer), outcome) << name;
     EXPECT_FALSE(layer.present);
     EXPECT_EQ(layer.size, 0);
   }
 }
 
-// A FIFO, a socket, a device, a link to nothing or a folder is no layer, and
-// looking at one never blocks: each is a file that cannot be opened.
+// A FIFO, a socket, a device or a folder is no layer, and looking at one
+// never blocks: each is no file; a link to nothing is no layer there.
 TEST_F(LoadLayerTest, AnythingButARegularFileIsNotOpenedAndNeverWaitedFor) {
   ASSERT_EQ(mkfifo((scratch_ / "Surf.map").c_str(), 0644), 0);
   fs::create_symlink("/dev/zero", scratch_ / "Dugg.map");
@@ -72,9 +73,13 @@ TEST_F(LoadLayerTest, AnythingButARegularFileIsNotOpenedAndNeverWaitedFor) {
   ASSERT_LT(socketPath.size(), sizeof address.sun_path);
   std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  for (const char* name : {"Surf.map", "Dugg.map", "Cror.map", "High.map", "Erod.map"}) {
+  for (const auto& [name, outcome] : {std::pair{"Surf.map", LayerOutcome::NotAFile},
+                                      std::pair{"Dugg.map", LayerOutcome::NotAFile},
+                                      std::pair{"Cror.map", LayerOutcome::NotOpened},
+                                      std::pair{"High.map", LayerOutcome::NotAFile},
+                                      std::pair{"Erod.map", LayerOutcome::NotAFile}}) {
     MapLayer layer;
-    EXPECT_EQ(loadLayer(name, std::nullopt, layer), LayerOutcome::NotOpened) << name;
+    EXPECT_EQ(loadLayer(name, std::nullopt, layer), outcome) << name;
     EXPECT_FALSE(layer.present) << name;
   }
   close(sock);
@@ -105,15 +110,17 @@ TEST_F(LoadLayerTest, SizesThatDifferAbove32BitsDiffer) {
   EXPECT_EQ(loadLayer("Fall.map", 28, layer), LayerOutcome::SizeDiffers);
 }
 
-TEST_F(LoadLayerTest, ALayerTooBigForMemoryIsReportedNotRead) {
-  std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
-  int mode = 0;
-  if (overcommit >> mode && mode == 1) GTEST_SKIP() << "memory overcommit is unlimited here";
-  const std::uintmax_t size = std::uintmax_t{2} << 40;  // 2 TiB
-  if (!writeSparseFile(scratch_ / "Surf.map", size)) GTEST_SKIP() << "no sparse 2 TiB file here";
-  MapLayer layer;
-  EXPECT_EQ(loadLayer("Surf.map", std::nullopt, layer), LayerOutcome::TooLarge);
-  EXPECT_FALSE(layer.present);
+// A layer of 16 MiB is read; one byte more, or 2 TiB, is measured and not read.
+TEST_F(LoadLayerTest, ALayerPastTheBoundIsMeasuredNotRead) {
+  constexpr std::uintmax_t kBound = std::uintmax_t{16} << 20;
+  for (const std::uintmax_t size : {kBound, kBound + 1, std::uintmax_t{2} << 40}) {
+    if (!writeSparseFile(scratch_ / "Surf.map", size)) GTEST_SKIP() << "no sparse file here";
+    MapLayer layer;
+    const LayerOutcome outcome = loadLayer("Surf.map", std::nullopt, layer);
+    EXPECT_EQ(outcome, size == kBound ? LayerOutcome::Loaded : LayerOutcome::PastTheBound) << size;
+    EXPECT_EQ(layer.present, size == kBound) << size;
+    EXPECT_EQ(static_cast<std::uintmax_t>(layer.size), size);
+  }
 }
 
 TEST(CellAt, ReadsZeroOutsideTheBufferAndForAbsentLayers) {

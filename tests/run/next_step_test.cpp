@@ -14,6 +14,7 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
     FileEnd levelFile;
     RunPlace place;
     std::string step;
+    LayerOutcome outcome = LayerOutcome::NotOpened;  // why a layer could not be taken
   };
   const std::string surfNamed =
       "What to do: copy the map's Surf.map into this folder, or name the folder that holds it.";
@@ -34,6 +35,22 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
        RunPlace::Named, mismatch},
       {RunEnd::LoadFailed, "Cror.map does not mach Surf.map size", FileEnd::Failed,
        RunPlace::ItsFolder, mismatch},
+      // A Surf.map or a Dugg.map that is there: the step fits why it could not be taken.
+      {RunEnd::LoadFailed, "Couldn't open Surf.map file!!", FileEnd::Failed, RunPlace::Named,
+       "What to do: Surf.map is there but may not be read: give yourself leave to read it (on "
+       "Windows, the Security tab of its Properties; elsewhere, chmod u+r Surf.map), or close the "
+       "program that holds it open, then run again.",
+       LayerOutcome::Unreadable},
+      {RunEnd::LoadFailed, "Couldn't open Dugg.map file!", FileEnd::Failed, RunPlace::ItsFolder,
+       "What to do: it looked in C:\\Maps; a folder, or something else that is no file, is named "
+       "Dugg.map here: rename it, and put the map's Dugg.map file in its place.",
+       LayerOutcome::NotAFile},
+      {RunEnd::LoadFailed,
+       "Surf.map is 20.0 MiB, more than the 16 MiB a layer may have, so it was not read; ...",
+       FileEnd::Failed, RunPlace::Named,
+       "What to do: check that Surf.map really is the map's layer: export it again from the old "
+       "editor.",
+       LayerOutcome::PastTheBound},
       // These say what to do themselves.
       {RunEnd::LoadFailed, "Couldn't load High.map: it is too big to hold in memory. Check ...",
        FileEnd::Failed, RunPlace::Named, ""},
@@ -56,6 +73,7 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
     run.end = c.end;
     run.message = c.message;
     run.levelFile = c.levelFile;
+    run.loadOutcome = c.outcome;
     EXPECT_EQ(nextStep(run, c.place, "C:\\Maps"), c.step) << c.message;
   }
 }

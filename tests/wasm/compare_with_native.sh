@@ -83,6 +83,8 @@ stage_row() {
               ln -s ../victim "$folder/leveldata.txt" ;;
     planted-partial) printf 'mine\r\n' >"$folder/../victim"; ln -s ../victim "$folder/leveldata.txt.partial" ;;
     close-fails|slow-flush) printf 'old\r\n' >"$folder/leveldata.txt" ;;
+    # Sparse: past the most a layer may have, measured and never read.
+    huge-surf) printf 'old\r\n' >"$folder/leveldata.txt"; truncate -s 20M "$folder/Surf.map" ;;
     blank-lines|output-closed) ;;
   esac
 }
@@ -135,6 +137,10 @@ expect_row() {
         { echo "  close-fails: no line for the failed close"; return 1; }
       printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  close-fails: the old level is gone"; return 1; }
       ! grep -q PARTIAL "$copy.files" || { echo "  close-fails: a partial file was left"; return 1; } ;;
+    huge-surf)
+      [ "$(cat "$copy.console")" = "Surf.map is 20.0 MiB, more than the 16 MiB a layer may have, so it was not read; a map's layers are a few kilobytes each." ] ||
+        { echo "  huge-surf: not the line of a layer past the bound"; return 1; }
+      printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  huge-surf: the old level is gone"; return 1; } ;;
     # Marked read-only while the level was flushed: kept, and said so.
     slow-flush)
       grep -q "^leveldata.txt is marked read-only, so it was kept as it was" "$copy.console" ||
@@ -150,7 +156,7 @@ expect_row() {
   return 0
 }
 
-rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write slow-flush)
+rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write slow-flush huge-surf)
 if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys); fi
 chmod 755 "$work"
 for row in "${rows[@]}"; do

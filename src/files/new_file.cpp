@@ -46,6 +46,7 @@ struct PartialFile {
   fs::path destination;  // in the folder
   ReplaceRule rule = ReplaceRule::AnyFile;
   bool finished = false;
+  int watch = -1;  // removed should a signal end the program before it is finished
 
   PartialFile() = default;
   PartialFile(const PartialFile&) = delete;
@@ -58,6 +59,7 @@ struct PartialFile {
     std::error_code ignored;
     if (isOpen(writer.file)) closeFile(writer.file, ignored);
     removeInFolder(*folder, name, ignored);
+    stopRemovingOnSignal(watch);
     finished = true;
   }
 };
@@ -142,6 +144,7 @@ FileOutcome finishPartial(PartialFile& file, bool complete) {
   if (!renameInFolder(*file.folder, file.name, file.destination, error)) {
     return failed(file, FileStep::Rename, error);
   }
+  stopRemovingOnSignal(file.watch);  // after the rename: its name is gone by then
   file.finished = true;
   return {FileEnd::InPlace, {}};
 }
@@ -157,7 +160,10 @@ NewFile openNewFileIn(const Folder& folder, const fs::path& name, ReplaceRule ru
   std::error_code error;
   for (int attempt = 0; attempt < 16; ++attempt) {
     file->name = partialNameFor(name, numbers ? numbers() : randomNumber());
-    if (createNewFile(*folder, file->name, file->writer.file, error)) break;
+    if (createNewFile(*folder, file->name, file->writer.file, error)) {
+      file->watch = removeOnSignal(*folder, file->name);
+      break;
+    }
     if (error != std::errc::file_exists) break;
   }
   if (!isOpen(file->writer.file)) {

@@ -161,6 +161,18 @@ bool renameInFolder(const FolderHandle& folder, const std::filesystem::path& fro
 bool removeInFolder(const FolderHandle& folder, const std::filesystem::path& name,
                     std::error_code& error);
 
+// Removes the file `name` in `folder` should the program be ended by Ctrl-C,
+// a closed terminal or console window, or a polite kill (SIGINT, SIGTERM,
+// SIGHUP; the console's events on Windows) while it is watched; the program
+// then ends as that signal ends it. For a new file's partial file, from
+// its making until it is renamed or removed: the run's own, and no other.
+// The signal's side is async-signal-safe. Returns the watch, or -1 when
+// every watch is taken (or the system gives no such call): then the file
+// stays, as a kill leaves it.
+int removeOnSignal(const FolderHandle& folder, const std::filesystem::path& name);
+// Ends the watch; -1 does nothing.
+void stopRemovingOnSignal(int watch);
+
 // The program's arguments after its name. On Windows they come from the
 // UTF-16 command line, so a path in any script survives, and an argument
 // that a quoted folder's trailing backslash ran into the next is split again.

@@ -7,10 +7,14 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -347,4 +351,66 @@ NativeFile standardFile(bool errors) {
   NativeFile file;
   file.descriptor = errors ? STDERR_FILENO : STDOUT_FILENO;
   return file;
+}
+
+namespace {
+
+// The files to remove on a signal: a few at a time (a level file and a
+// page). A watch is taken (kFilling), filled, then armed; the handler reads
+// armed ones only.
+constexpr int kWatches = 4;
+constexpr int kFree = 0, kFilling = 1, kArmed = 2;
+struct Watch {
+  std::atomic<int> state{kFree};
+  int folder = AT_FDCWD;
+  char name[512] = {};
+};
+Watch watches[kWatches];
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the watches");
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only unlinkat and raise: both async-signal-safe. The handler is the
+// signal's once (SA_RESETHAND), so the raise ends the program as the signal
+// would have.
+void removeWatchedFiles(int signal) {
+  for (Watch& watch : watches) {
+    if (watch.state.load() == kArmed) unlinkat(watch.folder, watch.name, 0);
+  }
+  raise(signal);
+}
+
+void handleEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = removeWatchedFiles;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);  // 0x80000000 on Linux
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kEndingSignals) {
+    struct sigaction old {};
+    // A signal the caller ignores (nohup) stays ignored.
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+int removeOnSignal(const FolderHandle& folder, const fs::path& name) {
+  static std::once_flag installed;
+  std::call_once(installed, handleEndingSignals);
+  const std::string& text = name.native();
+  if (text.size() >= sizeof(Watch::name)) return -1;
+  for (int i = 0; i < kWatches; ++i) {
+    int expected = kFree;
+    if (!watches[i].state.compare_exchange_strong(expected, kFilling)) continue;
+    watches[i].folder = atDescriptor(folder);
+    std::memcpy(watches[i].name, text.c_str(), text.size() + 1);
+    watches[i].state.store(kArmed);
+    return i;
+  }
+  return -1;
+}
+
+void stopRemovingOnSignal(int watch) {
+  if (watch >= 0 && watch < kWatches) watches[watch].state.store(kFree);
 }

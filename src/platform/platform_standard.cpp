@@ -230,3 +230,11 @@ NativeFile standardFile(bool errors) {
   file.file = errors ? stderr : stdout;
   return file;
 }
+
+// Standard C++ has no call safe to make from a signal handler that removes a
+// file: the file stays, as a kill leaves it.
+int removeOnSignal(const FolderHandle&, const fs::path&) {
+  return -1;
+}
+
+void stopRemovingOnSignal(int) {}

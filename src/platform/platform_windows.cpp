@@ -4,9 +4,11 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -406,4 +408,54 @@ NativeFile standardFile(bool errors) {
   const HANDLE handle = GetStdHandle(errors ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   if (handle != INVALID_HANDLE_VALUE) file.handle = handle;
   return file;
+}
+
+namespace {
+
+// The files to remove when the console ends the program: a few at a time
+// (a level file and a page), by their whole paths.
+constexpr int kWatches = 4;
+constexpr int kFree = 0, kFilling = 1, kArmed = 2;
+struct Watch {
+  std::atomic<int> state{kFree};
+  std::wstring path;
+};
+Watch watches[kWatches];
+
+// The console calls this on a thread of its own. A file opened with
+// FILE_SHARE_DELETE is removed once its handle closes, as the process ends;
+// returning FALSE lets the default handler end it with the event's status.
+BOOL WINAPI removeWatchedFiles(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      for (Watch& watch : watches) {
+        if (watch.state.load() == kArmed) DeleteFileW(watch.path.c_str());
+      }
+      break;
+    default: break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int removeOnSignal(const FolderHandle& folder, const fs::path& name) {
+  static std::once_flag installed;
+  std::call_once(installed, [] { SetConsoleCtrlHandler(removeWatchedFiles, TRUE); });
+  for (int i = 0; i < kWatches; ++i) {
+    int expected = kFree;
+    if (!watches[i].state.compare_exchange_strong(expected, kFilling)) continue;
+    watches[i].path = pathIn(folder, name).wstring();
+    watches[i].state.store(kArmed);
+    return i;
+  }
+  return -1;
+}
+
+void stopRemovingOnSignal(int watch) {
+  if (watch >= 0 && watch < kWatches) watches[watch].state.store(kFree);
 }

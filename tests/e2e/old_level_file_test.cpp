@@ -2,6 +2,7 @@
 // and then something goes wrong, or nothing does. Each row says what must be
 // left in the folder; no row may leave a stray file behind, but for the
 // partial file of a run that was killed, which the user guide describes.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -46,6 +47,11 @@ enum class Then {
   // Its flush to the device takes 2 s, as a USB stick's may; leveldata.txt
   // is marked read-only once the new level is written whole, while it lasts.
   IsMarkedReadOnlyDuringASlowFlush,
+  // Ended mid-write by Ctrl-C, a closed terminal or a polite kill: it
+  // removes its own partial file and ends as the signal ends it.
+  IsInterruptedMidWrite,
+  HangsUpMidWrite,
+  IsTerminatedMidWrite,
 };
 
 // What must be in place of leveldata.txt afterwards.
@@ -89,6 +95,7 @@ struct Row {
   Extra extra = Extra::None;
   int partialsLeft = 0;       // partial files of killed runs
   std::string wineConsole{};  // the console under Wine, where its reasons differ
+  int exitStatus = 0;         // 128 and the signal's number for a run a signal ended
 };
 
 // The console of `console`'s run with `line` before its prompt.
@@ -156,6 +163,12 @@ const Row kRows[] = {
      workedExampleLevel, workedExampleConsole(), false, Extra::LinkToAFolder},
     {"TheRunIsKilledMidWrite", bigMap, Then::IsKilledThenRunAgain, Left::NewFile, bigLevel,
      solidRockConsole(127, 127), true, Extra::None, 1},
+    {"CtrlCMidWriteLeavesNoPartialFile", bigMap, Then::IsInterruptedMidWrite, Left::OldFile,
+     nullptr, "", false, Extra::None, 0, "", 128 + SIGINT},
+    {"AHangUpMidWriteLeavesNoPartialFile", bigMap, Then::HangsUpMidWrite, Left::OldFile, nullptr,
+     "", false, Extra::None, 0, "", 128 + SIGHUP},
+    {"ATermMidWriteLeavesNoPartialFile", bigMap, Then::IsTerminatedMidWrite, Left::OldFile, nullptr,
+     "", false, Extra::None, 0, "", 128 + SIGTERM},
     {"TheConsoleClosesAfterTenBytes", bigMap, Then::ConsoleClosesEarly, Left::NewFile, bigLevel, "",
      true},
     {"TheConsoleIsClosedFromTheStart", bigMap, Then::StartsWithOutputClosed, Left::NewFile,
@@ -367,6 +380,18 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
     return r;
   }
 
+  // A run held mid-write, its partial file made, then sent `signal`.
+  FinishedRun runEndedBy(int signal) {
+    RunningProgram program = startAndHoldMidWrite();
+    EXPECT_EQ(partialsInFolder(), 1u) << "not caught mid-write";
+    kill(program.pid, signal);
+    FinishedRun r;
+    r.exited = waitForExit(program);
+    r.exitStatus = program.exitStatus;
+    closeProgram(program);
+    return r;
+  }
+
   // Whether a partial file holds `size` bytes.
   bool partialHolds(std::uintmax_t size) const {
     for (const std::string& name : scratch_.names()) {
@@ -404,6 +429,9 @@ class OldLevelFile : public EndToEnd, public ::testing::WithParamInterface<Row> 
       case Then::StartsWithOutputClosedInputOpen: return runWithOutputClosedAndInputOpen(false);
       case Then::StartsWithOutputClosedInputOpenNamingItsFolder:
         return runWithOutputClosedAndInputOpen(true);
+      case Then::IsInterruptedMidWrite: return runEndedBy(SIGINT);
+      case Then::HangsUpMidWrite: return runEndedBy(SIGHUP);
+      case Then::IsTerminatedMidWrite: return runEndedBy(SIGTERM);
       case Then::IsKilledThenRunAgain: {
         RunningProgram program = startAndHoldMidWrite();
         killProgram(program);
@@ -506,7 +534,7 @@ TEST_P(OldLevelFile, LeavesWhatItMust) {
   }
 
   ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.exitStatus, row.exitStatus);
   const std::string console =
       programUnderTest().launched && !row.wineConsole.empty() ? row.wineConsole : row.console;
   if (!console.empty()) {

@@ -135,7 +135,10 @@ void setUpChildStreams(const ChildSettings& settings, const int in[2], const int
 }
 
 // In the child: its limits and its user; the exit status says which failed.
+// Ctrl-C, a hang-up and a kill reach it as a console's do, whatever this
+// process was started with (a shell's background job ignores SIGINT).
 void setUpChildLimits(const ChildSettings& settings) {
+  for (const int ending : {SIGINT, SIGHUP, SIGTERM}) signal(ending, SIG_DFL);
   if (settings.fileSizeLimit != 0) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{settings.fileSizeLimit, settings.fileSizeLimit};

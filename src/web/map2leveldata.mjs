@@ -9,6 +9,13 @@
 // anyone with node and no native build.
 //
 // Usage: node map2leveldata.mjs   (in the map's folder)
+// One map folder, the one it runs in; a campaign or a zip is the native
+// program's. Node gives a standard output that was closed the null device,
+// open for reading and writing, which the runner cannot tell from a
+// console the user pointed there with 1<>/dev/null; on a system without
+// /proc it cannot tell the null device's modes apart either. Either way it
+// takes the null device for a closed console, and ends without the prompt
+// rather than wait for a word that no one was asked for.
 // The tests import it and call runIn for many folders in one process.
 import crypto from "node:crypto";
 import fs from "node:fs";
@@ -24,15 +31,23 @@ function pause() {
 
 // node puts the null device, open for reading and writing, on a standard
 // descriptor that was closed when it started; the native program ends
-// without its prompt then, and so does this.
+// without its prompt then, and so does this (see the usage above). The
+// device is known by the descriptor itself, /proc or not.
 function closedAtStart(fd) {
+  let info, nullDevice;
   try {
-    if (fs.readlinkSync("/proc/self/fd/" + fd) !== "/dev/null") return false;
-    const flags = /flags:\s+([0-7]+)/.exec(fs.readFileSync("/proc/self/fdinfo/" + fd, "utf8"));
-    return flags !== null && (parseInt(flags[1], 8) & 3) === fs.constants.O_RDWR;
+    info = fs.fstatSync(fd);
+    nullDevice = fs.statSync("/dev/null");
   } catch {
-    return false;  // no /proc: as a console that is there
+    return false;  // no null device here (Windows): a console that is there
   }
+  if (!info.isCharacterDevice() || info.rdev !== nullDevice.rdev) return false;
+  let flags = null;
+  try {
+    flags = /flags:\s+([0-7]+)/.exec(fs.readFileSync("/proc/self/fdinfo/" + fd, "utf8"));
+  } catch {}
+  // Without /proc, never wait for a word with no one to ask it of.
+  return flags === null || (parseInt(flags[1], 8) & 3) === fs.constants.O_RDWR;
 }
 
 // Standard output: all of each block, until it is gone; it takes nothing more then.

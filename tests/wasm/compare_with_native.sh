@@ -85,7 +85,7 @@ stage_row() {
     close-fails|slow-flush) printf 'old\r\n' >"$folder/leveldata.txt" ;;
     # Sparse: past the most a layer may have, measured and never read.
     huge-surf) printf 'old\r\n' >"$folder/leveldata.txt"; truncate -s 20M "$folder/Surf.map" ;;
-    blank-lines|output-closed) ;;
+    blank-lines|output-closed|output-closed-no-proc|output-null-both-ways) ;;
   esac
 }
 
@@ -113,6 +113,14 @@ run_row() {
   case "$row" in
     blank-lines) (cd "$copy/map" && printf '\n\n  \nx\n' | timeout 60 "$@" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
     output-closed) (cd "$copy/map" && timeout 60 "$@" >&- 2>"$copy.console" < <(sleep 120); echo $? >"$copy.status") ;;
+    # The same where there is no /proc to look in: a mount namespace of its own, /proc empty.
+    output-closed-no-proc)
+      (cd "$copy/map" && timeout 60 unshare --mount --propagation private sh -c \
+         'mount -t tmpfs none /proc && exec "$@"' sh "$@" >&- 2>"$copy.console" < <(sleep 120)
+       echo $? >"$copy.status") ;;
+    # The user's own null device, open both ways: the word is there to be read.
+    output-null-both-ways)
+      (cd "$copy/map" && timeout 60 "$@" 1<>/dev/null 2>"$copy.console" <"$work/word"; echo $? >"$copy.status") ;;
     # Each flush to the device takes 2 s, as a USB stick's may.
     slow-flush)
       (cd "$copy/map" && timeout 60 strace -f -qq -o /dev/null -e trace=fsync,fdatasync \
@@ -157,7 +165,8 @@ expect_row() {
 }
 
 rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write slow-flush huge-surf)
-if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys); fi
+rows+=(output-null-both-ways)
+if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys output-closed-no-proc); fi
 chmod 755 "$work"
 for row in "${rows[@]}"; do
   run_row "$row" "$work/rows/native-$row" "$native"

@@ -45,31 +45,121 @@ const FolderWriter = (function () {
   // A name for the level file on its way, that no other file has.
   const partialName = host => host.partialName(crypto.getRandomValues(new Uint32Array(1))[0]);
 
+  // The partial files the page is writing, removed should the page be
+  // closed on the way; their names are remembered past the visit, so that a
+  // later one removes a file of the page's own it finds left, and never one
+  // another program may be writing.
+  const writing = new Set();
+  const REMEMBERED = "map2leveldata partial files";
+  function remembered() {
+    try {
+      return JSON.parse(localStorage.getItem(REMEMBERED) || "[]");
+    } catch (error) {
+      return [];  // storage the browser does not give a page opened so
+    }
+  }
+  function remember(names) {
+    try { localStorage.setItem(REMEMBERED, JSON.stringify(names)); } catch (error) {}
+  }
+  function startWriting(folder, name) {
+    const entry = { folder: folder, name: name };
+    writing.add(entry);
+    remember(remembered().concat(name));
+    return entry;
+  }
+  function doneWriting(entry) {
+    writing.delete(entry);
+    remember(remembered().filter(name => name !== entry.name));
+  }
+  window.addEventListener("pagehide", () => {
+    for (const entry of writing) entry.folder.removeEntry(entry.name).catch(() => {});
+  });
+  async function removeLeftOnes(folder) {
+    for (const name of remembered()) {
+      const gone = await folder.removeEntry(name).then(() => true, error => error.name === "NotFoundError");
+      if (gone) remember(remembered().filter(other => other !== name));
+    }
+  }
+
+  const fileIn = (folder, name) => folder.getFileHandle(name).catch(error => {
+    if (error.name !== "NotFoundError") throw error;
+    return null;
+  });
+
+  // The bytes written, then the folder looked at again as late as the
+  // browser allows: the layers must still be the ones converted, and a
+  // leveldata.txt that appeared meanwhile is kept. Returns how it went: {}
+  // when it is in place, else why not ({ changed } or { appeared }).
+  async function writeThenPut(folder, map, host, put) {
+    await put.writable.write(put.bytes);
+    const changed = await layerDifference(folder, map, host);
+    if (changed !== "") {
+      await put.writable.abort();
+      return { changed: changed };
+    }
+    await put.writable.close();
+    if (!put.moves) return {};
+    if (await fileIn(folder, put.level) !== null) return { appeared: true };
+    await put.handle.move(put.level);
+    return {};
+  }
+
   // leveldata.txt put in place only complete. An older one is written
   // through the browser's own swap file, which takes its place only when it
   // is closed complete. Where there was none, the level is written under a
   // name of its own and moved into place once it is whole, so that a page
-  // closed on the way leaves no leveldata.txt half made.
-  async function putLevelFile(folder, bytes, host) {
+  // closed on the way leaves no leveldata.txt half made. Returns {} or why
+  // it is not in place, as writeThenPut, or { undone } when the layers
+  // changed as it took its place and it was taken out again, or { after }
+  // when an older one was replaced and cannot be put back.
+  async function putLevelFile(folder, bytes, host, map) {
     const level = host.messages.levelFile;
-    const existing = await folder.getFileHandle(level).catch(error => {
-      if (error.name !== "NotFoundError") throw error;
-      return null;
-    });
+    await removeLeftOnes(folder);
+    const existing = await fileIn(folder, level);
     // A browser that cannot move a file writes the level under its own name.
     const moves = existing === null && typeof FileSystemFileHandle.prototype.move === "function";
     const name = moves ? partialName(host) : level;
     const handle = existing || await folder.getFileHandle(name, { create: true });
+    const entry = existing === null ? startWriting(folder, name) : null;
     const writable = await handle.createWritable();
+    let how;
     try {
-      await writable.write(bytes);
-      await writable.close();
-      if (moves) await handle.move(level);
+      how = await writeThenPut(folder, map, host, { writable, bytes, moves, handle, level });
+      if (existing === null && (how.changed || how.appeared)) await folder.removeEntry(name).catch(() => {});
     } catch (error) {
       await writable.abort().catch(() => {});
       if (existing === null) await folder.removeEntry(name).catch(() => {});
       throw error;
+    } finally {
+      if (entry !== null) doneWriting(entry);
     }
+    if (how.changed || how.appeared) return how;
+    const after = await layerDifference(folder, map, host);
+    if (after === "") return {};
+    if (existing !== null) return { after: after };
+    await folder.removeEntry(level).catch(() => {});
+    return { undone: after };
+  }
+
+  // The line of a level put as putLevelFile says.
+  function lineOf(shown, level, how) {
+    if (how.changed) {
+      return shown + ": the folder changed while the page wrote (" + how.changed + "), so nothing " +
+        "was written there and any " + level + " in it is kept as it was";
+    }
+    if (how.appeared) {
+      return shown + ": a " + level + " appeared in the folder while the page wrote, so it is kept " +
+        "as it was and the new level was not put there";
+    }
+    if (how.undone) {
+      return shown + ": the folder changed as the level took its place (" + how.undone + "), so the " +
+        "new level was taken out again";
+    }
+    if (how.after) {
+      return shown + " written, but the folder changed as it took its place (" + how.after + "): " +
+        "convert the map again and write it anew";
+    }
+    return shown + " written";
   }
 
   // One map's level into its folder under `topHandle`: the line that says how it went.
@@ -90,8 +180,7 @@ const FolderWriter = (function () {
         return shown + ": the folder chosen is not this map's folder (" + differs +
           "), so nothing was written there and any " + level + " in it is kept as it was";
       }
-      await putLevelFile(folder, io.levelOf(map.run), host);
-      return shown + " written";
+      return lineOf(shown, level, await putLevelFile(folder, io.levelOf(map.run), host, map));
     } catch (error) {
       return couldNot(error);
     }

@@ -329,6 +329,70 @@ describe("write into the folder", () => {
 
 });
 
+// The folder changed behind the page's back at each moment of a write:
+// `when` names the call after which Cave/Surf.map is made another map's, or
+// a leveldata.txt of someone else's appears.
+const changeFolder = (when, what) => {
+  const calls = { write: FileSystemWritableFileStream.prototype, close: FileSystemWritableFileStream.prototype,
+                  move: FileSystemFileHandle.prototype };
+  const original = calls[when][when];
+  let busy = false;
+  calls[when][when] = async function (...args) {
+    const result = await original.apply(this, args);
+    if (busy || (when !== "move" && !this.mine)) return result;
+    busy = true;
+    const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle("Cave");
+    const file = await folder.getFileHandle(what === "level" ? "leveldata.txt" : "Surf.map", { create: true });
+    const writable = await file.createWritable({ keepExistingData: what !== "level" });
+    await writable.write(what === "level" ? "theirs\r\n" : { type: "write", position: 16, data: new Uint8Array([9]) });
+    await writable.close();
+    busy = false;
+    return result;
+  };
+  // Only the page's own writes: the change's own writes are not marked.
+  const create = FileSystemFileHandle.prototype.createWritable;
+  FileSystemFileHandle.prototype.createWritable = async function (...args) {
+    const writable = await create.apply(this, args);
+    if (!busy) writable.mine = true;
+    return writable;
+  };
+};
+
+describe("write into a folder that changes on the way", () => {
+  const changedWhile = "Cave/leveldata.txt: the folder changed while the page wrote (its Surf.map is not " +
+    "the one converted), so nothing was written there and any leveldata.txt in it is kept as it was";
+  const rows = [
+    { what: "Surf.map changed once the level is written, no older level", when: "write", change: "surf",
+      old: null, line: changedWhile, level: null },
+    { what: "Surf.map changed once the level is written, over an older level", when: "write", change: "surf",
+      old: "old\r\n", line: changedWhile, level: "old\r\n" },
+    { what: "a leveldata.txt appeared before the move", when: "close", change: "level", old: null,
+      line: "Cave/leveldata.txt: a leveldata.txt appeared in the folder while the page wrote, so it is " +
+            "kept as it was and the new level was not put there", level: "theirs\r\n" },
+    { what: "Surf.map changed as the level took its place", when: "move", change: "surf", old: null,
+      line: "Cave/leveldata.txt: the folder changed as the level took its place (its Surf.map is not the " +
+            "one converted), so the new level was taken out again", level: null }
+  ];
+  for (const row of rows) {
+    test(row.what, () => withPage(async page => {
+      const layers = layersOf(settings.sample);
+      await stagePrivate(page, { ...mapFiles("Cave", layers),
+                                 ...(row.old === null ? {} : { "Cave/leveldata.txt": Buffer.from(row.old) }) });
+      await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+      await settled(page);
+      await page.evaluate(([when, change]) => { window.pick = "Cave"; window.changeFolder(when, change); },
+                          [row.when, row.change]);
+      await page.click("#write-level");
+      await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+      assert.deepEqual(await reportOf(page, "#map-report"), [row.line]);
+      const level = await privateFile(page, "Cave/leveldata.txt");
+      assert.deepEqual(level, row.level === null ? null : Array.from(Buffer.from(row.level)));
+      assert.deepEqual(await privateNames(page, "Cave"),
+                       [...LAYERS, ...(row.level === null ? [] : ["leveldata.txt"])].sort(), "no partial file is left");
+    }, `(${pickFromPrivateFiles})(); window.changeFolder = ${changeFolder};`, url));
+  }
+});
+
 describe("write into a campaign's folders", () => {
   test("a campaign: each map's leveldata.txt beside its layers", () => withPage(async page => {
     const maps = { Level1: layersOf(settings.sample), Level2: layersOf(settings.pattern) };
@@ -407,9 +471,22 @@ describe("a page closed while it writes into the folder", () => {
     });
     await page.close();
     const later = await context.newPage();
+    await later.addInitScript(pickFromPrivateFiles);
     await later.goto(url);
+    await later.waitForSelector("body[data-ready=true]");
     const names = await privateNames(later, "Cave");
     assert.ok(!names.includes("leveldata.txt"), "a leveldata.txt was left: " + names.join(", "));
+    // Written again: no partial file of the page's own is left, whether the
+    // closed page took it away or this one did; another program's is kept.
+    const others = "leveldata.txt.00000000.partial";
+    await stagePrivate(later, { ["Cave/" + others]: Buffer.from("another program's") });
+    await later.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+    await settled(later);
+    await later.evaluate(() => { window.pick = "Cave"; });
+    await later.click("#write-level");
+    await later.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+    assert.deepEqual(await reportOf(later, "#map-report"), ["Cave/leveldata.txt written"]);
+    assert.deepEqual(await privateNames(later, "Cave"), [...LAYERS, "leveldata.txt", others].sort());
     await context.close();
   });
 });

@@ -14,7 +14,7 @@ std::string refusedLayerStep(const std::string& layer, LayerOutcome outcome) {
       return layer +
              " is there but may not be read: give yourself leave to read it (on Windows, "
              "the Security tab of its Properties; elsewhere, chmod u+r " +
-             layer + "), or close the program that holds it open, then run again.";
+             layer + "), or close the program that holds it open, then try again.";
     case LayerOutcome::PastTheBound:
       return "check that " + layer +
              " really is the map's layer: export it again from the old "
@@ -51,6 +51,11 @@ std::string loadStep(const RunReport& run, RunPlace place) {
 }
 
 }  // namespace
+
+std::string refusedLayerNextStep(const std::string& layer, LayerOutcome outcome) {
+  const std::string step = refusedLayerStep(layer, outcome);
+  return step.empty() ? std::string() : "What to do: " + step;
+}
 
 std::string nextStep(const RunReport& run, RunPlace place, const std::string& folder) {
   std::string step;

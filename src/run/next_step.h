@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "input/map_layer.h"
 #include "run/conversion_driver.h"
 
 enum class RunPlace {
@@ -15,3 +16,8 @@ enum class RunPlace {
 
 // "What to do: ...", or empty.
 std::string nextStep(const RunReport& run, RunPlace place, const std::string& folder = {});
+
+// What to do about the layer `layer` that is there but was not taken, by
+// why (NotAFile, Unreadable, PastTheBound), for a front-end that read it
+// itself, as the browser page does: "What to do: ...", or empty.
+std::string refusedLayerNextStep(const std::string& layer, LayerOutcome outcome);

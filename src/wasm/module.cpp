@@ -411,3 +411,15 @@ int layerPastTheBoundExport(const char* name, std::int32_t nameLength, double si
       layerPastTheBoundMessage(std::string(*file), static_cast<std::int64_t>(size));
   return kDone;
 }
+
+// What to do about layer `name` (UTF-8), which a host read itself and could
+// not take, as the text result: `why` 0 when it could not be read, 1 when
+// it is past describe's mostLayerBytes.
+MAP2LEVELDATA_EXPORT("refused_layer_step")
+int refusedLayerStepExport(const char* name, std::int32_t nameLength, int why) {
+  const std::optional<std::string_view> file = textIn(name, nameLength);
+  if (!file || (why != 0 && why != 1)) return kBadCall;
+  state().results[kText] = refusedLayerNextStep(
+      std::string(*file), why == 0 ? LayerOutcome::Unreadable : LayerOutcome::PastTheBound);
+  return kDone;
+}

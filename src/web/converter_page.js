@@ -20,7 +20,10 @@
   async function runMap(map) {
     if (map.kind !== "map") return { status: "no map", message: map.message, line: map.message, narration: Narration.none };
     const read = await LayerReading.readLayers(map.folder, host());
-    if (!read.layers) return { status: read.status, message: read.message, line: read.message, narration: Narration.none };
+    if (!read.layers) {
+      return { status: read.status, message: read.message, line: read.message, nextStep: read.nextStep,
+               narration: Narration.none };
+    }
     const run = await Converter.convert(map.folder.name === null ? "map" : map.folder.name, read.layers);
     run.layers = read.layers;  // to find its folder again by them
     return run;

@@ -3,19 +3,21 @@
 // layer's file by the plan's rule, all at once, or the first reason one
 // could not be read, in the layers' order.
 const LayerReading = (function () {
-  const unreadable = (found, why) =>
-    ({ status: "unreadable", message: found.name + " cannot be read: " + BrowserReason.of(why) });
+  const unreadable = (found, why, host) =>
+    ({ status: "unreadable", message: found.name + " cannot be read: " + BrowserReason.of(why),
+       nextStep: host.refusedLayerStep(found.name, "unreadable") });
 
   // Why a layer's file is not to be read, or null: a file past the most
   // bytes a layer may have is refused in the module's own words.
   function refusedLayer(found, host) {
-    if (!(found.file instanceof Blob)) return unreadable(found, found.file);
+    if (!(found.file instanceof Blob)) return unreadable(found, found.file, host);
     if (found.file.size <= host.mostLayerBytes) return null;
-    return { status: "too large", message: host.layerPastTheBound(found.name, found.file.size) };
+    return { status: "too large", message: host.layerPastTheBound(found.name, found.file.size),
+             nextStep: host.refusedLayerStep(found.name, "past the bound") };
   }
 
-  const readLayer = found => found.file.arrayBuffer().then(bytes => ({ bytes: new Uint8Array(bytes) }),
-    error => unreadable(found, error));
+  const readLayer = (found, host) => found.file.arrayBuffer().then(bytes => ({ bytes: new Uint8Array(bytes) }),
+    error => unreadable(found, error, host));
 
   // The six layers' bytes ({ layers }, each null where it is absent), or
   // why they could not be read ({ status, message }). The layers before the
@@ -27,7 +29,7 @@ const LayerReading = (function () {
     for (let id = 0; id < host.layers.length && refused === null; id++) {
       const found = DropPlan.layerFile(folder, id, host);
       refused = found === null ? null : refusedLayer(found, host);
-      reads.push(found === null || refused !== null ? null : readLayer(found));
+      reads.push(found === null || refused !== null ? null : readLayer(found, host));
     }
     const layers = host.layers.map(() => null);
     for (let id = 0; id < reads.length; id++) {

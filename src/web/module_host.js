@@ -233,6 +233,12 @@ const ModuleHost = (() => {
       checked(exports.layer_past_the_bound(at, length, size), "layer_past_the_bound");
       return io.textResult(io.R.text);
     }));
+    // What to do about a layer the front-end could not take: `why`
+    // "unreadable" or "past the bound".
+    host.refusedLayerStep = (name, why) => io.guarded(() => io.withText(name, (at, length) => {
+      checked(exports.refused_layer_step(at, length, why === "unreadable" ? 0 : 1), "refused_layer_step");
+      return io.textResult(io.R.text);
+    }));
     // A name for a level file's partial file, from 32 random bits.
     host.partialName = random => io.guarded(() => {
       checked(exports.partial_name(random), "partial_name");

@@ -102,6 +102,8 @@ describe("input the page will not convert", () => {
     // In the words of every front-end.
     assert.equal(await text(page, "#map-line"), "Surf.map is 3.0 GiB, more than the 16 MiB a layer may " +
       "have, so it was not read; a map's layers are a few kilobytes each.");
+    assert.equal(await text(page, "#map-next-step span"), "What to do: check that Surf.map really is the map's " +
+      "layer: export it again from the old editor.");
     assert.equal(opened.downloads.length, 0);
   }));
 
@@ -122,6 +124,9 @@ describe("input the page will not convert", () => {
       assert.equal(await page.getAttribute("#map-entry", "data-status"), "unreadable");
       assert.equal(await text(page, "#map-line"), "Dugg.map cannot be read: the browser could not read " +
         "it; it may have changed or moved since it was chosen");
+      assert.equal(await text(page, "#map-next-step span"), "What to do: Dugg.map is there but may not be read: " +
+        "give yourself leave to read it (on Windows, the Security tab of its Properties; elsewhere, chmod " +
+        "u+r Dugg.map), or close the program that holds it open, then try again.");
       assert.equal(opened.downloads.length, 0);
     }));
 

@@ -42,6 +42,14 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
                        -P ${CMAKE_CURRENT_SOURCE_DIR}/check_windows_package.cmake)
       set_tests_properties(Windows.PackageConvertsTheSample PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
     endif()
+    # Save all's zip, its folders made by Windows' own call under Wine.
+    if(CHROMIUM_PROGRAM AND MAP2LEVELDATA_PAGE_DIR AND NODE_PROGRAM AND
+       EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/browser/node_modules/playwright-core)
+      add_test(NAME Wine.ZipFoldersAreFoldersOfTheirOwn
+        COMMAND ${NODE_PROGRAM} --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/browser/zip_names_wine_test.mjs)
+      set_tests_properties(Wine.ZipFoldersAreFoldersOfTheirOwn PROPERTIES LABELS wine FIXTURES_REQUIRED wine
+        TIMEOUT 300 ENVIRONMENT "MAP2LEVELDATA_PROGRAM=$<TARGET_FILE:map2leveldata>;MAP2LEVELDATA_PAGE=${MAP2LEVELDATA_PAGE_DIR}/map2leveldata.html;CHROMIUM=${CHROMIUM_PROGRAM};MAP2LEVELDATA_SAMPLE=${PROJECT_SOURCE_DIR}/examples/sample;MAP2LEVELDATA_PATTERN=${PROJECT_SOURCE_DIR}/tests/fixtures/pattern;WINE64=${WINE64_PROGRAM};WINEPREFIX=${wine_prefix}")
+    endif()
     set(wine_args --program=${MAP2LEVELDATA_WINDOWS_EXE} --launcher=${WINE64_PROGRAM} --crlf-console
                   --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all)
     gtest_discover_tests(e2e_tests TEST_PREFIX "Wine." TEST_FILTER "-${slow_e2e}" EXTRA_ARGS ${wine_args}

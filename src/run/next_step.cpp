@@ -14,7 +14,7 @@ std::string refusedLayerStep(const std::string& layer, LayerOutcome outcome) {
       return layer +
              " is there but may not be read: give yourself leave to read it (on Windows, "
              "the Security tab of its Properties; elsewhere, chmod u+r " +
-             layer + "), or close the program that holds it open, then try again.";
+             layer + "), or close the program that holds it open, then start again.";
     case LayerOutcome::PastTheBound:
       return "check that " + layer +
              " really is the map's layer: export it again from the old "

@@ -221,6 +221,11 @@ const ModuleHost = (() => {
         return io.textResult(io.R.text);
       }));
     });
+  }
+
+  // The lines and names the module words for every front-end.
+  function messages(io, host) {
+    const { exports, checked } = io;
     // The line of a level file that could not be written into a map's
     // folder, `shown` naming it, for the browser's `reason`.
     host.levelNotWritten = (shown, reason) => io.guarded(() => io.withText(shown, (atS, lengthS) =>
@@ -303,6 +308,7 @@ const ModuleHost = (() => {
     host.convert = conversion(io, current);
     host.warmUp = warmingUp(io, host, current);
     rules(io, host);
+    messages(io, host);
     host.zip = zipping(io);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
     return host;

@@ -126,7 +126,7 @@ describe("input the page will not convert", () => {
         "it; it may have changed or moved since it was chosen");
       assert.equal(await text(page, "#map-next-step span"), "What to do: Dugg.map is there but may not be read: " +
         "give yourself leave to read it (on Windows, the Security tab of its Properties; elsewhere, chmod " +
-        "u+r Dugg.map), or close the program that holds it open, then try again.");
+        "u+r Dugg.map), or close the program that holds it open, then start again.");
       assert.equal(opened.downloads.length, 0);
     }));
 

@@ -39,7 +39,7 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
       {RunEnd::LoadFailed, "Couldn't open Surf.map file!!", FileEnd::Failed, RunPlace::Named,
        "What to do: Surf.map is there but may not be read: give yourself leave to read it (on "
        "Windows, the Security tab of its Properties; elsewhere, chmod u+r Surf.map), or close the "
-       "program that holds it open, then try again.",
+       "program that holds it open, then start again.",
        LayerOutcome::Unreadable},
       {RunEnd::LoadFailed, "Couldn't open Dugg.map file!", FileEnd::Failed, RunPlace::ItsFolder,
        "What to do: it looked in C:\\Maps; a folder, or something else that is no file, is named "

@@ -34,6 +34,22 @@ function blockOf(e, bytes) {
   return at;
 }
 
+// Each call that takes text, as call(exports, at, length) with the text at
+// `at` and every other argument sound.
+function textCalls() {
+  const sound = e => blockOf(e, [65]);
+  return [
+    ["convert", (e, at, length) => e.convert(at, length, 1)],
+    ["natural_less", (e, at, length) => e.natural_less(at, length, sound(e), 1)],
+    ["read_folder_names", (e, at, length) => e.read_folder_names(at, length, 1)],
+    ["level_file_message", (e, at, length) => e.level_file_message(0, at, length, sound(e), 1)],
+    ["level_not_written", (e, at, length) => e.level_not_written(sound(e), 1, at, length)],
+    ["zip_add", (e, at, length) => e.zip_add(sound(e), 1, at, length)],
+    ["layer_past_the_bound", (e, at, length) => e.layer_past_the_bound(at, length, 20 * 1024 * 1024)],
+    ["refused_layer_step", (e, at, length) => e.refused_layer_step(at, length, 0)]
+  ];
+}
+
 const misuse = [
   { what: "a layer longer than the memory", call: e => e.set_layer(0, blockOf(e, [1, 2, 3]), 0x7fffffff) },
   { what: "a layer past its block's end", call: e => e.set_layer(1, blockOf(e, new Uint8Array(4096)), 4097) },
@@ -72,6 +88,12 @@ const misuse = [
   { what: "a summary of half a map", call: e => e.list_summary(0.5, 1, 0, 0) },
   { what: "a summary of fewer cells than maps that have them", call: e => e.list_summary(2, 2, 1, 2) },
   { what: "a summary of a negative count", call: e => e.list_summary(0, 1, -1, 0) },
+  // Every call that takes text, given a pointer inside a block and a length past its end.
+  ...textCalls().map(([name, call]) => ({ what: name + "'s text past its block's end", call: e => {
+    const at = blockOf(e, new Uint8Array(8)) + 4;
+    if (name === "zip_add") assert.equal(e.zip_begin(), 0);
+    return call(e, at, 5);
+  } })),
   { what: "a zip file before a zip is begun", call: e => e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), 1) },
   { what: "a zip finished before it is begun", call: e => e.zip_finish() },
   { what: "a zip file of -1 bytes", call: e => {
@@ -296,5 +318,30 @@ describe("a host that breaks the rules while a run calls out", () => {
     const e = hostileInstance(level);
     assert.equal(e.convert(blockOf(e, [67]), 1, 1), -1);
     assert.equal(e.result_size(2), 0, "no page data from a level read past its room");
+  });
+});
+
+describe("a host's zip and memory", () => {
+  test("a zip begun twice without a finish holds only the second one's files", () => {
+    const host = fresh(), e = host.exports;
+    assert.equal(e.zip_begin(), 0);
+    assert.equal(e.zip_add(blockOf(e, [65]), 1, blockOf(e, [66]), 1), 0);
+    const zip = host.zip([{ name: "only/leveldata.txt", bytes: expected.level }]);
+    assert.deepEqual(zip.names, ["only/leveldata.txt"]);
+  });
+
+  // Past 2 GiB a pointer reads as a negative number: every result is read
+  // back whole from there all the same.
+  test("a memory grown past 2 GiB before a run gives the results of a fresh one", () => {
+    const host = fresh(), e = host.exports;
+    // Every byte below 2 GiB taken, so that the run's own memory lies above.
+    for (let size = 1 << 26; size >= 16; size >>= 1) {
+      for (let at = e.allocate(size) >>> 0; at !== 0; at = e.allocate(size) >>> 0) {
+        if (at >= 2 ** 31) { e.release(at); break; }
+      }
+    }
+    const run = host.convert("Cave", sample);
+    sameRun(run, "a run above 2 GiB");
+    assert.ok(e.result_data(2) < 0, "the page data lay below 2 GiB");
   });
 });

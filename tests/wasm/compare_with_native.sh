@@ -79,11 +79,19 @@ stage_row() {
     others-write) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 446 "$folder/leveldata.txt" ;;
     roots-old-in-nobodys) printf 'old\r\n' >"$folder/leveldata.txt"; chmod 600 "$folder/leveldata.txt"
                           chown nobody:nogroup "$folder" ;;
+    # Root's file that anyone may write, in root's group, which nobody is not in.
+    others-0666-as-nobody) printf 'old\r\n' >"$folder/leveldata.txt"; chown root:root "$folder/leveldata.txt"
+                           chmod 666 "$folder/leveldata.txt"; chown nobody:nogroup "$folder" ;;
     link-old) printf 'mine\r\n' >"$folder/../victim"; chmod 640 "$folder/../victim"
               ln -s ../victim "$folder/leveldata.txt" ;;
     planted-partial) printf 'mine\r\n' >"$folder/../victim"; ln -s ../victim "$folder/leveldata.txt.partial" ;;
     close-fails|slow-flush) printf 'old\r\n' >"$folder/leveldata.txt" ;;
     # Sparse: past the most a layer may have, measured and never read.
+    # The new file is nobody's; root's group cannot be given it, so the
+    # group's bits go, lest they let that group's people in: 0666 & 0707.
+    others-0666-as-nobody)
+      [ "$(cat "$copy.access")" = "regular file nobody nogroup 606" ] ||
+        { echo "  others-0666-as-nobody: not nobody's, mode 606: $(cat "$copy.access")"; return 1; } ;;
     huge-surf) printf 'old\r\n' >"$folder/leveldata.txt"; truncate -s 20M "$folder/Surf.map" ;;
     blank-lines|output-closed|output-closed-no-proc|output-null-both-ways) ;;
   esac
@@ -108,7 +116,9 @@ run_row() {
   cp -R -p "$sample/." "$copy/map/"
   stage_row "$row" "$copy/map"
   local as=()
-  if [ "$row" = roots-old-in-nobodys ]; then as=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  case "$row" in
+    roots-old-in-nobodys|others-0666-as-nobody) as=(setpriv --reuid=nobody --regid=nogroup --clear-groups) ;;
+  esac
   if [ "$row" = close-fails ]; then as=(env LD_PRELOAD="$fail_close"); fi
   case "$row" in
     blank-lines) (cd "$copy/map" && printf '\n\n  \nx\n' | timeout 60 "$@" >"$copy.console" 2>&1; echo $? >"$copy.status") ;;
@@ -145,6 +155,11 @@ expect_row() {
         { echo "  close-fails: no line for the failed close"; return 1; }
       printf 'old\r\n' | cmp -s - "$copy/map/leveldata.txt" || { echo "  close-fails: the old level is gone"; return 1; }
       ! grep -q PARTIAL "$copy.files" || { echo "  close-fails: a partial file was left"; return 1; } ;;
+    # The new file is nobody's; root's group cannot be given it, so the
+    # group's bits go, lest they let that group's people in: 0666 & 0707.
+    others-0666-as-nobody)
+      [ "$(cat "$copy.access")" = "regular file nobody nogroup 606" ] ||
+        { echo "  others-0666-as-nobody: not nobody's, mode 606: $(cat "$copy.access")"; return 1; } ;;
     huge-surf)
       [ "$(cat "$copy.console")" = "Surf.map is 20.0 MiB, more than the 16 MiB a layer may have, so it was not read; a map's layers are a few kilobytes each." ] ||
         { echo "  huge-surf: not the line of a layer past the bound"; return 1; }
@@ -166,7 +181,7 @@ expect_row() {
 
 rows=(private-old blank-lines output-closed link-old planted-partial group-writes others-write slow-flush huge-surf)
 rows+=(output-null-both-ways)
-if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys output-closed-no-proc); fi
+if [ "$(id -u)" = 0 ]; then rows+=(nobodys-old roots-old-in-nobodys output-closed-no-proc others-0666-as-nobody); fi
 chmod 755 "$work"
 for row in "${rows[@]}"; do
   run_row "$row" "$work/rows/native-$row" "$native"

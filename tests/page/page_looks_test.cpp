@@ -100,6 +100,28 @@ TEST(PageLooks, TheListStopsAtItsCapAndEveryCellKeepsItsBit) {
   EXPECT_EQ(looks["cells"].text, base64Text(std::vector<std::uint8_t>(75, 0xff)));
 }
 
+// A level file alone: 600 landslides above a grid one row of 600 cells
+// long, each noted at the cell below it; 500 listed, the rest counted.
+TEST(PageLooks, ALevelFilesMarksOffTheGridAreListedUpToTheCap) {
+  std::string text = "tiles{\n";
+  for (int c = 0; c < 600; ++c) text += "1,";
+  text += "\n}\nlandslidefrequency{\n20:";
+  for (int c = 0; c < 600; ++c) text += std::to_string(c) + ",-1/";
+  std::istringstream in(text + "\n}\n");
+  LevelFile level;
+  LevelReadError error;
+  ASSERT_TRUE(readLevelFile(in, level, error));
+  const NeedsLook needs = outsideLooks(level);
+  const JsonValue looks = looksOf({&needs, 0, false}, level.tiles);
+  EXPECT_EQ(looks["count"].number, 600);
+  EXPECT_EQ(looks["listed"].items.size(), 500u);
+  EXPECT_EQ(looks["more"].number, 100);
+  EXPECT_EQ(looks["listed"][0][0].number, 0);
+  EXPECT_EQ(looks["listed"][0][1].number, 0);
+  EXPECT_EQ(looks["listed"][0][2].text, "outside");
+  EXPECT_EQ(looks["cells"].text, base64Text(std::vector<std::uint8_t>(75, 0xff)));
+}
+
 TEST(PageLooks, APageWithoutLooksHasNoPanel) {
   std::string out;
   JsonWriter w{nullptr, &out};

@@ -427,6 +427,43 @@ describe("write into a campaign's folders", () => {
 
 });
 
+describe("write into a folder that is not quite the map's", () => {
+  // Converted without High.map: a folder that holds one is another map's.
+  test("a map converted without High.map, into a folder that has one: nothing written", () => withPage(async page => {
+    const layers = layersOf(settings.sample);
+    const withoutHigh = Object.fromEntries(Object.entries(layers).filter(([name]) => name !== "High.map"));
+    await stagePrivate(page, mapFiles("Cave", layers));
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), withoutHigh));
+    await settled(page);
+    await page.evaluate(() => { window.pick = "Cave"; });
+    await page.click("#write-level");
+    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+    assert.deepEqual(await reportOf(page, "#map-report"), ["Cave/leveldata.txt: the folder chosen is not this " +
+      "map's folder (it holds High.map, which the map converted had not), so nothing was written there and " +
+      "any leveldata.txt in it is kept as it was"]);
+    assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS].sort());
+  }, pickFromPrivateFiles, url));
+
+  // The first write into a folder that has no leveldata.txt fails: the
+  // folder holds its layers alone afterwards.
+  test("a failed first write leaves the folder its layers alone", () => withPage(async page => {
+    const layers = layersOf(settings.sample);
+    await stagePrivate(page, mapFiles("Cave", layers));
+    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+    await settled(page);
+    await page.evaluate(() => {
+      window.pick = "Cave";
+      FileSystemWritableFileStream.prototype.write = () =>
+        Promise.reject(new DOMException("The disk is full.", "QuotaExceededError"));
+    });
+    await page.click("#write-level");
+    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+    assert.deepEqual(await reportOf(page, "#map-report"), ["Couldn't write Cave/leveldata.txt: there is " +
+      "no room left on the disk. Any older leveldata.txt is kept as it was."]);
+    assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS].sort());
+  }, pickFromPrivateFiles, url));
+});
+
 describe("write into the folder, and fail", () => {
   // A write that fails over an older leveldata.txt: the older one stays.
   test("a write that fails keeps the older leveldata.txt", () => withPage(async page => {

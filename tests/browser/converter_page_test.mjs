@@ -60,6 +60,25 @@ describe("one map", () => {
     const saved = await downloadOf(page, "#save-level");
     assert.ok(saved.bytes.equals(nativeRun(pattern).level), "the second drop's level is not its own");
   }));
+
+  // Every change of data-busy, and the map shown at each: busy from the
+  // first drop until the last drop's map is shown, and not between.
+  test("three drops in a row: the page stays busy until the last one's map is shown", () => withPage(async page => {
+    await page.evaluate(() => {
+      window.busyLog = [];
+      new MutationObserver(() => window.busyLog.push([document.body.dataset.busy,
+        document.getElementById("map-entry").dataset.map || ""])).observe(document.body,
+        { attributes: true, attributeFilter: ["data-busy"] });
+    });
+    const pattern = layersOf(settings.pattern);
+    await dropFiles(page, layers, pattern, layers);
+    await settled(page);
+    const log = await page.evaluate(() => window.busyLog);
+    assert.deepEqual(log.map(([busy]) => busy).filter((busy, i, all) => i === 0 || busy !== all[i - 1]),
+                     ["true", "false"], JSON.stringify(log));
+    const saved = await downloadOf(page, "#save-level");
+    assert.ok(saved.bytes.equals(nativeRun(layers).level), "the last drop's level is not the one shown");
+  }));
 });
 
 describe("the first screen", () => {
@@ -208,6 +227,25 @@ describe("cells that need a look", () => {
     assert.equal(await pixelAt(page, 0, 12), await pixelAt(page, 0, 12 + 0));
     assert.notEqual(await pixelAt(page, 2 * size, 1 * size + 12), "0,190,255");
     assert.match(await page.$eval("#cell", e => e.innerText), /^column 1, row 1[^]*needs a look: Unknown erosion value: became the tile without erosion$/);
+  }));
+
+  // Cells 1 and 3 of a 3 x 2 map are column 1, row 0 and column 0, row 1:
+  // each the other's mirror, so a readout that swapped them is caught.
+  test("two cells chosen in turn: the second alone pressed, framed and read out", () => withPage(async page => {
+    await dropFiles(page, { "Surf.map": mapLayer(3, 2, [0, 7, 0, 7, 0, 0]), "Dugg.map": mapLayer(3, 2, [0, 0, 0, 0, 0, 0]) });
+    await settled(page);
+    assert.deepEqual((await panelOf(page)).listed, [[1, 0, "tile"], [0, 1, "tile"]]);
+    const size = Number(await page.getAttribute("#map", "data-cell-size"));
+    const framed = (c, r) => pixelAt(page, c * size, r * size + 12).then(p => p === "0,190,255");
+    const pressed = () => page.$$eval("#needs-look-cells button", buttons =>
+      buttons.map(b => [b.dataset.x + "," + b.dataset.y, b.getAttribute("aria-pressed")]));
+    await page.click('#needs-look-cells button[data-x="1"][data-y="0"]');
+    assert.match(await page.$eval("#cell", e => e.innerText), /^column 1, row 0\ntile /);
+    assert.deepEqual([await framed(1, 0), await framed(0, 1)], [true, false]);
+    await page.click('#needs-look-cells button[data-x="0"][data-y="1"]');
+    assert.match(await page.$eval("#cell", e => e.innerText), /^column 0, row 1\ntile /);
+    assert.deepEqual([await framed(1, 0), await framed(0, 1)], [false, true]);
+    assert.deepEqual(await pressed(), [["1,0", "false"], ["0,1", "true"]]);
   }));
 
   test("a campaign's cards and summary count them", () => withPage(async page => {

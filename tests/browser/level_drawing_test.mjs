@@ -79,6 +79,18 @@ describe("the drawing at every scale", () => {
     await canvas.close();
   });
 
+  // Rows of 4, 4 and 2 cells: cells of 24 pixels (768 / 4, at most 24), and
+  // the last row's two cells, ground then solid rock, as the file holds them.
+  test("a last row shorter than the others is drawn as the file holds it, and no further", async () => {
+    const canvas = await drawn(levelText({ rows: [[1, 1, 1, 1], [38, 1, 1, 38], [1, 38]] }));
+    assert.deepEqual([canvas.size, canvas.stride, canvas.width, canvas.height], [24, 1, 96, 72]);
+    await expectPixels(canvas, [
+      [12, 36, ROCK, "row 1, column 0"], [84, 36, ROCK, "row 1, column 3"],
+      [12, 60, GROUND, "row 2, column 0"], [36, 60, ROCK, "row 2, column 1"],
+      [60, 60, NONE, "row 2, past its last cell"], [95, 71, NONE, "the corner past row 2"]]);
+    await canvas.close();
+  });
+
   // 10,000 columns: drawn one cell in 2 across and down, a pixel each; the
   // marks of a 1-pixel cell cover it, the later over the earlier.
   test("a grid drawn at a stride: only every second cell, each one pixel", async () => {

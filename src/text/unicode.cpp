@@ -70,18 +70,32 @@ const std::vector<OffsetRange>& upperRanges() {
   return table;
 }
 
-const std::vector<ClassRange>& classRanges() {
-  static const std::vector<ClassRange> table = [] {
-    std::vector<ClassRange> read;
-    std::uint32_t last = 0;
-    for (std::size_t at = 0; at < kClassByteCount;) {
-      const std::uint32_t first = last + nextVarint(kClassBytes, at);
-      last = first + nextVarint(kClassBytes, at);
-      read.push_back({first, last, nextVarint(kClassBytes, at)});
-    }
-    return read;
-  }();
+std::vector<ValueRange> valueRanges(const std::uint8_t* bytes, std::size_t count) {
+  std::vector<ValueRange> read;
+  std::uint32_t last = 0;
+  for (std::size_t at = 0; at < count;) {
+    const std::uint32_t first = last + nextVarint(bytes, at);
+    last = first + nextVarint(bytes, at);
+    read.push_back({first, last, nextVarint(bytes, at)});
+  }
+  return read;
+}
+
+const std::vector<ValueRange>& classRanges() {
+  static const std::vector<ValueRange> table = valueRanges(kClassBytes, kClassByteCount);
   return table;
+}
+
+const std::vector<ValueRange>& baseLetters() {
+  static const std::vector<ValueRange> table = valueRanges(kBaseLetterBytes, kBaseLetterByteCount);
+  return table;
+}
+
+// The value of the range that holds `codePoint`, or 0.
+std::uint32_t valueAt(const std::vector<ValueRange>& ranges, std::uint32_t codePoint) {
+  const ValueRange* range = entryAtOrBefore(ranges.data(), ranges.size(), codePoint,
+                                            [](const ValueRange& r) { return r.first; });
+  return range != nullptr && codePoint <= range->last ? range->value : 0;
 }
 
 const std::vector<Decomposition>& decompositions() {
@@ -94,20 +108,6 @@ const std::vector<Decomposition>& decompositions() {
       const std::uint32_t first =
           (zigzag & 1u) != 0 ? codePoint - (zigzag + 1) / 2 : codePoint + zigzag / 2;
       read.push_back({codePoint, first, nextVarint(kDecompositionBytes, at)});
-    }
-    return read;
-  }();
-  return table;
-}
-
-const std::vector<BaseLetters>& baseLetters() {
-  static const std::vector<BaseLetters> table = [] {
-    std::vector<BaseLetters> read;
-    std::uint32_t last = 0;
-    for (std::size_t at = 0; at < kBaseLetterByteCount;) {
-      const std::uint32_t first = last + nextVarint(kBaseLetterBytes, at);
-      last = first + nextVarint(kBaseLetterBytes, at);
-      read.push_back({first, last, nextVarint(kBaseLetterBytes, at)});
     }
     return read;
   }();
@@ -169,10 +169,7 @@ std::uint32_t simpleUpper(std::uint32_t codePoint) {
 }
 
 std::uint32_t combiningClass(std::uint32_t codePoint) {
-  const std::vector<ClassRange>& ranges = classRanges();
-  const ClassRange* range = entryAtOrBefore(ranges.data(), ranges.size(), codePoint,
-                                            [](const ClassRange& r) { return r.first; });
-  return range != nullptr && codePoint <= range->last ? range->combining : 0;
+  return valueAt(classRanges(), codePoint);
 }
 
 std::u32string decomposed(std::string_view text, std::uint32_t (*map)(std::uint32_t)) {
@@ -208,8 +205,5 @@ std::uint32_t baseLetter(std::uint32_t codePoint) {
     const std::uint32_t lower = codePoint >= 'A' && codePoint <= 'Z' ? codePoint + 32 : codePoint;
     return lower >= 'a' && lower <= 'z' ? lower : 0;
   }
-  const std::vector<BaseLetters>& table = baseLetters();
-  const BaseLetters* found = entryAtOrBefore(table.data(), table.size(), codePoint,
-                                             [](const BaseLetters& b) { return b.first; });
-  return found != nullptr && codePoint <= found->last ? found->letter : 0;
+  return valueAt(baseLetters(), codePoint);
 }

@@ -34,22 +34,14 @@ struct CodeRange {
   std::uint32_t last;
 };
 
-// Code points first to last, each of canonical combining class
-// `combining`. The table holds them as bytes, in varints: for each, the
-// distance from the last range's end, last less first, and the class.
-struct ClassRange {
+// Code points first to last, each with one value: its canonical combining
+// class, or the ASCII letter it sorts with. The tables hold them as bytes,
+// in varints: for each, the distance from the last range's end, last less
+// first, and the value.
+struct ValueRange {
   std::uint32_t first;
   std::uint32_t last;
-  std::uint32_t combining;
-};
-
-// Code points first to last, and the ASCII letter they sort with. The table
-// holds them as bytes, in varints: for each run, the distance from the last
-// code point of the run before, last less first, and the letter.
-struct BaseLetters {
-  std::uint32_t first;
-  std::uint32_t last;
-  std::uint32_t letter;
+  std::uint32_t value;
 };
 
 extern const std::uint8_t kFoldBytes[];

@@ -274,6 +274,17 @@ const mapFiles = (folder, layers) =>
   Object.fromEntries(Object.entries(layers).map(([name, bytes]) => [folder + "/" + name, bytes]));
 const reportOf = (page, list) => page.$$eval(list + " li", items => items.map(li => li.textContent));
 
+// The map of `layers` dropped as the folder Cave, converted, then written
+// into the private folder Cave: the report's lines.
+async function convertThenWrite(page, layers) {
+  await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
+  await settled(page);
+  await page.evaluate(() => { window.pick = "Cave"; });
+  await page.click("#write-level");
+  await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
+  return reportOf(page, "#map-report");
+}
+
 // "Write into the folder", where a page may write: Chromium lets it only
 // from a secure origin, so these pages come from a server on this machine
 // that serves nothing but the page. The folder picker cannot be answered
@@ -383,13 +394,8 @@ describe("write into a folder that changes on the way", () => {
       const layers = layersOf(settings.sample);
       await stagePrivate(page, { ...mapFiles("Cave", layers),
                                  ...(row.old === null ? {} : { "Cave/leveldata.txt": Buffer.from(row.old) }) });
-      await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
-      await settled(page);
-      await page.evaluate(([when, change]) => { window.pick = "Cave"; window.changeFolder(when, change); },
-                          [row.when, row.change]);
-      await page.click("#write-level");
-      await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
-      assert.deepEqual(await reportOf(page, "#map-report"), [row.line]);
+      await page.evaluate(([when, change]) => window.changeFolder(when, change), [row.when, row.change]);
+      assert.deepEqual(await convertThenWrite(page, layers), [row.line]);
       const level = await privateFile(page, "Cave/leveldata.txt");
       assert.deepEqual(level, row.level === null ? null : Array.from(Buffer.from(row.level)));
       assert.deepEqual(await privateNames(page, "Cave"),
@@ -433,12 +439,7 @@ describe("write into a folder that is not quite the map's", () => {
     const layers = layersOf(settings.sample);
     const withoutHigh = Object.fromEntries(Object.entries(layers).filter(([name]) => name !== "High.map"));
     await stagePrivate(page, mapFiles("Cave", layers));
-    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), withoutHigh));
-    await settled(page);
-    await page.evaluate(() => { window.pick = "Cave"; });
-    await page.click("#write-level");
-    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
-    assert.deepEqual(await reportOf(page, "#map-report"), ["Cave/leveldata.txt: the folder chosen is not this " +
+    assert.deepEqual(await convertThenWrite(page, withoutHigh), ["Cave/leveldata.txt: the folder chosen is not this " +
       "map's folder (it holds High.map, which the map converted had not), so nothing was written there and " +
       "any leveldata.txt in it is kept as it was"]);
     assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS].sort());
@@ -449,16 +450,11 @@ describe("write into a folder that is not quite the map's", () => {
   test("a failed first write leaves the folder its layers alone", () => withPage(async page => {
     const layers = layersOf(settings.sample);
     await stagePrivate(page, mapFiles("Cave", layers));
-    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
-    await settled(page);
     await page.evaluate(() => {
-      window.pick = "Cave";
       FileSystemWritableFileStream.prototype.write = () =>
         Promise.reject(new DOMException("The disk is full.", "QuotaExceededError"));
     });
-    await page.click("#write-level");
-    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
-    assert.deepEqual(await reportOf(page, "#map-report"), ["Couldn't write Cave/leveldata.txt: there is " +
+    assert.deepEqual(await convertThenWrite(page, layers), ["Couldn't write Cave/leveldata.txt: there is " +
       "no room left on the disk. Any older leveldata.txt is kept as it was."]);
     assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS].sort());
   }, pickFromPrivateFiles, url));
@@ -470,16 +466,11 @@ describe("write into the folder, and fail", () => {
     const layers = layersOf(settings.sample);
     const own = Buffer.from("the user's own level\r\n");
     await stagePrivate(page, { ...mapFiles("Cave", layers), "Cave/leveldata.txt": own });
-    await page.setInputFiles("#folder", stageMap(path.join(scratch(), "Cave"), layers));
-    await settled(page);
     await page.evaluate(() => {
-      window.pick = "Cave";
       FileSystemWritableFileStream.prototype.write = () =>
         Promise.reject(new DOMException("The disk is full.", "QuotaExceededError"));
     });
-    await page.click("#write-level");
-    await page.waitForFunction(() => document.querySelectorAll("#map-report li").length > 0);
-    assert.deepEqual(await reportOf(page, "#map-report"), ["Couldn't write Cave/leveldata.txt: there is " +
+    assert.deepEqual(await convertThenWrite(page, layers), ["Couldn't write Cave/leveldata.txt: there is " +
       "no room left on the disk. Any older leveldata.txt is kept as it was."]);
     assert.deepEqual(await privateFile(page, "Cave/leveldata.txt"), Array.from(own));
     assert.deepEqual(await privateNames(page, "Cave"), [...LAYERS, "leveldata.txt"].sort());

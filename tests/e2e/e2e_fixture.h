@@ -91,42 +91,33 @@ inline bool straceIsHere() {
   return false;
 }
 
-// `child` run under strace, which writes the calls that make, flush and
-// rename files to `log`.
-inline ChildSettings tracedBy(const fs::path& log, ChildSettings child) {
+// `child` run under strace, its log in `log`, with `options` (-e ...) of its own.
+inline ChildSettings underStrace(const fs::path& log, ChildSettings child,
+                                 const std::vector<std::string>& options) {
   // LeakSanitizer does not run under ptrace; these runs check system calls.
-  child.command = {"/usr/bin/env",
-                   "ASAN_OPTIONS=detect_leaks=0",
-                   "strace",
-                   "-f",
-                   "-qq",
-                   "-o",
-                   log.string(),
-                   "-e",
-                   "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"};
+  child.command = {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o",
+                   log.string()};
+  child.command.insert(child.command.end(), options.begin(), options.end());
   child.command.insert(child.command.end(), programUnderTest().command.begin(),
                        programUnderTest().command.end());
   return child;
+}
+
+// `child` run under strace, which writes the calls that make, flush and
+// rename files to `log`.
+inline ChildSettings tracedBy(const fs::path& log, ChildSettings child) {
+  return underStrace(log, std::move(child),
+                     {"-e", "trace=openat,open,fsync,fdatasync,rename,renameat,renameat2"});
 }
 
 // `child` run under strace with every flush to the device made to wait
 // `delay` first, as a slow USB stick makes it.
 inline ChildSettings withSlowFlush(const fs::path& log, ChildSettings child,
                                    std::chrono::milliseconds delay) {
-  child.command = {"/usr/bin/env",
-                   "ASAN_OPTIONS=detect_leaks=0",
-                   "strace",
-                   "-f",
-                   "-qq",
-                   "-o",
-                   log.string(),
-                   "-e",
-                   "trace=fsync,fdatasync",
-                   "-e",
-                   "inject=fsync,fdatasync:delay_enter=" + std::to_string(delay.count() * 1000)};
-  child.command.insert(child.command.end(), programUnderTest().command.begin(),
-                       programUnderTest().command.end());
-  return child;
+  return underStrace(
+      log, std::move(child),
+      {"-e", "trace=fsync,fdatasync", "-e",
+       "inject=fsync,fdatasync:delay_enter=" + std::to_string(delay.count() * 1000)});
 }
 
 // The order of the calls that matter in an strace log: the new file made

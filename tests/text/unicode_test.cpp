@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -124,6 +125,27 @@ TEST(Unicode, TheColumnsOfWideCharactersAndMarks) {
   }
   EXPECT_EQ(columnWidth('e'), 1u);
   EXPECT_EQ(columnWidth(0xe9), 1u);
+}
+
+// Every code point of the collation table whose first weight is an ASCII
+// letter's sorts with that letter, the table's last ones included.
+TEST(Unicode, EveryLatinLetterSortsWithTheLetterOfItsFirstWeight) {
+  std::map<std::string, std::uint32_t> letterOfWeight;
+  std::vector<std::pair<std::uint32_t, std::string>> firstWeights;
+  for (const auto& row : rowsOf("allkeys.txt")) {
+    if (row.size() < 2 || row[0].find(' ') != std::string::npos || row[1].size() < 7) continue;
+    const std::uint32_t code = hex(row[0]);
+    const std::string weight = row[1].substr(2, 4);  // "[.20B3.0020.0002]..."
+    if (code >= 'a' && code <= 'z') letterOfWeight[weight] = code;
+    firstWeights.emplace_back(code, weight);
+  }
+  int letters = 0;
+  for (const auto& [code, weight] : firstWeights) {
+    const auto found = letterOfWeight.find(weight);
+    EXPECT_EQ(baseLetter(code), found == letterOfWeight.end() ? 0u : found->second) << code;
+    letters += found != letterOfWeight.end() && code >= 0x80 ? 1 : 0;
+  }
+  EXPECT_GT(letters, 1700);
 }
 
 TEST(Unicode, EveryBidirectionalControlIsEscapedOnTheConsole) {

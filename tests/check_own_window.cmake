@@ -16,13 +16,15 @@ set(ENV{WINEDEBUG} "-all")
 # Runs the program in `folder` on a terminal, typing `keys` once a second
 # (a terminal's Enter is a carriage return): a console of its own drops what
 # was typed before it opened. Its output, the terminal's line ends and line
-# wraps taken out.
+# wraps taken out, and the program's own breaks between words too.
 function(run_in_window folder keys out)
   execute_process(COMMAND sh -c "for i in $(seq 1 120); do sleep 1; printf '${keys}'; done"
                   COMMAND "${SCRIPT_PROGRAM}" -qec "cd '${folder}' && '${WINE64}' '${EXE}'" /dev/null
                   OUTPUT_VARIABLE text ERROR_QUIET TIMEOUT 150)
   string(REPLACE "\r" "" text "${text}")
   string(REPLACE "\n" "" text "${text}")
+  # A line broken to fit the window reads as one here: its indent as a blank.
+  string(REGEX REPLACE "  +" " " text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
@@ -48,11 +50,19 @@ expect("${failed}" "copy map2leveldata into the folder that holds the map's .map
 expect("${failed}" "Press ENTER to close this window" "the failed run's window")
 
 run_in_window("${WORK_DIR}/map" "x\\r" converted)
-expect("${converted}" "${esc}]0;map2leveldata — leveldata.txt written${bel}" "the converted run's title")
+expect("${converted}" "${esc}]0;map2leveldata — leveldata.txt written, 40 cells need a look${bel}"
+       "the converted run's title")
 set(titled ${at})
+# Above the prompt, the cells that need a look: the count of each kind, the
+# first five by column and row, and where to see them all.
+expect("${converted}" "40 cells need a look (10 unknown tiles, 8 slug holes in lava or water, 4 lava or water walls, 6 unknown erosion values, 12 codes of 25 crystals, 3 edge marks):"
+       "the converted run's cells that need a look")
+set(looked ${at})
+expect("${converted}" "and 38 more.To see them all on the map's page, drop this folder onto"
+       "where to see every cell that needs a look")
 expect("${converted}" "Press any letter then ENTER to exit" "the converted run's prompt")
-if(at LESS titled)
-  message(FATAL_ERROR "the converted run's title came after its prompt:\n${converted}")
+if(at LESS titled OR at LESS looked)
+  message(FATAL_ERROR "the converted run's title or its cells came after its prompt:\n${converted}")
 endif()
 if(NOT EXISTS "${WORK_DIR}/map/leveldata.txt")
   message(FATAL_ERROR "the converted run wrote no leveldata.txt")

@@ -205,6 +205,11 @@ bool runsInOwnConsoleWindow();
 // console. False where there is no such window to name.
 bool setConsoleTitle(const std::string& title);
 
+// The columns of the program's console window as it is open now, so that a
+// line is broken between words where the window would break it mid-word;
+// 0 where no window says.
+std::size_t consoleWindowColumns();
+
 // Standard output and standard error as files to write to, never closed
 // here. On Windows they are put into binary mode, so that a block handed to
 // them goes out as one write and not as many small translated ones; the

@@ -219,6 +219,10 @@ bool runsInOwnConsoleWindow() {
   return false;
 }
 
+std::size_t consoleWindowColumns() {
+  return 0;  // no window here is the program's own
+}
+
 bool setConsoleTitle(const std::string& /*title*/) {
   // A terminal's title is the user's own, and no window here is the program's.
   return false;

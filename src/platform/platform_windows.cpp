@@ -400,6 +400,14 @@ bool setConsoleTitle(const std::string& title) {
   return SetConsoleTitleW(wide.c_str()) != 0;
 }
 
+std::size_t consoleWindowColumns() {
+  // The standard library knows no window's width.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) return 0;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? static_cast<std::size_t>(columns) : 0;
+}
+
 // Standard output, or with `errors` standard error.
 NativeFile standardFile(bool errors) {
   NativeFile file;

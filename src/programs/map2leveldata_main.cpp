@@ -13,6 +13,22 @@
 #include "platform/platform.h"
 #include "run/conversion_driver.h"
 #include "run/next_step.h"
+#include "run/run_line.h"
+#include "text/counted.h"
+#include "text/line_fit.h"
+
+namespace {
+
+// The cells a window of its own lists above its prompt; the page lists them all.
+constexpr std::size_t kLookCellsInWindow = 5;
+
+// A window's lines, broken between words where the window would break them.
+std::size_t windowColumns() {
+  const std::size_t columns = consoleWindowColumns();
+  return columns == 0 ? kConsoleColumns : std::min(columns, kConsoleColumns);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const StandardStreams closed = ensureStandardStreams();
@@ -33,24 +49,36 @@ int main(int argc, char** argv) {
            &console.stream, &std::cin};
   // A console closed from the start shows no prompt, so nobody would answer it.
   io.waitAtEnd = !setting.closedAtStart;
-  // A double-click's window says in its title how the run went, while it
-  // waits at its prompt: the console keeps its bytes.
-  const auto title = [&setting](bool converted) {
+  // A double-click's window says in its title how the run went, and above
+  // its prompt which cells need a look, while it waits at its prompt; a
+  // Command Prompt, a script or a pipe keeps the console's bytes.
+  const auto title = [&setting](bool converted, const NeedsLook& looks) {
     if (!setting.ownWindow) return;
-    setConsoleTitle(converted ? "map2leveldata \xe2\x80\x94 leveldata.txt written"
-                              : "map2leveldata \xe2\x80\x94 not converted");
+    std::string text = converted ? "map2leveldata \xe2\x80\x94 leveldata.txt written"
+                                 : "map2leveldata \xe2\x80\x94 not converted";
+    if (converted && looks.cells > 0) {
+      text += ", " + counted(looks.cells, "cell needs", "cells need") + " a look";
+    }
+    setConsoleTitle(text);
   };
-  io.beforePrompt = title;
+  io.beforePrompt = [&](bool converted, const NeedsLook& looks) {
+    title(converted, looks);
+    if (setting.ownWindow && converted) {
+      console.stream << lookLines(looks, kLookCellsInWindow, windowColumns());
+    }
+  };
   const RunReport report = runConversion(io);
-  if (report.end != RunEnd::Completed) title(false);
+  if (report.end != RunEnd::Completed) title(false, report.needsLook);
   const bool prompted = report.end == RunEnd::Completed && io.waitAtEnd;
   if (windowEnd(setting, prompted) == WindowEnd::WaitForEnter) {
     // Only a window of its own gets the next step: elsewhere the console is the tool's, byte for
     // byte.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
+    const std::string step =
+        nextStep(report, RunPlace::ItsFolder, error ? "" : consoleText(folder));
     waitForEnter(console.stream, std::cin, report.end == RunEnd::Completed,
-                 nextStep(report, RunPlace::ItsFolder, error ? "" : consoleText(folder)));
+                 fitToColumns(step, windowColumns(), "  "));
   }
   return 0;
 }

@@ -166,7 +166,7 @@ RunReport runConversion(const RunIo& io) {
   if (io.countTotals) report.totals = countConversion(set, geometry);
   putText(trace, report.message);
   flushText(trace);
-  if (io.beforePrompt) io.beforePrompt(outcome.end == FileEnd::InPlace);
+  if (io.beforePrompt) io.beforePrompt(outcome.end == FileEnd::InPlace, report.needsLook);
   if (io.waitAtEnd && io.console != nullptr) promptAndWait(*io.console, *io.input);
   return report;
 }

@@ -30,8 +30,9 @@ struct RunIo {
   std::istream* input = nullptr;
   bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
   bool countTotals = false;  // count the report's totals, in a pass of their own
-  // Told, before the prompt, whether the level file took its place.
-  std::function<void(bool converted)> beforePrompt = nullptr;
+  // Told, before the prompt, whether the level file took its place, and
+  // the cells that need a look.
+  std::function<void(bool converted, const NeedsLook& looks)> beforePrompt = nullptr;
 };
 
 // How a run went, for a campaign's line.

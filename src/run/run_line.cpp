@@ -1,6 +1,7 @@
 #include "run/run_line.h"
 
 #include "text/counted.h"
+#include "text/line_fit.h"
 
 bool runConverted(const RunReport& run) {
   return run.end == RunEnd::Completed && run.levelFile == FileEnd::InPlace;
@@ -50,6 +51,27 @@ std::string countsText(const ConversionTotals& t) {
 
 std::string factsText(const RunReport& run) {
   return sizeText(run.geometry, "\xc2\xa0x\xc2\xa0") + "; " + countsText(run.totals);
+}
+
+std::string lookLines(const NeedsLook& looks, std::size_t most, std::size_t columns) {
+  if (looks.cells == 0) return {};
+  std::string lines = fitToColumns(needsLookText(looks) + ":", columns, "  ") + "\n";
+  const std::size_t shown = std::min(most, looks.listed.size());
+  for (std::size_t i = 0; i < shown; ++i) {
+    const LookCell& cell = looks.listed[i];
+    lines += "  column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) +
+             ": " + std::string(lookWords(cell.kind).one) + "\n";
+  }
+  std::int64_t pairs = 0;
+  for (const std::int64_t count : looks.kinds) pairs += count;
+  const std::int64_t more = pairs - static_cast<std::int64_t>(shown);
+  if (more > 0) lines += "  and " + withSeparators(more) + " more.\n";
+  return lines +
+         fitToColumns(
+             "To see them all on the map's page, drop this folder onto "
+             "map2leveldata.exe, or onto map2leveldata.html in a browser.",
+             columns, "") +
+         "\n";
 }
 
 RunLineParts runLineParts(const RunReport& run) {

@@ -38,5 +38,12 @@ std::string cellCountWarning(const ConversionTotals& totals, const GridGeometry&
 // or empty when none does.
 std::string needsLookText(const NeedsLook& looks);
 
+// A converted map's cells that need a look as a window of the program's own
+// shows them before its prompt: the count of each kind, the first `most`
+// listed by column and row with their kind, and where to see them all;
+// nothing when no cell needs a look. Each line fits `columns`, and ends
+// with a line end.
+std::string lookLines(const NeedsLook& looks, std::size_t most, std::size_t columns);
+
 // The text without the line ends at its end.
 std::string withoutLineEnd(std::string text);

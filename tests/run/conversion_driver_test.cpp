@@ -212,7 +212,8 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
 namespace {
 
 // A window's title is set before the prompt waits, with whether the level
-// file took its place; a run that ends early is not told.
+// file took its place and the cells that need a look (the worked example
+// has 3); a run that ends early is not told.
 TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
   struct Case {
     MemoryFolder folder;
@@ -222,8 +223,10 @@ TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
   MemoryFolder noDugg = workedExampleFolder();
   slot(noDugg, LayerId::Dugg).reset();
   const Case cases[] = {
-      {workedExampleFolder(), {}, "converted, before the prompt; "},
-      {workedExampleFolder(), {FileFault::At::Rename}, "not converted, before the prompt; "},
+      {workedExampleFolder(), {}, "converted, 3 cells, before the prompt; "},
+      {workedExampleFolder(),
+       {FileFault::At::Rename},
+       "not converted, 3 cells, before the prompt; "},
       {noDugg, {}, ""},
   };
   for (const Case& c : cases) {
@@ -232,9 +235,10 @@ TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
     std::string level;
     RunIo io{memoryLayerReader(c.folder), memoryFileOpener(level, c.fault), &console, &input};
     std::string told;
-    io.beforePrompt = [&](bool converted) {
+    io.beforePrompt = [&](bool converted, const NeedsLook& looks) {
       const bool prompted = console.str().find("Press any letter") != std::string::npos;
-      told += std::string(converted ? "converted" : "not converted") +
+      told += std::string(converted ? "converted" : "not converted") + ", " +
+              std::to_string(looks.cells) + " cells" +
               (prompted ? ", after the prompt; " : ", before the prompt; ");
     };
     runConversion(io);

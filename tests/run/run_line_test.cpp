@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A converted run of a 40 x 40 map, as a campaign reports it.
@@ -36,6 +40,35 @@ TEST(RunLine, ARunThatDidNotConvertSaysItsMessage) {
   run.levelFile = FileEnd::KeptReadOnly;
   run.message = "leveldata.txt is marked read-only, so it was kept as it was\n";
   EXPECT_EQ(runLine(run), "leveldata.txt is marked read-only, so it was kept as it was");
+}
+
+// What a window of the program's own lists above its prompt, worked out by
+// hand: cells on rows of 3, the first ones noted listed.
+TEST(RunLine, AWindowOfItsOwnListsTheFirstCellsThatNeedALook) {
+  struct Case {
+    std::vector<std::pair<std::int64_t, LookKind>> noted;
+    std::string lines;
+  };
+  // Fitted to 90 columns: broken after the comma.
+  const std::string where =
+      "To see them all on the map's page, drop this folder onto map2leveldata.exe,\n"
+      "or onto map2leveldata.html in a browser.\n";
+  const Case cases[] = {
+      {{}, ""},
+      {{{2, LookKind::Tile}, {4, LookKind::Resource}},
+       "2 cells need a look (1 unknown tile, 1 resource code):\n  column 1, row 0: unknown tile\n"
+       "  column 0, row 1: resource code\n" +
+           where},
+      {{{1, LookKind::Tile}, {2, LookKind::Tile}, {3, LookKind::Tile}, {1, LookKind::Outside}},
+       "3 cells need a look (3 unknown tiles, 1 edge mark):\n  column 0, row 0: unknown tile\n"
+       "  column 1, row 0: unknown tile\n  and 2 more.\n" +
+           where},
+  };
+  for (const Case& c : cases) {
+    NeedsLook looks;
+    for (const auto& [cell, kind] : c.noted) noteLook(looks, cell, 3, kind);
+    EXPECT_EQ(lookLines(looks, 2, 90), c.lines);
+  }
 }
 
 }  // namespace

@@ -229,7 +229,7 @@
 
   function doneLine(plan) {
     if (plan.single) {
-      return hasLevel(plan.maps[0]) ? "Done: the button under the drawing saves " + levelName() + "."
+      return hasLevel(plan.maps[0]) ? "Done: the button above the drawing saves " + levelName() + "."
         : "Not converted.";
     }
     return "Done: " + summaryOf(plan) + ". Save all gives their level files in one zip.";

@@ -34,6 +34,10 @@ describe("one map", () => {
     await page.setInputFiles("#folder", path.join(campaign, "Cave"));
     await settled(page);
     assert.equal(await page.getAttribute("#map-entry", "data-map"), "Cave");
+    // The status, which a screen reader says, tells where the button truly is.
+    assert.equal(await text(page, "#state"), "Done: the button above the drawing saves leveldata.txt.");
+    const top = selector => page.$eval(selector, e => e.getBoundingClientRect().top);
+    assert.ok(await top("#save-level") < await top("#map"), "the Save button is not above the drawing");
     await expectNativeMap(page, native, line);
   }));
 

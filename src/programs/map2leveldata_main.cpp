@@ -30,20 +30,9 @@ std::size_t windowColumns() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const StandardStreams closed = ensureStandardStreams();
-#ifdef SIGPIPE
-  // A console that goes away (a pager quit early) is a failed write, which
-  // the run survives; the level file is still finished and put in place.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  ConsoleOutput console(standardOutputFile(), kConsoleNewline);
-  ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
-  const ConsoleSetting setting{runsInOwnConsoleWindow(), closed.outputWasClosed};
-  const auto arguments = programArguments(argc, argv);
-  if (!arguments.empty()) {
-    return runCampaign(arguments, console.stream, errors.stream, std::cin, setting);
-  }
+// The map in this folder, as a double-click or a command with no argument
+// converts it.
+static int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   const Folder here = currentFolder();
   RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
            &console.stream, &std::cin};
@@ -81,4 +70,21 @@ int main(int argc, char** argv) {
                  fitToColumns(step, windowColumns(), "  "));
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  const StandardStreams closed = ensureStandardStreams();
+#ifdef SIGPIPE
+  // A console that goes away (a pager quit early) is a failed write, which
+  // the run survives; the level file is still finished and put in place.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  ConsoleOutput console(standardOutputFile(), kConsoleNewline);
+  ConsoleOutput errors(standardErrorFile(), kConsoleNewline);
+  const ConsoleSetting setting{runsInOwnConsoleWindow(), closed.outputWasClosed};
+  const auto arguments = programArguments(argc, argv);
+  if (!arguments.empty()) {
+    return runCampaign(arguments, console.stream, errors.stream, std::cin, setting);
+  }
+  return convertHere(setting, console);
 }

@@ -87,16 +87,15 @@ std::string refusalMessage(GeometryCheck check, std::int64_t surfSize,
              std::string(plural(surfSize, "byte", "bytes")) + ", and its header needs at least " +
              std::to_string(kSizeHeaderSize) + " to give the map's width and height.";
     case GeometryCheck::ZeroWidth:
-      return "Surf.map says the map is 0 cells wide (header byte " + std::to_string(kWidthByte) +
-             "), so there is no map to convert.";
+      return "Surf.map says the map is 0 cells wide, so there is no map to convert.";
     case GeometryCheck::NegativeSize:
-      return "Surf.map gives the map a width of " + std::to_string(geometry.sourceWidth) +
-             " and a height of " + std::to_string(geometry.sourceHeight) + " cells (header bytes " +
-             std::to_string(kWidthByte) + " and " + std::to_string(kHeightByte) +
-             "), but only widths of " + std::to_string(kMinSourceWidth) + " to " +
-             std::to_string(kMaxSourceSize) + " and heights of " +
-             std::to_string(kMinSourceHeight) + " to " + std::to_string(kMaxSourceSize) +
-             " convert. The header is damaged: take Surf.map from the original map again.";
+      // In the words of the old editor, where a map is so many cells wide and tall.
+      return "Surf.map says the map is " + std::to_string(geometry.sourceWidth) +
+             " cells wide and " + std::to_string(geometry.sourceHeight) +
+             " tall, which no map is: a map of the old editor is " +
+             std::to_string(kMinSourceWidth) + " to " + std::to_string(kMaxSourceSize) +
+             " cells wide and " + std::to_string(kMinSourceHeight) + " to " +
+             std::to_string(kMaxSourceSize) + " tall, so its Surf.map is damaged.";
     case GeometryCheck::Usable: break;
   }
   return {};

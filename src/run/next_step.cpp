@@ -62,10 +62,9 @@ std::string nextStep(const RunReport& run, RunPlace place, const std::string& fo
   switch (run.end) {
     case RunEnd::LoadFailed: step = loadStep(run, place); break;
     case RunEnd::MapRefused:
-      // The refusal of a negative size says so itself.
-      if (!run.message.ends_with("from the original map again.")) {
-        step = "Surf.map's header is damaged: take Surf.map from the original map again.";
-      }
+      step =
+          "take Surf.map from the map again: export it anew from the old editor, or copy it from "
+          "where the map came from, beside the map's other layers.";
       break;
     case RunEnd::ListStopped: step = "this should never happen: report it, with the map."; break;
     case RunEnd::Completed:

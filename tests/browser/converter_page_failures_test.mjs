@@ -25,7 +25,8 @@ const badInput = [
     { name: "a size mismatch", status: "load failed", step: mismatchStep,
       layers: layersOf(settings.sample, (n, bytes) => n === "High.map" ? bytes.subarray(1) : bytes) },
     { name: "a refused header", status: "refused",
-      step: "What to do: Surf.map's header is damaged: take Surf.map from the original map again.",
+      step: "What to do: take Surf.map from the map again: export it anew from the old editor, or copy " +
+        "it from where the map came from, beside the map's other layers.",
       layers: layersOf(settings.sample, (n, bytes) => { const b = Buffer.from(bytes); b[8] = 0; return b; }) },
     { name: "an empty Surf.map", status: "load failed", step: mismatchStep,
       layers: layersOf(settings.sample, (n, bytes) => n === "Surf.map" ? Buffer.alloc(0) : bytes) }

@@ -140,9 +140,10 @@ TEST(CampaignInMemory, TheLineOfEachEnding) {
        "beside its Surf.map: a map needs both."},
       {negativeSizeFolder(253, 2, true),
        {},
-       "M: Surf.map gives the map a width of -3 and a height of 2 cells (header bytes 8 and 12),\n"
-       "  but only widths of 1 to 127 and heights of 0 to 127 convert. The header is damaged:\n"
-       "  take Surf.map from the original map again."},
+       "M: Surf.map says the map is -3 cells wide and 2 tall, which no map is:\n  a map of the old "
+       "editor is 1 to 127 cells wide and 0 to 127 tall, so its Surf.map is damaged.\n  What to "
+       "do: take Surf.map from the map again: export it anew from the old editor,\n  or copy it "
+       "from where the map came from, beside the map's other layers."},
       {workedExampleFolder(),
        {FileFault::At::Rename},
        "M: Couldn't write leveldata.txt! Putting M/leveldata.txt.memory.partial in place of "

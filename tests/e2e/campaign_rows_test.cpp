@@ -45,9 +45,10 @@ const CampaignRow kRows[] = {
          "Campaign/Locked/leveldata.txt.XXXXXXXX.partial failed:\n  Permission denied. Any older "
          "leveldata.txt is kept as it was." +
          kLevelFileStep + "\nCampaign/NoDugg: Couldn't open Dugg.map file!" + kDuggStep +
-         "\nCampaign/Refused: Surf.map gives the map a width of -3 and a height of 2 cells (header "
-         "bytes 8 and 12),\n  but only widths of 1 to 127 and heights of 0 to 127 convert. The "
-         "header is damaged:\n  take Surf.map from the original map again." +
+         "\nCampaign/Refused: Surf.map says the map is -3 cells wide and 2 tall, which no map "
+         "is:\n  a map of the old editor is 1 to 127 cells wide and 0 to 127 tall, so its Surf.map "
+         "is damaged.\n  What to do: take Surf.map from the map again: export it anew from the old "
+         "editor,\n  or copy it from where the map came from, beside the map's other layers." +
          "\n1 map converted, 3 failed; 1 map has cells that need a look.\n",
      1,
      true,

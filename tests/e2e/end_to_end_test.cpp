@@ -119,7 +119,7 @@ const EarlyEnd kEarlyEnds[] = {
        for (auto& layer : folder) (*layer)[8] = 0;
        t.stage(folder);
      },
-     "Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert."},
+     "Surf.map says the map is 0 cells wide, so there is no map to convert."},
     {"FolderInPlaceOfARequiredLayer",
      [](HostileFolder& t) {
        MemoryFolder folder = workedExampleFolder();

@@ -29,9 +29,9 @@ const std::string kNoListLayersMessages =
 
 // The refusal of a width and height as read.
 inline std::string negativeSizeRefusal(const std::string& width, const std::string& height) {
-  return "Surf.map gives the map a width of " + width + " and a height of " + height +
-         " cells (header bytes 8 and 12), but only widths of 1 to 127 and heights of 0 to 127 "
-         "convert. The header is damaged: take Surf.map from the original map again.";
+  return "Surf.map says the map is " + width + " cells wide and " + height +
+         " tall, which no map is: a map of the old editor is 1 to 127 cells wide and 0 to 127 "
+         "tall, so its Surf.map is damaged.";
 }
 
 }  // namespace testing_support

@@ -62,7 +62,7 @@ TEST(ConversionDriver, RefusesHeadersThatMakeNoGrid) {
        "Surf.map is too short to be a map: it has 12 bytes, and its header needs at least 13 to "
        "give the map's width and height."},
       {allSix(makeLayer(0, 4, {1, 1})),
-       "Surf.map says the map is 0 cells wide (header byte 8), so there is no map to convert."},
+       "Surf.map says the map is 0 cells wide, so there is no map to convert."},
       {allSix(makeLayer(240, 200, {1, 1})), negativeSizeRefusal("-16", "-56")},
       // Negative sizes whose padded side is not negative are refused as well,
       // with and without the list layers whose pass would stop on them.

@@ -18,6 +18,9 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
   };
   const std::string surfNamed =
       "What to do: copy the map's Surf.map into this folder, or name the folder that holds it.";
+  const std::string refused =
+      "What to do: take Surf.map from the map again: export it anew from the old editor, or copy "
+      "it from where the map came from, beside the map's other layers.";
   const std::string mismatch =
       "What to do: the layers come from different maps, or one is damaged: export them again "
       "from the old editor, all from the same map (a damaged Surf.map is often much smaller than "
@@ -54,11 +57,11 @@ TEST(NextStep, GivesTheGuidesStepForEachEnding) {
       // These say what to do themselves.
       {RunEnd::LoadFailed, "Couldn't load High.map: it is too big to hold in memory. Check ...",
        FileEnd::Failed, RunPlace::Named, ""},
+      // Every refusal of Surf.map's header, a negative size's too.
       {RunEnd::MapRefused, "Surf.map says the map is 0 cells wide", FileEnd::Failed,
-       RunPlace::Named,
-       "What to do: Surf.map's header is damaged: take Surf.map from the original map again."},
-      {RunEnd::MapRefused, "... The header is damaged: take Surf.map from the original map again.",
-       FileEnd::Failed, RunPlace::Named, ""},
+       RunPlace::Named, refused},
+      {RunEnd::MapRefused, "Surf.map says the map is -3 cells wide and 2 tall, ...",
+       FileEnd::Failed, RunPlace::Named, refused},
       {RunEnd::ListStopped, "What?? How'd we get to bigger than xsize??", FileEnd::Failed,
        RunPlace::Named, "What to do: this should never happen: report it, with the map."},
       {RunEnd::Completed, "Couldn't write leveldata.txt! ...", FileEnd::Failed, RunPlace::Named,

@@ -169,7 +169,10 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
     case FolderKind::Campaign: runCampaignFolder(contents, path, options, console, tally); return;
     case FolderKind::NoMap: console << name << ": " << kNoMapHere << "\n"; break;
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
-    case FolderKind::NotAFolder: console << name << ": this is a file, not a map folder\n"; break;
+    case FolderKind::NotAFolder:
+      console << name << ": this is a file, not a map folder\n";
+      ++tally.notFolders;  // a file is named as a file, not counted among the folders
+      return;
     case FolderKind::Unreadable:
       console << name << ": " << kCannotBeRead << contents.reason << "\n";
       break;
@@ -275,7 +278,7 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   console << campaignSummary(tally);
   console.flush();
   if (options.wait) promptAndWait(console, input);
-  const bool allDone =
-      tally.failed == 0 && tally.noMap == 0 && tally.passedOver == 0 && tally.pagesFailed == 0;
+  const bool allDone = tally.failed == 0 && tally.noMap == 0 && tally.notFolders == 0 &&
+                       tally.passedOver == 0 && tally.pagesFailed == 0;
   return allDone ? kCampaignConverted : kCampaignFailed;
 }

@@ -11,6 +11,9 @@ std::string campaignSummary(const MapsTally& tally) {
   if (tally.noMap > 0) {
     line += "; " + counted(tally.noMap, "folder holds", "folders hold") + " no map";
   }
+  if (tally.notFolders > 0) {
+    line += "; " + counted(tally.notFolders, "file is no map folder", "files are no map folders");
+  }
   if (tally.passedOver > 0) {
     line += "; " + counted(tally.passedOver, "folder was", "folders were") + " passed over";
   }

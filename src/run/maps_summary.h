@@ -14,13 +14,15 @@ struct MapsTally {
   std::int64_t converted = 0;
   std::int64_t needLook = 0;  // converted maps with cells that need a look
   std::int64_t failed = 0;
-  std::int64_t noMap = 0;
+  std::int64_t noMap = 0;       // folders, or names of nothing, that hold no map
+  std::int64_t notFolders = 0;  // files named where a folder was to be
   std::int64_t passedOver = 0;
   std::int64_t pagesFailed = 0;  // map pages and index pages not written
 };
 
 // "2 maps converted, 1 failed; 1 map has cells that need a look; 1 folder
-// holds no map.\n", each count after the first only when it is not 0.
+// holds no map; 1 file is no map folder.\n", each count after the first
+// only when it is not 0.
 std::string campaignSummary(const MapsTally& tally);
 
 // What a page lists: how many maps it lists and how many converted, and

@@ -98,6 +98,10 @@ inline void unreadableMaps(const fs::path& scratch) {
   for (const char* folder : {"L4", "L5", "L6"}) fs::permissions(c / folder, fs::perms::all);
 }
 
+inline void aNotesFile(const fs::path& scratch) {
+  writeFile(scratch / "Notes.txt", std::string("my notes"));
+}
+
 inline void fifoAsSurf(const fs::path& scratch) {
   stageMap(scratch / "Campaign" / "A");
   fs::remove(scratch / "Campaign" / "A" / "Surf.map");

@@ -75,6 +75,20 @@ const CampaignRow kRows[] = {
          "\n1 map converted, 0 failed; 1 map has cells that need a look; 2 folders hold no map.\n",
      1,
      false},
+    // A file named where a folder was to be is counted as a file.
+    {"AFileNamedForAFolder",
+     {"--no-preview", "--no-wait", "Notes.txt", "Good"},
+     {{"Good", workedExampleFolder, After::NewFile}},
+     {},
+     "Notes.txt: this is a file, not a map folder\nGood: " + kWorked +
+         "\n1 map converted, 0 failed; 1 map has cells that need a look; 1 file is no map "
+         "folder.\n",
+     1,
+     false,
+     true,
+     false,
+     {},
+     aNotesFile},
     {"ALayerWithMoreCellsThanItsHeaderSays",
      {"--no-preview", "--no-wait", "Surplus"},
      {{"Surplus", surplusLayers, After::NewFile}},

@@ -13,15 +13,15 @@ struct SummaryCase {
 // Each count after the first is said only when it is not 0, in this order.
 const SummaryCase kCampaignCases[] = {
     {"nothing at all", {}, "0 maps converted, 0 failed.\n"},
-    {"one map", {1, 0, 0, 0, 0, 0}, "1 map converted, 0 failed.\n"},
+    {"one map", {1, 0, 0, 0, 0, 0, 0}, "1 map converted, 0 failed.\n"},
     {"every count once",
-     {1, 1, 1, 1, 1, 1},
+     {1, 1, 1, 1, 1, 1, 1},
      "1 map converted, 1 failed; 1 map has cells that need a look; 1 folder holds no map; 1 "
-     "folder was passed over; 1 page was not written.\n"},
+     "file is no map folder; 1 folder was passed over; 1 page was not written.\n"},
     {"many of each",
-     {1200, 2, 3, 4, 5, 6},
+     {1200, 2, 3, 4, 7, 5, 6},
      "1,200 maps converted, 3 failed; 2 maps have cells that need a look; 4 folders hold no map; "
-     "5 folders were passed over; 6 pages were not written.\n"},
+     "7 files are no map folders; 5 folders were passed over; 6 pages were not written.\n"},
 };
 
 TEST(MapsSummary, TheCampaignConsoleSaysEveryCountThatIsNotNothing) {

@@ -50,8 +50,9 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
       set_tests_properties(Wine.ZipFoldersAreFoldersOfTheirOwn PROPERTIES LABELS wine FIXTURES_REQUIRED wine
         TIMEOUT 300 ENVIRONMENT "MAP2LEVELDATA_PROGRAM=$<TARGET_FILE:map2leveldata>;MAP2LEVELDATA_PAGE=${MAP2LEVELDATA_PAGE_DIR}/map2leveldata.html;CHROMIUM=${CHROMIUM_PROGRAM};MAP2LEVELDATA_SAMPLE=${PROJECT_SOURCE_DIR}/examples/sample;MAP2LEVELDATA_PATTERN=${PROJECT_SOURCE_DIR}/tests/fixtures/pattern;WINE64=${WINE64_PROGRAM};WINEPREFIX=${wine_prefix}")
     endif()
+    # The browser reads the pages the Windows programs write, as it reads the native ones'.
     set(wine_args --program=${MAP2LEVELDATA_WINDOWS_EXE} --launcher=${WINE64_PROGRAM} --crlf-console
-                  --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all)
+                  --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all ${browser_arg})
     gtest_discover_tests(e2e_tests TEST_PREFIX "Wine." TEST_FILTER "-${slow_e2e}" EXTRA_ARGS ${wine_args}
       PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
     # One label only: a list value here would be split into further properties.
@@ -60,7 +61,7 @@ if(MAP2LEVELDATA_WINDOWS_EXE)
     if(MAP2LEVELDATA_WINDOWS_PREVIEW)
       gtest_discover_tests(preview_e2e_tests TEST_PREFIX "Wine."
         EXTRA_ARGS --program=${MAP2LEVELDATA_WINDOWS_PREVIEW} --launcher=${WINE64_PROGRAM}
-                   --crlf-console --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all
+                   --crlf-console --env=WINEPREFIX=${wine_prefix} --env=WINEDEBUG=-all ${browser_arg}
                    --reference=$<TARGET_FILE:leveldata-preview>
         PROPERTIES LABELS wine FIXTURES_REQUIRED wine)
     endif()

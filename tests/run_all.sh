@@ -102,8 +102,24 @@ if command -v clang-tidy >/dev/null; then
   tidy_pid=$!
   trap 'kill "$tidy_pid" 2>/dev/null || true' EXIT
 fi
+# Each suite's tests that were skipped, and why, for the last lines.
+skips=""
+skipped_in() {
+  local name=$1 log=$2/Testing/Temporary/LastTest.log
+  [ -f "$log" ] || return 0
+  # A skipped test's output holds "...: Skipped" and its reason on the next line.
+  local found
+  found=$(awk '/^[0-9]+\/[0-9]+ Test: /{test=$3} /: Skipped$/{getline reason; print "    " test ": " reason}' "$log" |
+          sort | uniq)
+  local count
+  count=$(printf '%s' "$found" | grep -c . || true)
+  skips+="  $name: $count skipped"$'\n'
+  [ -z "$found" ] || skips+="$found"$'\n'
+}
 ctest --preset ci
+skipped_in "ci" build/ci
 cmake --workflow --preset asan
+skipped_in "asan" build/asan
 
 if command -v clang++ >/dev/null; then
   cmake --workflow --preset fuzz
@@ -113,6 +129,7 @@ fi
 
 if $windows; then
   ctest --preset wine
+  skipped_in "wine" build/ci
 fi
 
 if [ -n "$tidy_pid" ]; then
@@ -120,10 +137,15 @@ if [ -n "$tidy_pid" ]; then
   wait "$tidy_pid" || tidy_status=$?
   trap - EXIT
   echo "run_all: clang-tidy, run beside the suites:"
-  cat "$tidy_log"
+  # Its count of the warnings it suppressed, a line a file, says nothing of ours.
+  grep -v -E '^[0-9]+ warnings? generated\.$' "$tidy_log" || true
   [ "$tidy_status" -eq 0 ] || { echo "run_all: clang-tidy failed" >&2; exit 1; }
 else
   missing "clang-tidy" "the clang-tidy check"
+fi
+if [ -n "$skips" ]; then
+  echo "run_all: the tests each suite skipped, and why:"
+  printf '%s' "$skips"
 fi
 if [ ${#skipped[@]} -eq 0 ]; then
   echo "run_all: every suite passed"

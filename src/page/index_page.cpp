@@ -16,15 +16,6 @@ namespace {
 constexpr std::string_view kDataMarker = "<!--CAMPAIGN-DATA-->";
 constexpr std::uint8_t kNoCell = 255;
 
-std::string_view statusText(IndexStatus status) {
-  switch (status) {
-    case IndexStatus::Converted: return "converted";
-    case IndexStatus::PassedOver: return "passed over";
-    case IndexStatus::Failed: break;
-  }
-  return "failed";
-}
-
 void putThumbnail(JsonWriter& w, const Thumbnail& t) {
   beginObject(w);
   jsonMember(w, "cols", static_cast<std::int64_t>(t.cols));
@@ -46,7 +37,7 @@ void putThumbnail(JsonWriter& w, const Thumbnail& t) {
 void putEntry(JsonWriter& w, const IndexEntry& e) {
   beginObject(w);
   jsonTextMember(w, "name", e.name);
-  jsonTextMember(w, "status", statusText(e.status));
+  jsonTextMember(w, "status", indexStatusText(e.status));
   jsonTextMember(w, "message", e.message);
   jsonTextMember(w, "nextStep", e.nextStep);
   jsonTextMember(w, "warning", e.warning);
@@ -71,6 +62,15 @@ void putEntry(JsonWriter& w, const IndexEntry& e) {
 }
 
 }  // namespace
+
+std::string_view indexStatusText(IndexStatus status) {
+  switch (status) {
+    case IndexStatus::Converted: return "converted";
+    case IndexStatus::PassedOver: return "passed over";
+    case IndexStatus::Failed: break;
+  }
+  return "failed";
+}
 
 Thumbnail makeThumbnail(const LevelFile& level) {
   const LevelGrid& tiles = level.tiles;

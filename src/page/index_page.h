@@ -33,6 +33,10 @@ Thumbnail makeThumbnail(const LevelFile& level);
 
 enum class IndexStatus { Converted, Failed, PassedOver };
 
+// "converted", "failed", "passed over": a map's status as every list of
+// maps shows it.
+std::string_view indexStatusText(IndexStatus status);
+
 struct IndexEntry {
   std::string name;  // the map folder's name in the campaign, UTF-8
   IndexStatus status = IndexStatus::Failed;

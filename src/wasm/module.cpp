@@ -116,6 +116,9 @@ void describeMessages(JsonWriter& json) {
   jsonTextMember(json, "cannotBeRead", kCannotBeRead);
   jsonTextMember(json, "levelFile", kLevelFileName);
   jsonTextMember(json, "prompt", kExitPrompt);
+  // A map's status on a list's card, as levels.html says it.
+  jsonTextMember(json, "converted", indexStatusText(IndexStatus::Converted));
+  jsonTextMember(json, "failed", indexStatusText(IndexStatus::Failed));
   endObject(json);
 }
 

@@ -155,7 +155,8 @@
     const m = run.status === "converted" ? Object.assign({}, run.entry)
       : { status: run.status, message: hasLevel(map) ? run.line : run.message, nextStep: run.nextStep };
     m.name = map.name;
-    m.status = run.status;
+    // The word a list of maps says, as levels.html says it; the card keeps the run's ending.
+    m.status = hasLevel(map) ? host().messages.converted : host().messages.failed;
     m.line = run.line;
     delete m.page;
     const card = MapCards.mapCard(m, () => showMap(map, true));

@@ -323,6 +323,7 @@ describe("a campaign", () => {
       assert.equal(await text(page, "#list-title"), "Campaign");
       const cards = await page.$$eval("#maps .map", cards => cards.map(c => ({
         name: c.dataset.map, status: c.dataset.status, line: c.querySelector(".facts, .message").textContent,
+        said: (c.querySelector(".status") || { textContent: "" }).textContent,
         saysConverted: c.textContent.split("converted").length - 1,
         thumbnail: c.querySelector("canvas") !== null
       })));
@@ -332,6 +333,8 @@ describe("a campaign", () => {
         assert.equal(card.thumbnail, card.status === "converted", card.name);
         // Said once, by the line, as levels.html says it once.
         if (card.status === "converted") assert.equal(card.saysConverted, 1, card.name);
+        // The status in levels.html's words, whatever the run's ending.
+        assert.equal(card.said, card.status === "converted" ? "" : "failed", card.name);
       }
       assert.equal(cards[0].status, "no map");
       const saved = await downloadOf(page, "#save-all");

@@ -204,8 +204,10 @@ const LevelView = (function () {
   function showLooks(looks) {
     const panel = byId("needs-look");
     panel.hidden = !looks;
-    byId("layer-looks-label").hidden = !looks;
+    // No cell to look at: no switch for their marks, and no empty table.
+    byId("layer-looks-label").hidden = !looks || looks.count === 0;
     if (!looks) return;
+    byId("needs-look-kinds").hidden = looks.count === 0;
     panel.dataset.count = looks.count;
     panel.dataset.kinds = JSON.stringify(looks.kinds);
     byId("needs-look-summary").textContent = looks.count === 0

@@ -233,6 +233,15 @@ describe("cells that need a look", () => {
     assert.match(await page.$eval("#cell", e => e.innerText), /^column 1, row 1[^]*needs a look: Unknown erosion value: became the tile without erosion$/);
   }));
 
+  test("a map no cell of which needs a look: no switch, no empty table, no list", () => withPage(async page => {
+    await dropFiles(page, { "Surf.map": mapLayer(3, 2, [0, 1, 2, 3, 8, 10]), "Dugg.map": mapLayer(3, 2, [0, 0, 0, 0, 0, 0]) });
+    await settled(page);
+    assert.equal(await text(page, "#needs-look-summary"), "No cell needs a look: the port carried every cell over by a rule.");
+    for (const id of ["#layer-looks-label", "#needs-look-kinds", "#needs-look-list"]) {
+      assert.equal(await page.isVisible(id), false, id + " is shown");
+    }
+  }));
+
   // Cells 1 and 3 of a 3 x 2 map are column 1, row 0 and column 0, row 1:
   // each the other's mirror, so a readout that swapped them is caught.
   test("two cells chosen in turn: the second alone pressed, framed and read out", () => withPage(async page => {
@@ -250,6 +259,10 @@ describe("cells that need a look", () => {
     assert.match(await page.$eval("#cell", e => e.innerText), /^column 0, row 1\ntile /);
     assert.deepEqual([await framed(1, 0), await framed(0, 1)], [false, true]);
     assert.deepEqual(await pressed(), [["1,0", "false"], ["0,1", "true"]]);
+    // The readout is said as it changes, and a row's whole width chooses its cell.
+    assert.equal(await page.getAttribute("#cell", "aria-live"), "polite");
+    const widths = await page.$eval("#needs-look-cells li", li => [li.clientWidth, li.querySelector("button").offsetWidth]);
+    assert.equal(widths[1], widths[0], "the button does not take its row's width");
   }));
 
   test("a campaign's cards and summary count them", () => withPage(async page => {

@@ -217,9 +217,10 @@ TEST_F(CraftedInABrowser, DescribesKnownCells) {
   };
   for (const Cell& cell : cells) {
     const std::string dom = browse({"--dump-dom"}, cell.fragment);
-    const std::size_t start = dom.find("<div id=\"cell\">");
+    // The readout, said as it changes.
+    const std::size_t start = dom.find("<div id=\"cell\" aria-live=\"polite\">");
     ASSERT_NE(start, std::string::npos);
-    const std::size_t from = start + std::string("<div id=\"cell\">").size();
+    const std::size_t from = dom.find('>', start) + 1;
     EXPECT_EQ(dom.substr(from, dom.find("</div>", from) - from), cell.description) << cell.fragment;
   }
 }

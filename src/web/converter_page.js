@@ -236,13 +236,28 @@
     return "Done: " + summaryOf(plan) + ". Save all gives their level files in one zip.";
   }
 
+  // Whether the last drop or choice was made by keyboard: its result then
+  // takes the focus, which would else be three Tabs back on the drop box.
+  let byKeyboard = false;
+  window.addEventListener("keydown", () => { byKeyboard = true; }, true);
+  window.addEventListener("pointerdown", () => { byKeyboard = false; }, true);
+  function focusResult(plan) {
+    const target = plan.single ? (hasLevel(plan.maps[0]) ? byId("save-level") : byId("map-name"))
+      : document.querySelector("#maps .map a") || byId("save-all");
+    if (!target.hasAttribute("tabindex") && target.tagName === "H2") target.tabIndex = -1;
+    target.focus();
+  }
+
   function enqueue(makeTree) {
+    const keyed = byKeyboard;
     if (document.body.dataset.busy === "true") setState(byId("state").textContent + " Another drop waits its turn.");
     waiting += 1;
     document.body.dataset.busy = "true";
     queue = queue.then(async () => {
       waiting -= 1;
-      await convertPlan(DropPlan.planOf(await makeTree(), host()));
+      const plan = DropPlan.planOf(await makeTree(), host());
+      await convertPlan(plan);
+      if (keyed) focusResult(plan);
     }).catch(async error => {
       setState("Something went wrong: " + BrowserReason.withoutStop(error.message) + ".", true);
       await Converter.fresh();

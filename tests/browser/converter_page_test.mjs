@@ -67,6 +67,15 @@ describe("one map", () => {
 
   // Every change of data-busy, and the map shown at each: busy from the
   // first drop until the last drop's map is shown, and not between.
+  // Chosen by keyboard, from the drop box: the Save button takes the focus.
+  test("layer files chosen by keyboard: the focus goes to the Save button", () => withPage(async page => {
+    await page.focus("#drop");
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Enter")]);
+    await chooser.setFiles(Object.keys(layers).map(name => path.join(settings.sample, name)));
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "save-level");
+  }));
+
   test("three drops in a row: the page stays busy until the last one's map is shown", () => withPage(async page => {
     await page.evaluate(() => {
       window.busyLog = [];

@@ -1,5 +1,7 @@
 #include "convert/needs_look.h"
 
+#include <algorithm>
+
 namespace {
 
 struct LookKindText {
@@ -45,15 +47,37 @@ LookWords lookWords(LookKind kind) {
   return lookKindText(kind).words;
 }
 
-void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind) {
+void keepListed(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row) {
+  // Cells come in reading order within a pass, so most go at the end.
+  const auto at =
+      std::upper_bound(looks.first.begin(), looks.first.end(), index,
+                       [](std::size_t i, const ListedCell& cell) { return i < cell.index; });
+  looks.first.insert(at, {index, column, row});
+  if (looks.first.size() > kMostLookCellsListed) looks.first.pop_back();
+}
+
+void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth) {
   // A walk of a width outside 1 to 127 never gets here: such a map is refused.
   const std::int64_t width = sourceWidth > 0 ? sourceWidth : 1;
-  looks.listed.push_back({(cellNumber - 1) % width, (cellNumber - 1) / width, kind});
+  keepListed(looks, static_cast<std::size_t>(cellNumber - 1), (cellNumber - 1) % width,
+             (cellNumber - 1) / width);
 }
 
 void noteLookAt(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row,
                 LookKind kind) {
-  if (markLook(looks, index, kind) && looks.listed.size() < kMostLookCellsListed) {
-    looks.listed.push_back({column, row, kind});
+  if (markLook(looks, index, kind) && newlySeen(looks, index, kind) && listKeeps(looks, index)) {
+    keepListed(looks, index, column, row);
   }
+}
+
+std::vector<LookCell> listedLooks(const NeedsLook& looks) {
+  std::vector<LookCell> listed;
+  for (const ListedCell& cell : looks.first) {
+    for (std::size_t k = 0; k < kLookKinds; ++k) {
+      if ((looks.seen[cell.index] & (1U << k)) != 0) {
+        listed.push_back({cell.column, cell.row, static_cast<LookKind>(k)});
+      }
+    }
+  }
+  return listed;
 }

@@ -36,7 +36,8 @@ struct LookWords {
 };
 LookWords lookWords(LookKind kind);
 
-// How many (cell, kind) pairs are listed; the counts go on past it.
+// How many cells are listed, the first in reading order (row, then column),
+// each with all its kinds; the counts go on past it.
 constexpr std::size_t kMostLookCellsListed = 500;
 
 struct LookCell {
@@ -45,12 +46,32 @@ struct LookCell {
   LookKind kind = LookKind::Tile;
 };
 
+// A cell kept for the list: its index, column and row.
+struct ListedCell {
+  std::size_t index = 0;
+  std::int64_t column = 0;
+  std::int64_t row = 0;
+};
+
 struct NeedsLook {
   std::array<std::int64_t, kLookKinds> kinds{};  // cells of each kind
   std::int64_t cells = 0;                        // distinct cells, whatever their kinds
-  std::vector<LookCell> listed;                  // the first pairs noted, in the order noted
-  std::vector<std::uint8_t> seen;                // by cell index, a bit for each kind noted
+  std::vector<ListedCell> first;   // the first cells in reading order, by index, at most the list's
+  std::vector<std::uint8_t> seen;  // by cell index, a bit for each kind noted
 };
+
+// The cells listed, in reading order, each with its kinds in their order.
+std::vector<LookCell> listedLooks(const NeedsLook& looks);
+
+// Keeps the cell at `index`, just seen for the first time, among the first
+// in reading order, when it is one of them.
+void keepListed(NeedsLook& looks, std::size_t index, std::int64_t column, std::int64_t row);
+
+// Whether the cell at `index`, just seen for the first time, is one the
+// list keeps: while it has room, or before its last.
+inline bool listKeeps(const NeedsLook& looks, std::size_t index) {
+  return looks.first.size() < kMostLookCellsListed || index < looks.first.back().index;
+}
 
 // Marks `kind` on the cell at `index` from 0; false when it was marked
 // already. Inline, with noteLook: the sections note cells in their loops, up
@@ -61,15 +82,20 @@ inline bool markLook(NeedsLook& looks, std::size_t index, LookKind kind) {
   const auto bit = static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
   std::uint8_t& kinds = looks.seen[index];
   if ((kinds & bit) != 0) return false;
-  if (kinds == 0) ++looks.cells;
+  if (kinds == 0) ++looks.cells;  // a cell seen the first time: see newlySeen
   kinds = static_cast<std::uint8_t>(kinds | bit);
   ++looks.kinds[static_cast<std::size_t>(kind)];
   return true;
 }
 
-// Lists the cell numbered `cellNumber`, just marked, at its column and row:
+// Whether the cell at `index`, just marked for `kind`, had no other mark.
+inline bool newlySeen(const NeedsLook& looks, std::size_t index, LookKind kind) {
+  return looks.seen[index] == static_cast<std::uint8_t>(1U << static_cast<unsigned>(kind));
+}
+
+// Lists the cell numbered `cellNumber`, just seen, at its column and row:
 // worked out only for the few cells listed.
-void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth, LookKind kind);
+void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth);
 
 // Notes that the cell numbered `cellNumber` in the walk (from 1) needs a look
 // for `kind`; rows are `sourceWidth` cells long. A cell counts once for a
@@ -77,9 +103,9 @@ void listLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidt
 // spread past the edge is one edge mark.
 inline void noteLook(NeedsLook& looks, std::int64_t cellNumber, std::int32_t sourceWidth,
                      LookKind kind) {
-  if (markLook(looks, static_cast<std::size_t>(cellNumber - 1), kind) &&
-      looks.listed.size() < kMostLookCellsListed) {
-    listLook(looks, cellNumber, sourceWidth, kind);
+  const auto index = static_cast<std::size_t>(cellNumber - 1);
+  if (markLook(looks, index, kind) && newlySeen(looks, index, kind) && listKeeps(looks, index)) {
+    listLook(looks, cellNumber, sourceWidth);
   }
 }
 

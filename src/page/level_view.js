@@ -198,6 +198,23 @@ const LevelView = (function () {
     byId("save-picture").addEventListener("click", () => savePicture(shown));
   }
 
+  // The looks' table: each kind found, what the port did, and how many.
+  function fillKinds(looks) {
+    const kinds = document.querySelector("#needs-look-kinds tbody");
+    kinds.replaceChildren();
+    for (const [kind, count] of Object.entries(looks.kinds)) {
+      if (!count) continue;
+      const tr = document.createElement("tr");
+      for (const [text, className] of [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"]]) {
+        const td = document.createElement("td");
+        td.textContent = text;
+        td.className = className;
+        tr.appendChild(td);
+      }
+      kinds.appendChild(tr);
+    }
+  }
+
   // The panel of the cells that need a look: the count of each kind, the
   // cells listed, each a button that marks it on the drawing.
   const OPEN_LIST_MOST = 20;
@@ -214,19 +231,7 @@ const LevelView = (function () {
       ? (looks.everyKind ? "No cell needs a look: the port carried every cell over by a rule."
         : "No landslide or lava spread names a cell off the grid.")
       : counted(looks.count, "cell needs", "cells need") + " a look.";
-    const kinds = document.querySelector("#needs-look-kinds tbody");
-    kinds.replaceChildren();
-    for (const [kind, count] of Object.entries(looks.kinds)) {
-      if (!count) continue;
-      const tr = document.createElement("tr");
-      for (const [text, className] of [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"]]) {
-        const td = document.createElement("td");
-        td.textContent = text;
-        td.className = className;
-        tr.appendChild(td);
-      }
-      kinds.appendChild(tr);
-    }
+    fillKinds(looks);
     byId("needs-look-note").textContent = looks.everyKind ? "" :
       "This page has only the level file, so it can tell only the landslides and lava spreads " +
       "whose lists name a cell off the grid, at the grid's nearest cell. The page a conversion " +

@@ -61,7 +61,7 @@ void putKinds(JsonWriter& w, const PageLooks& p) {
 void putListed(JsonWriter& w, const NeedsLook& looks) {
   jsonKey(w, "listed");
   beginArray(w);
-  for (const LookCell& cell : looks.listed) {
+  for (const LookCell& cell : listedLooks(looks)) {
     beginArray(w);
     jsonNumber(w, cell.column);
     jsonNumber(w, cell.row);
@@ -69,9 +69,8 @@ void putListed(JsonWriter& w, const NeedsLook& looks) {
     endArray(w);
   }
   endArray(w);
-  std::int64_t pairs = 0;
-  for (const std::int64_t count : looks.kinds) pairs += count;
-  jsonMember(w, "more", pairs - static_cast<std::int64_t>(looks.listed.size()));
+  // The cells past the list, which the drawing marks all the same.
+  jsonMember(w, "more", looks.cells - static_cast<std::int64_t>(looks.first.size()));
 }
 
 // Each cell of the tiles grid as a bit, in the file's order, the first cell

@@ -56,9 +56,10 @@ std::string factsText(const RunReport& run) {
 std::string lookLines(const NeedsLook& looks, std::size_t most, std::size_t columns) {
   if (looks.cells == 0) return {};
   std::string lines = fitToColumns(needsLookText(looks) + ":", columns, "  ") + "\n";
-  const std::size_t shown = std::min(most, looks.listed.size());
+  const std::vector<LookCell> listed = listedLooks(looks);
+  const std::size_t shown = std::min(most, listed.size());
   for (std::size_t i = 0; i < shown; ++i) {
-    const LookCell& cell = looks.listed[i];
+    const LookCell& cell = listed[i];
     lines += "  column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) +
              ": " + std::string(lookWords(cell.kind).one) + "\n";
   }

@@ -218,8 +218,9 @@ describe("cells that need a look", () => {
     assert.deepEqual(await panelOf(page), {
       hidden: false, count: 5, more: "",
       kinds: { tile: 1, dugg: 1, slug: 1, wall: 1, erosion: 1, resource: 1, crystals25: 1, outside: 2 },
-      listed: [[0, 0, "tile"], [1, 0, "wall"], [2, 0, "slug"], [0, 1, "dugg"], [1, 1, "erosion"],
-               [0, 0, "resource"], [1, 0, "crystals25"], [0, 0, "outside"], [0, 1, "outside"]]
+      // In reading order, each cell with its kinds.
+      listed: [[0, 0, "tile"], [0, 0, "resource"], [0, 0, "outside"], [1, 0, "wall"], [1, 0, "crystals25"],
+               [2, 0, "slug"], [0, 1, "dugg"], [0, 1, "outside"], [1, 1, "erosion"]]
     });
     // An 8 x 8 grid at 24 pixels a cell: a yellow square in the middle of each
     // cell that needs a look, none in cell 5 or the margin.

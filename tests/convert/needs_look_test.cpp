@@ -47,7 +47,7 @@ TEST_P(NeedsLookOfAMap, CountsAndListsWhatTheConversionGuessed) {
   EXPECT_EQ(looks.cells, c.cells);
   EXPECT_EQ(needsLookText(looks), c.line);
   std::vector<std::vector<std::int64_t>> listed;
-  for (const LookCell& cell : looks.listed) {
+  for (const LookCell& cell : listedLooks(looks)) {
     listed.push_back({cell.column, cell.row, static_cast<std::int64_t>(cell.kind)});
   }
   EXPECT_EQ(listed, c.listed);
@@ -64,9 +64,45 @@ TEST(NeedsLook, CountsEveryCellButListsAFew) {
   const NeedsLook looks = looksOf(c);
   EXPECT_EQ(lookCount(looks, LookKind::Tile), 1000);
   EXPECT_EQ(looks.cells, 1000);
-  ASSERT_EQ(looks.listed.size(), kMostLookCellsListed);
-  EXPECT_EQ(looks.listed.back().column, 99);
-  EXPECT_EQ(looks.listed.back().row, 4);
+  const std::vector<LookCell> listed = listedLooks(looks);
+  ASSERT_EQ(listed.size(), kMostLookCellsListed);
+  EXPECT_EQ(listed.back().column, 99);
+  EXPECT_EQ(listed.back().row, 4);
+}
+
+// Kinds found in later passes come first when their cells come first: the
+// list is the first 500 cells in reading order, however the passes found
+// them. A map of 2 rows of 100 cells, every cell an unknown tile, and a
+// resource code at the last cell of all and at the first.
+TEST(NeedsLook, ListsTheFirstCellsInReadingOrderWithAllTheirKinds) {
+  NeedsLook looks;
+  for (std::int64_t cell = 1; cell <= 600; ++cell) noteLook(looks, cell, 100, LookKind::Tile);
+  noteLook(looks, 600, 100, LookKind::Resource);  // past the list: its cell is not listed
+  noteLook(looks, 1, 100, LookKind::Resource);
+  noteLookAt(looks, 0, 0, 0, LookKind::Outside);
+  const std::vector<LookCell> listed = listedLooks(looks);
+  ASSERT_EQ(listed.size(), kMostLookCellsListed + 2);  // 500 cells, the first with 3 kinds
+  EXPECT_EQ(listed[0].kind, LookKind::Tile);
+  EXPECT_EQ(listed[1].kind, LookKind::Resource);
+  EXPECT_EQ(listed[2].kind, LookKind::Outside);
+  EXPECT_EQ(listed[3].column, 1);
+  EXPECT_EQ(listed.back().column, 99);
+  EXPECT_EQ(listed.back().row, 4);
+  EXPECT_EQ(looks.cells, 600);
+}
+
+// A cell earlier than every listed one, found last, takes the last one's place.
+TEST(NeedsLook, AnEarlierCellFoundLateTakesTheLastPlace) {
+  NeedsLook looks;
+  for (std::int64_t cell = 101; cell <= 700; ++cell) noteLook(looks, cell, 100, LookKind::Tile);
+  noteLook(looks, 50, 100, LookKind::Outside);
+  const std::vector<LookCell> listed = listedLooks(looks);
+  ASSERT_EQ(listed.size(), kMostLookCellsListed);
+  EXPECT_EQ(listed[0].column, 49);
+  EXPECT_EQ(listed[0].row, 0);
+  EXPECT_EQ(listed[0].kind, LookKind::Outside);
+  EXPECT_EQ(listed.back().column, 98);  // cell 599: the 500th from 50 and 101 on
+  EXPECT_EQ(listed.back().row, 5);
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ TEST_F(CraftedInABrowser, TellsTheMarksWhoseListsLeaveTheGrid) {
     listed += between(panel, "data-kind=\"", '"', b) + " " + between(panel, "data-x=\"", '"', b) +
               "," + between(panel, "data-y=\"", '"', b) + "; ";
   }
-  EXPECT_EQ(listed, "outside 3,2; outside 0,0; outside 1,1; ");
+  // In reading order, row then column.
+  EXPECT_EQ(listed, "outside 0,0; outside 1,1; outside 3,2; ");
   EXPECT_NE(panel.find("This page has only the level file"), std::string::npos);
 }
 

@@ -148,16 +148,16 @@ inline const std::vector<LookCase>& lookCases() {
         {LookKind::Crystals25, 1},
         {LookKind::Outside, 2}},
        5,
-       // In the order the sections decide: tiles, then resources, then lists.
+       // In reading order, row then column, each cell's kinds in their order.
        {{0, 0, kTile},
+        {0, 0, kResource},
+        {0, 0, kOutside},
         {1, 0, kWall},
+        {1, 0, kCrystals25},
         {2, 0, kSlug},
         {0, 1, kDugg},
-        {1, 1, kErosion},
-        {0, 0, kResource},
-        {1, 0, kCrystals25},
-        {0, 0, kOutside},
-        {0, 1, kOutside}},
+        {0, 1, kOutside},
+        {1, 1, kErosion}},
        "5 cells need a look (1 unknown tile, 1 unknown Dugg value, 1 slug hole in lava or water, 1 "
        "lava or water wall, 1 unknown erosion value, 1 resource code, 1 code of 25 crystals, 2 "
        "edge marks)"},

@@ -61,7 +61,7 @@ TEST(RunLine, AWindowOfItsOwnListsTheFirstCellsThatNeedALook) {
            where},
       {{{1, LookKind::Tile}, {2, LookKind::Tile}, {3, LookKind::Tile}, {1, LookKind::Outside}},
        "3 cells need a look (3 unknown tiles, 1 edge mark):\n  column 0, row 0: unknown tile\n"
-       "  column 1, row 0: unknown tile\n  and 2 more.\n" +
+       "  column 0, row 0: edge mark\n  and 2 more.\n" +
            where},
   };
   for (const Case& c : cases) {

@@ -33,6 +33,7 @@ struct LookWords {
   std::string_view one;
   std::string_view many;
   std::string_view said;
+  std::string_view fix;  // how to fix it, the guide's own sentence
 };
 LookWords lookWords(LookKind kind);
 

@@ -205,7 +205,8 @@ const LevelView = (function () {
     for (const [kind, count] of Object.entries(looks.kinds)) {
       if (!count) continue;
       const tr = document.createElement("tr");
-      for (const [text, className] of [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"]]) {
+      const cells = [[looks.said[kind], ""], [count.toLocaleString("en-US"), "count"], [looks.fixes[kind], "fix"]];
+      for (const [text, className] of cells) {
         const td = document.createElement("td");
         td.textContent = text;
         td.className = className;

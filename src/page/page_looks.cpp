@@ -46,13 +46,17 @@ void putKinds(JsonWriter& w, const PageLooks& p) {
     }
   }
   endObject(w);
-  for (const bool said : {true, false}) {
-    jsonKey(w, said ? "said" : "named");
+  // What the port did, each kind's name, and how to fix it.
+  for (const std::string_view key : {"said", "named", "fixes"}) {
+    jsonKey(w, key);
     beginObject(w);
     for (std::size_t k = 0; k < kLookKinds; ++k) {
       const auto kind = static_cast<LookKind>(k);
       const LookWords words = lookWords(kind);
-      jsonTextMember(w, lookKindName(kind), said ? words.said : words.one);
+      jsonTextMember(w, lookKindName(kind),
+                     key == "said"    ? words.said
+                     : key == "named" ? words.one
+                                      : words.fix);
     }
     endObject(w);
   }

@@ -222,6 +222,9 @@ describe("cells that need a look", () => {
       listed: [[0, 0, "tile"], [0, 0, "resource"], [0, 0, "outside"], [1, 0, "wall"], [1, 0, "crystals25"],
                [2, 0, "slug"], [0, 1, "dugg"], [0, 1, "outside"], [1, 1, "erosion"]]
     });
+    // Each kind's row says how to fix it, in the guide's words.
+    assert.equal(await page.$eval("#needs-look-kinds tr .fix", td => td.textContent),
+      "Paint the terrain you meant in the old editor and convert again, or set the tile in the new game's editor.");
     // An 8 x 8 grid at 24 pixels a cell: a yellow square in the middle of each
     // cell that needs a look, none in cell 5 or the margin.
     const size = Number(await page.getAttribute("#map", "data-cell-size"));

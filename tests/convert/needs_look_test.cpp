@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -57,6 +60,32 @@ INSTANTIATE_TEST_SUITE_P(Rows, NeedsLookOfAMap, ::testing::ValuesIn(lookCases())
                          [](const ::testing::TestParamInfo<LookCase>& param) {
                            return param.param.name;
                          });
+
+// The panel's fix for each kind is the guide's own, from its table: what
+// the page says, then how to fix it ("`Dugg.map` 2" there is "Dugg.map 2").
+TEST(NeedsLook, EachKindsFixIsTheGuidesOwn) {
+  std::ifstream guide(MAP2LEVELDATA_GUIDE);
+  ASSERT_TRUE(guide.good());
+  std::map<std::string, std::string> fixes;
+  for (std::string line; std::getline(guide, line);) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    if (line.rfind("| ", 0) != 0 || cells.size() < 5) continue;
+    const auto trimmed = [](std::string text) {
+      text.erase(std::remove(text.begin(), text.end(), '`'), text.end());
+      return text.substr(1, text.size() - 2);
+    };
+    fixes[trimmed(cells[1])] = trimmed(cells[4]);
+  }
+  for (std::size_t k = 0; k < kLookKinds; ++k) {
+    const LookWords words = lookWords(static_cast<LookKind>(k));
+    ASSERT_EQ(fixes.count(std::string(words.said)), 1u) << words.said;
+    std::string fix = fixes[std::string(words.said)];
+    fix[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(fix[0])));
+    EXPECT_EQ(std::string(words.fix), fix + ".") << words.said;
+  }
+}
 
 // A crafted map with more such cells than are listed: the counts stay exact.
 TEST(NeedsLook, CountsEveryCellButListsAFew) {

@@ -18,8 +18,9 @@ set(ENV{WINEDEBUG} "-all")
 # was typed before it opened. Its output, the terminal's line ends and line
 # wraps taken out, and the program's own breaks between words too.
 function(run_in_window folder keys out)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DROP" "")
   execute_process(COMMAND sh -c "for i in $(seq 1 120); do sleep 1; printf '${keys}'; done"
-                  COMMAND "${SCRIPT_PROGRAM}" -qec "cd '${folder}' && '${WINE64}' '${EXE}'" /dev/null
+                  COMMAND "${SCRIPT_PROGRAM}" -qec "cd '${folder}' && '${WINE64}' '${EXE}' ${arg_DROP}" /dev/null
                   OUTPUT_VARIABLE text ERROR_QUIET TIMEOUT 150)
   string(REPLACE "\r" "" text "${text}")
   string(REPLACE "\n" "" text "${text}")
@@ -64,6 +65,11 @@ expect("${converted}" "Press any letter then ENTER to exit" "the converted run's
 if(at LESS titled OR at LESS looked)
   message(FATAL_ERROR "the converted run's title or its cells came after its prompt:\n${converted}")
 endif()
+# A folder dropped onto it: the window's title says how its maps went.
+run_in_window("${WORK_DIR}" "x\\r" dropped DROP map)
+expect("${dropped}" "${esc}]0;map2leveldata — 1 map converted, 0 failed; 1 map has cells that need a look${bel}"
+       "a dropped folder's title")
+
 if(NOT EXISTS "${WORK_DIR}/map/leveldata.txt")
   message(FATAL_ERROR "the converted run wrote no leveldata.txt")
 endif()

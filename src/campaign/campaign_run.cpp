@@ -275,8 +275,15 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
 
   MapsTally tally;
   for (const fs::path& folder : line.operands) runFolder(folder, options, console, tally);
-  console << campaignSummary(tally);
+  const std::string summary = campaignSummary(tally);
+  console << summary;
   console.flush();
+  // A drop's window says in its title how its maps went.
+  if (setting.ownWindow) {
+    std::string title = withoutLineEnd(summary);
+    title.pop_back();  // a title takes no full stop
+    setConsoleTitle("map2leveldata \xe2\x80\x94 " + title);
+  }
   if (options.wait) promptAndWait(console, input);
   const bool allDone = tally.failed == 0 && tally.noMap == 0 && tally.notFolders == 0 &&
                        tally.passedOver == 0 && tally.pagesFailed == 0;

@@ -7,16 +7,28 @@ WindowEnd windowEnd(const ConsoleSetting& console, bool prompted) {
   return WindowEnd::WaitForEnter;
 }
 
+namespace {
+
+// One line read, kept in no memory however long it is, after `prompt`.
+void promptForEnter(std::ostream& console, std::istream& input, std::string_view prompt) {
+  console << prompt;
+  console.flush();
+  std::streambuf* buffer = input.rdbuf();
+  if (buffer == nullptr || !console) return;
+  constexpr int kEnd = std::char_traits<char>::eof();
+  for (int c = buffer->sbumpc(); c != kEnd && c != '\n'; c = buffer->sbumpc()) {
+  }
+}
+
+}  // namespace
+
 void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded,
                   std::string_view nextStep) {
   if (!messageEnded) console << "\n";
   if (!nextStep.empty()) console << nextStep << "\n";
-  console << kCloseWindowPrompt;
-  console.flush();
-  std::streambuf* buffer = input.rdbuf();
-  if (buffer == nullptr || !console) return;
-  // One line, kept in no memory however long it is.
-  constexpr int kEnd = std::char_traits<char>::eof();
-  for (int c = buffer->sbumpc(); c != kEnd && c != '\n'; c = buffer->sbumpc()) {
-  }
+  promptForEnter(console, input, kCloseWindowPrompt);
+}
+
+void waitForEnterAfterSuccess(std::ostream& console, std::istream& input) {
+  promptForEnter(console, input, kDoneCloseWindowPrompt);
 }

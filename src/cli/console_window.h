@@ -21,9 +21,14 @@ enum class WindowEnd { Close, WaitForEnter };
 WindowEnd windowEnd(const ConsoleSetting& console, bool prompted);
 
 constexpr std::string_view kCloseWindowPrompt = "Press ENTER to close this window\n";
+// The same for a drop whose run went well, which read as a failure's.
+constexpr std::string_view kDoneCloseWindowPrompt = "Done. Press ENTER to close this window\n";
 
 // Ends a message that had no line end, gives the next step (a line, when
 // there is one), says that the window waits, and reads one line (or up to
 // the end of input).
 void waitForEnter(std::ostream& console, std::istream& input, bool messageEnded,
                   std::string_view nextStep = {});
+
+// A drop's run that went well: "Done.", and the same wait for Enter.
+void waitForEnterAfterSuccess(std::ostream& console, std::istream& input);

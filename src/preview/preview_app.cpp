@@ -105,10 +105,19 @@ int runPreview(const std::vector<fs::path>& arguments, std::ostream& out, std::o
     status = preview.written ? kPreviewWritten : kPreviewFailed;
   }
   errors.flush();
+  // A drop's window says in its title how it went, and a page written reads as done.
+  if (setting.ownWindow) {
+    setConsoleTitle(status == kPreviewWritten ? "leveldata-preview \xe2\x80\x94 page written"
+                                              : "leveldata-preview \xe2\x80\x94 no page written");
+  }
   if (arguments.empty() && !setting.closedAtStart) {
     promptAndWait(out, input);
   } else if (windowEnd(setting, false) == WindowEnd::WaitForEnter) {
-    waitForEnter(out, input, true);
+    if (status == kPreviewWritten) {
+      waitForEnterAfterSuccess(out, input);
+    } else {
+      waitForEnter(out, input, true);
+    }
   }
   return status;
 }

@@ -47,6 +47,14 @@ TEST(WaitForEnter, EndsTheMessageSaysSoAndReadsOneLine) {
   EXPECT_EQ(
       stepped.str(),
       "Couldn't open Dugg.map file!\nWhat to do: copy it.\nPress ENTER to close this window\n");
+
+  // A drop that went well says so: the failure's words are not its own.
+  std::ostringstream done;
+  std::istringstream enter("\nmore");
+  waitForEnterAfterSuccess(done, enter);
+  EXPECT_EQ(done.str(), "Done. Press ENTER to close this window\n");
+  std::getline(enter, rest);
+  EXPECT_EQ(rest, "more");
 }
 
 }  // namespace

@@ -304,6 +304,26 @@ class Arguments : public ::testing::TestWithParam<Case> {
   }
 };
 
+// A drop onto the program, in a window of its own: a page written reads as
+// done, a page not written as the failure it is.
+TEST(PreviewDrop, AWindowOfItsOwnSaysDoneOnlyWhenThePageIsWritten) {
+  ScratchFolder scratch;
+  writeFile(scratch / "level.txt", kLevel);
+  for (const bool written : {true, false}) {
+    std::ostringstream out, errors;
+    std::istringstream input("\n");
+    const fs::path level = scratch / (written ? "level.txt" : "missing.txt");
+    runPreview({level}, out, errors, input, ConsoleSetting{true, false});
+    const std::string said = out.str();
+    const std::string_view end = written ? "\nDone. Press ENTER to close this window\n"
+                                         : "Press ENTER to close this window\n";
+    EXPECT_TRUE(said.ends_with(end)) << said;
+    if (!written) {
+      EXPECT_FALSE(said.ends_with("Done. Press ENTER to close this window\n")) << said;
+    }
+  }
+}
+
 // The usage fits a console of 80 columns.
 TEST(Usage, EveryLineFitsEightyColumns) {
   std::istringstream lines(kPreviewUsage);

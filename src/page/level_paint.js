@@ -31,7 +31,8 @@ const LevelPaint = (function () {
   const MARK = { crystals: 1, ore: 2, lavaSpread: 4, landslide: 8, look: 16, chosen: 32 };
   const HIDDEN_CORNER = [0, 0, 0], HATCH = [110, 110, 110];
   const CRYSTALS = [124, 252, 0], ORE = [255, 153, 0], LAVA_SPREAD = [255, 0, 255],
-        LANDSLIDE = [255, 0, 0], LOOK = [255, 221, 0], LOOK_EDGE = [40, 40, 40], CHOSEN = [0, 190, 255];
+        LANDSLIDE = [255, 0, 0], LOOK = [255, 221, 0], LOOK_EDGE = [40, 40, 40],
+        CHOSEN = [255, 255, 255], CHOSEN_EDGE = [0, 0, 0];
 
   // One pixel's four bytes as one 32-bit number, made as the image's bytes are.
   const onePixel = new Uint8ClampedArray(4), onePixelWord = new Uint32Array(onePixel.buffer);
@@ -47,8 +48,9 @@ const LevelPaint = (function () {
   // or else a hatch of every fourth diagonal; crystals in the top right
   // corner, ore in the bottom right, lava spread in the bottom left, each a
   // third of the block; a landslide's border all round; a cell that needs a
-  // look a yellow square in the middle; the cell chosen in the list a blue
-  // border two pixels wide.
+  // look a yellow square in the middle; the cell chosen in the list a frame
+  // of a black pixel and two white ones within it, seen on every tile's
+  // colour and unlike any tile's (a recharge seam's yellow among them).
   function paintBlock(words, width, x0, y0, size, style) {
     const rect = (word, x, y, w, h) => {
       for (let r = y; r < y + h; r++) words.fill(word, (y0 + r) * width + x0 + x, (y0 + r) * width + x0 + x + w);
@@ -84,11 +86,15 @@ const LevelPaint = (function () {
       rect(pixelWord(LOOK, 1), at, at, side, side);
     }
     if (marks & MARK.chosen) {
-      const word = pixelWord(CHOSEN, 1), w = Math.min(2, size);
-      rect(word, 0, 0, size, w);
-      rect(word, 0, size - w, size, w);
-      rect(word, 0, 0, w, size);
-      rect(word, size - w, 0, w, size);
+      const ring = (word, inset, w) => {
+        rect(word, inset, inset, size - 2 * inset, w);
+        rect(word, inset, size - inset - w, size - 2 * inset, w);
+        rect(word, inset, inset, w, size - 2 * inset);
+        rect(word, size - inset - w, inset, w, size - 2 * inset);
+      };
+      ring(pixelWord(CHOSEN_EDGE, 1), 0, 1);
+      const inner = Math.min(2, Math.floor((size - 2) / 2));
+      if (inner > 0) ring(pixelWord(CHOSEN, 1), 1, inner);
     }
   }
 

@@ -240,9 +240,13 @@ describe("cells that need a look", () => {
     assert.equal(await middle(0, 1), "255,221,0");
     // A listed cell chosen: framed in blue on the drawing, and described.
     await page.click('#needs-look [data-kind="erosion"]');
-    assert.equal(await pixelAt(page, 1 * size, 1 * size + 12), "0,190,255");
+    // Its frame: a black pixel, then white, seen on any tile's colour.
+    assert.equal(await pixelAt(page, 1 * size, 1 * size + 12), "0,0,0");
+    assert.equal(await pixelAt(page, 1 * size + 1, 1 * size + 12), "255,255,255");
+    assert.equal(await pixelAt(page, 1 * size + 2, 1 * size + 12), "255,255,255");
+    assert.notEqual(await pixelAt(page, 1 * size + 3, 1 * size + 12), "255,255,255");
     assert.equal(await pixelAt(page, 0, 12), await pixelAt(page, 0, 12 + 0));
-    assert.notEqual(await pixelAt(page, 2 * size, 1 * size + 12), "0,190,255");
+    assert.notEqual(await pixelAt(page, 2 * size + 1, 1 * size + 12), "255,255,255");
     assert.match(await page.$eval("#cell", e => e.innerText), /^column 1, row 1[^]*needs a look: Unknown erosion value: became the tile without erosion$/);
   }));
 
@@ -262,7 +266,8 @@ describe("cells that need a look", () => {
     await settled(page);
     assert.deepEqual((await panelOf(page)).listed, [[1, 0, "tile"], [0, 1, "tile"]]);
     const size = Number(await page.getAttribute("#map", "data-cell-size"));
-    const framed = (c, r) => pixelAt(page, c * size, r * size + 12).then(p => p === "0,190,255");
+    const framed = async (c, r) => await pixelAt(page, c * size, r * size + 12) === "0,0,0" &&
+      await pixelAt(page, c * size + 1, r * size + 12) === "255,255,255";
     const pressed = () => page.$$eval("#needs-look-cells button", buttons =>
       buttons.map(b => [b.dataset.x + "," + b.dataset.y, b.getAttribute("aria-pressed")]));
     await page.click('#needs-look-cells button[data-x="1"][data-y="0"]');

@@ -52,6 +52,36 @@ void expectConvertedCard(const std::string& html, const IndexMap& map, const fs:
   EXPECT_TRUE(fs::is_regular_file(campaign / decodedLink(link))) << map.folder << ": " << link;
 }
 
+// A map 1 cell wide and 127 tall, and one 127 wide and 2 tall: each
+// thumbnail within 160 pixels each way, drawn, and not empty.
+TEST_F(Campaign, ATallOrWideMapsThumbnailKeepsWithin160PixelsEachWay) {
+  if (programUnderTest().browser.empty()) GTEST_SKIP() << "no --browser given";
+  if (programUnderTest().launched) GTEST_SKIP() << "the pages are the native ones";
+  const std::pair<const char*, MemoryFolder> maps[] = {
+      {"Tall", folderWith(LayerId::Cror, 1, 127, std::vector<int>(127, 1))},
+      {"Wide", folderWith(LayerId::Cror, 127, 2, std::vector<int>(254, 1))}};
+  for (const auto& [name, layers] : maps) {
+    fs::create_directories(scratch_ / "Campaign" / name);
+    writeFolder(scratch_ / "Campaign" / name, layers);
+  }
+  child_.arguments = {"--no-wait", "--preview", "Campaign"};
+  ASSERT_EQ(run("").exitStatus, 0);
+  const std::string dom =
+      browsePage(scratch_ / "profile", scratch_ / "Campaign" / "levels.html", {"--dump-dom"});
+  for (const auto& [name, layers] : maps) {
+    const std::size_t card =
+        dom.find("<article class=\"map\" data-map=\"" + std::string(name) + "\"");
+    ASSERT_NE(card, std::string::npos) << name;
+    const std::string canvas = between(dom.substr(card), "<canvas class=\"thumb\"", '>');
+    const int width = std::stoi(between(canvas, "width=\"", '"'));
+    const int height = std::stoi(between(canvas, "height=\"", '"'));
+    EXPECT_GT(width, 0) << name;
+    EXPECT_GT(height, 0) << name;
+    EXPECT_LE(width, 160) << name;
+    EXPECT_LE(height, 160) << name;
+  }
+}
+
 // The index page in a real browser: every map with its status and counts,
 // every thumbnail drawn, every link to a page that is there.
 TEST_F(Campaign, TheIndexListsEveryMapAndLinksEveryPage) {

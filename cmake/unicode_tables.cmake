@@ -24,12 +24,32 @@ endfunction()
 # "[" and "]" made "<" and ">", so that a line stays one element of a CMake
 # list.
 function(matching_lines file regex result)
-  file(READ "${file}" text)
-  string(REPLACE ";" "|" text "${text}")
-  string(REPLACE "[" "<" text "${text}")
-  string(REPLACE "]" ">" text "${text}")
+  listable_text("${file}" text)
   string(REGEX MATCHALL "${regex}" found "${text}")
   set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The text of `file`, a line end before its first line too, made so (see
+# matching_lines) that its lines can stand in a CMake list.
+function(listable_text file result)
+  file(READ "${file}" text)
+  string(REPLACE ";" "|" text "\n${text}")
+  string(REPLACE "[" "<" text "${text}")
+  string(REPLACE "]" ">" text "${text}")
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Pairs "from=to" (decimal) from `lines`, each the two hex numbers that
+# `regex`'s two groups take.
+function(mapping_pairs lines regex result)
+  set(pairs "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${regex}" found "${line}")
+    hex_to_number(${CMAKE_MATCH_1} from)
+    hex_to_number(${CMAKE_MATCH_2} to)
+    list(APPEND pairs "${from}=${to}")
+  endforeach()
+  set(${result} "${pairs}" PARENT_SCOPE)
 endfunction()
 
 # Pairs "from=to" (decimal), sorted by `from`, as ranges of one offset over
@@ -229,29 +249,14 @@ string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" version "${version}")
 
 # Simple case folding.
 matching_lines("${ucd}/CaseFolding.txt" "\n[0-9A-F]+\\| [CS]\\| [0-9A-F]+\\|" lines)
-set(pairs "")
-foreach(line IN LISTS lines)
-  string(REGEX MATCH "([0-9A-F]+)\\| [CS]\\| ([0-9A-F]+)" found "${line}")
-  hex_to_number(${CMAKE_MATCH_1} from)
-  hex_to_number(${CMAKE_MATCH_2} to)
-  list(APPEND pairs "${from}=${to}")
-endforeach()
+mapping_pairs("${lines}" "([0-9A-F]+)\\| [CS]\\| ([0-9A-F]+)" pairs)
 offset_ranges("${pairs}" fold)
 
 # UnicodeData.txt: upper-casing, decompositions, classes, marks.
-file(READ "${ucd}/UnicodeData.txt" data)
-string(REPLACE ";" "|" data "\n${data}")
-string(REPLACE "[" "<" data "${data}")
-string(REPLACE "]" ">" data "${data}")
+listable_text("${ucd}/UnicodeData.txt" data)
 string(REGEX MATCHALL "\n[0-9A-F]+\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[0-9A-F]+"
        upper_lines "${data}")
-set(pairs "")
-foreach(line IN LISTS upper_lines)
-  string(REGEX MATCH "^\n([0-9A-F]+)\\|.*\\|([0-9A-F]+)$" found "${line}")
-  hex_to_number(${CMAKE_MATCH_1} from)
-  hex_to_number(${CMAKE_MATCH_2} to)
-  list(APPEND pairs "${from}=${to}")
-endforeach()
+mapping_pairs("${upper_lines}" "^\n([0-9A-F]+)\\|.*\\|([0-9A-F]+)$" pairs)
 offset_ranges("${pairs}" upper)
 
 string(REGEX MATCHALL "\n[0-9A-F]+\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[^|\n]*\\|[0-9A-F][0-9A-F ]*\\|"

@@ -13,8 +13,16 @@ if(MODULE)
   # script of the page holds a string over several lines.)
   string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
   set(packed "${OUTPUT}.module.gz")
-  file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
-       COMPRESSION_LEVEL 9)
+  if(ZOPFLI)
+    execute_process(COMMAND "${ZOPFLI}" --i15 -c "${MODULE}" OUTPUT_FILE "${packed}"
+                    RESULT_VARIABLE zopfli_failed)
+    if(zopfli_failed)
+      message(FATAL_ERROR "zopfli could not pack ${MODULE}")
+    endif()
+  else()
+    file(ARCHIVE_CREATE OUTPUT "${packed}" PATHS "${MODULE}" FORMAT raw COMPRESSION GZip
+         COMPRESSION_LEVEL 9)
+  endif()
   file(READ "${packed}" hex HEX)
   file(REMOVE "${packed}")
   # The gzip header's time (bytes 4 to 7) set to none, so that the same

@@ -25,11 +25,19 @@ add_custom_command(TARGET map2leveldata_module POST_BUILD
           --strip-target-features $<TARGET_FILE:map2leveldata_module>
           -o $<TARGET_FILE:map2leveldata_module>
   COMMENT "Making map2leveldata.wasm smaller (wasm-opt -Oz)")
+# Zopfli packs the embedded module a twentieth smaller than zlib's best, in
+# the same gzip format the browser unpacks; without it, CMake's own gzip.
+find_program(MAP2LEVELDATA_ZOPFLI zopfli NO_CMAKE_FIND_ROOT_PATH)
+if(NOT MAP2LEVELDATA_ZOPFLI)
+  message(STATUS "zopfli not found: the page's module is packed by CMake's gzip, and is larger")
+  set(MAP2LEVELDATA_ZOPFLI "")
+endif()
 set(converter_page ${PROJECT_BINARY_DIR}/map2leveldata.html)
 map2leveldata_page_depends(${PROJECT_SOURCE_DIR}/src/web/converter_page.html page_depends)
 add_custom_command(OUTPUT ${converter_page}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/src/web/converter_page.html
           -DMODULE=$<TARGET_FILE:map2leveldata_module> -DOUTPUT=${converter_page}
+          -DZOPFLI=${MAP2LEVELDATA_ZOPFLI}
           -P ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake
   DEPENDS ${page_depends} ${PROJECT_SOURCE_DIR}/cmake/embed_module.cmake map2leveldata_module
   COMMENT "Embedding the module into map2leveldata.html")

@@ -510,6 +510,12 @@ describe("a page closed while it writes into the folder", () => {
     await later.waitForSelector("body[data-ready=true]");
     const names = await privateNames(later, "Cave");
     assert.ok(!names.includes("leveldata.txt"), "a leveldata.txt was left: " + names.join(", "));
+    // The closed page's unfinished write is the browser's to end: its swap
+    // file, and its hold on the partial file, go once the browser has let
+    // the page go, which a loaded machine may take a moment to do.
+    for (let tries = 0; tries < 100 && (await privateNames(later, "Cave")).some(n => n.endsWith(".crswap")); tries++) {
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
     // Written again: no partial file of the page's own is left, whether the
     // closed page took it away or this one did; another program's is kept.
     const others = "leveldata.txt.00000000.partial";

@@ -407,9 +407,7 @@ int levelNotWrittenExport(const char* shown, std::int32_t shownLength, const cha
 MAP2LEVELDATA_EXPORT("layer_past_the_bound")
 int layerPastTheBoundExport(const char* name, std::int32_t nameLength, double size) {
   const std::optional<std::string_view> file = textIn(name, nameLength);
-  if (!file || !(size > static_cast<double>(kMostLayerBytes) && size <= 9007199254740992.0)) {
-    return kBadCall;
-  }
+  if (!file || !isPastTheBound(size)) return kBadCall;
   state().results[kText] =
       layerPastTheBoundMessage(std::string(*file), static_cast<std::int64_t>(size));
   return kDone;

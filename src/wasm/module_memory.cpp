@@ -73,6 +73,10 @@ std::shared_ptr<std::uint8_t[]> takenOver(void* bytes) {
           [](std::uint8_t* held) { ::operator delete(held, std::nothrow); }};
 }
 
+bool isPastTheBound(double size) {
+  return size > static_cast<double>(kMostLayerBytes) && size <= 9007199254740992.0;
+}
+
 // A block of `size` bytes for the host to write into, or 0 when there is no room.
 MAP2LEVELDATA_EXPORT("allocate") void* allocate(std::int32_t size) {
   if (size < 0) return nullptr;
@@ -101,7 +105,7 @@ MAP2LEVELDATA_EXPORT("release") int release(void* bytes) {
 // refuses it as the native program does.
 MAP2LEVELDATA_EXPORT("refuse_layer") int refuseLayer(int id, double size) {
   if (id < 0 || static_cast<std::size_t>(id) >= kLayerCount) return kBadCall;
-  if (!(size > static_cast<double>(kMostLayerBytes) && size <= 9007199254740992.0)) return kBadCall;
+  if (!isPastTheBound(size)) return kBadCall;
   std::optional<HeldLayer>& layer = state().layers[static_cast<std::size_t>(id)];
   layer.reset();
   layer = HeldLayer{nullptr, static_cast<std::int64_t>(size)};

@@ -79,3 +79,7 @@ std::optional<std::string_view> textIn(const char* bytes, std::int32_t size);
 
 // A block handed out, taken over as a layer's bytes: given back when no run holds it.
 std::shared_ptr<std::uint8_t[]> takenOver(void* bytes);
+
+// Whether a size the host measured, as a number, is past the most bytes a
+// layer may have and still a size a JS number holds exactly.
+bool isPastTheBound(double size);

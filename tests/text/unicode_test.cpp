@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/json_value.h"
 #include "text/line_fit.h"
 #include "text/printable_text.h"
 #include "zip/zip_names.h"
@@ -42,21 +43,7 @@ std::uint32_t hex(const std::string& text) {
 
 std::string utf8(std::uint32_t c) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3f));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
+  testing_support::json_detail::appendUtf8(out, c);
   return out;
 }
 

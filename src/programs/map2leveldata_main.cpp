@@ -28,11 +28,9 @@ std::size_t windowColumns() {
   return columns == 0 ? kConsoleColumns : std::min(columns, kConsoleColumns);
 }
 
-}  // namespace
-
 // The map in this folder, as a double-click or a command with no argument
 // converts it.
-static int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
+int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   const Folder here = currentFolder();
   RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
            &console.stream, &std::cin};
@@ -60,8 +58,8 @@ static int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   if (report.end != RunEnd::Completed) title(false, report.needsLook);
   const bool prompted = report.end == RunEnd::Completed && io.waitAtEnd;
   if (windowEnd(setting, prompted) == WindowEnd::WaitForEnter) {
-    // Only a window of its own gets the next step: elsewhere the console is the tool's, byte for
-    // byte.
+    // Only a window of its own gets the next step: elsewhere the console
+    // is the tool's, byte for byte.
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string step =
@@ -71,6 +69,8 @@ static int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   }
   return 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const StandardStreams closed = ensureStandardStreams();

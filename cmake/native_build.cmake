@@ -90,6 +90,9 @@ endif()
 # The page that converts in the browser, beside the programs.
 include(cmake/converter_page.cmake)
 map2leveldata_converter_page()
+# And the user guide as a page beside it.
+include(cmake/guide_page.cmake)
+map2leveldata_guide_page()
 
 # The in-memory run and the shared map builders, for tests, fuzzing and benchmarks only.
 if(BUILD_TESTING OR MAP2LEVELDATA_FUZZ OR MAP2LEVELDATA_BENCH)
@@ -110,9 +113,10 @@ if(MAP2LEVELDATA_BENCH)
   add_subdirectory(bench)
 endif()
 
-# Install and package: the programs with the README, the user guide and the
-# converter page. On
-# Windows everything sits in one folder, as a map maker unpacks it.
+# Install and package: the programs with what a map maker reads (START HERE,
+# the user guide as a page), the sample and the converter page; the
+# developers' README stays with the source. On Windows everything sits in one
+# folder, as a map maker unpacks it.
 include(GNUInstallDirs)
 if(WIN32)
   set(program_dir .)
@@ -129,10 +133,10 @@ if(WIN32)
 else()
   install(FILES docs/start_here_linux.txt DESTINATION ${doc_dir} RENAME "START HERE.txt")
 endif()
-install(FILES README.md DESTINATION ${doc_dir})
-# The guide reads whole offline: its pictures lie beside it.
-install(FILES docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png docs/needs_look.png
-        DESTINATION ${doc_dir}/docs)
+# The guide reads whole offline: its pictures are inside its page.
+if(MAP2LEVELDATA_GUIDE_PAGE)
+  install(FILES ${MAP2LEVELDATA_GUIDE_PAGE} DESTINATION ${doc_dir})
+endif()
 # A map to try first.
 install(DIRECTORY examples/sample DESTINATION ${doc_dir} FILES_MATCHING PATTERN "*.map")
 # The page that converts in any browser, beside the programs.

@@ -1,7 +1,8 @@
 # Converts a copy of the sample map in a scratch folder, so the sample itself
 # stays clean, and draws its preview page; puts the page that converts in
-# the browser beside it when PAGE names one. Called by the convert-sample
-# target with PROGRAM, PREVIEW, PAGE, SAMPLE_DIR and RUN_DIR set.
+# the browser beside it when PAGE names one, and the guide's page it links to
+# when GUIDE names one. Called by the convert-sample target with PROGRAM,
+# PREVIEW, PAGE, GUIDE, SAMPLE_DIR and RUN_DIR set.
 file(REMOVE_RECURSE "${RUN_DIR}")
 file(MAKE_DIRECTORY "${RUN_DIR}")
 file(GLOB layers "${SAMPLE_DIR}/*.map")
@@ -34,6 +35,11 @@ if(PAGE)
   file(COPY_FILE "${PAGE}" "${RUN_DIR}/map2leveldata.html")
   message(STATUS "  converter page, to open in a browser and drop a map folder onto:")
   message(STATUS "                ${RUN_DIR}/map2leveldata.html")
-else()
+endif()
+if(GUIDE)
+  file(COPY_FILE "${GUIDE}" "${RUN_DIR}/user_guide.html")
+  message(STATUS "  user guide:   ${RUN_DIR}/user_guide.html")
+endif()
+if(NOT PAGE)
   message(STATUS "  (the converter page for the browser needs the wasm32-wasi packages; see the README)")
 endif()

@@ -13,8 +13,7 @@ endif()
 set(doc "${PREFIX}/share/doc/map2leveldata")
 # As the guide's "On Linux and Mac" names them.
 set(expected bin/map2leveldata bin/leveldata-preview share/doc/map2leveldata/START\ HERE.txt
-    share/doc/map2leveldata/README.md share/doc/map2leveldata/docs/user_guide.md
-    share/doc/map2leveldata/docs/preview.png share/doc/map2leveldata/sample/Surf.map)
+    share/doc/map2leveldata/user_guide.html share/doc/map2leveldata/sample/Surf.map)
 if(PAGE_DIR)
   list(APPEND expected share/doc/map2leveldata/map2leveldata.html)
 endif()
@@ -25,12 +24,16 @@ foreach(file IN LISTS expected)
 endforeach()
 file(READ "${doc}/START HERE.txt" start)
 foreach(phrase "in a terminal" "map2leveldata Campaign" "Press any letter then ENTER to exit"
-               "docs/user_guide.md")
+               "user_guide.html")
   string(FIND "${start}" "${phrase}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the installed START HERE.txt does not say \"${phrase}\"")
   endif()
 endforeach()
+# The developers' README stays with the source.
+if(EXISTS "${doc}/README.md")
+  message(FATAL_ERROR "cmake --install put the developers' README.md")
+endif()
 foreach(phrase ".exe" "double-click")
   string(FIND "${start}" "${phrase}" at)
   if(NOT at EQUAL -1)

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks the Windows zip as a map maker gets it: it lists both programs, START
-# HERE.txt, the README, the user guide with its pictures and the sample map;
+# HERE.txt, the user guide's page and the sample map, and none of the
+# developers' files (the README, the guide's Markdown);
 # each program is stripped, carries its icon and version and needs only
 # Windows' own DLLs; and its map2leveldata.exe, unpacked and run under Wine
 # on the zip's own sample, writes the same leveldata.txt as the Linux program
@@ -24,13 +25,19 @@ set(page_entry "")
 if(PAGE_DIR)
   set(page_entry map2leveldata.html)
 endif()
-foreach(entry map2leveldata.exe leveldata-preview.exe "1 START HERE.txt" README.md
-              docs/user_guide.md docs/preview.png docs/levels.png docs/converter.png docs/needs_look.png
+foreach(entry map2leveldata.exe leveldata-preview.exe "1 START HERE.txt" user_guide.html
               sample/Surf.map sample/Dugg.map
               sample/Cror.map sample/High.map sample/Erod.map sample/Fall.map ${page_entry})
   string(FIND "${listing}" "${top}/${entry}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${ZIP} lacks ${top}/${entry}")
+  endif()
+endforeach()
+
+foreach(entry README.md docs/)
+  string(FIND "${listing}" "${top}/${entry}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${ZIP} holds the developers' ${top}/${entry}")
   endif()
 endforeach()
 
@@ -75,6 +82,12 @@ foreach(phrase "map2leveldata.exe" "leveldata-preview.exe" "Press any letter the
     message(FATAL_ERROR "1 START HERE.txt does not say \"${phrase}\" in its first 40 lines")
   endif()
 endforeach()
+# And where the guide is.
+file(READ "${unpacked}/1 START HERE.txt" whole)
+string(FIND "${whole}" "user_guide.html" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "1 START HERE.txt does not name user_guide.html")
+endif()
 # Read as hex: file(READ) drops carriage returns. The text is ASCII, so no
 # byte pair forms "0a" or "0d0a" across its bytes.
 file(READ "${unpacked}/1 START HERE.txt" raw HEX)

@@ -2,12 +2,14 @@
 // reader, meets them: axe-core (pinned in the lock file, run inside the
 // page, fetching nothing) finds no violation of the WCAG 2 A and AA rules on
 // the converter page before a conversion, after one and after a failed one,
-// on a map's preview page and on a campaign's levels.html; and a walk with
-// the keyboard alone gets from opening the converter page to a saved
-// leveldata.txt.
+// on a map's preview page, on a campaign's levels.html and on the user
+// guide's page; a failure's link opens the guide at its section from
+// file://; and a walk with the keyboard alone gets from opening the
+// converter page to a saved leveldata.txt.
 //
 // Settings come from the environment, as page_kit.mjs reads them, and
-// MAP2LEVELDATA_PREVIEW (the native leveldata-preview).
+// MAP2LEVELDATA_PREVIEW (the native leveldata-preview) and
+// MAP2LEVELDATA_GUIDE_PAGE (user_guide.html, made from docs/user_guide.md).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -69,6 +71,46 @@ describe("axe-core finds no WCAG 2 A or AA violation", () => {
       }
     }
   });
+});
+
+test("a failure's link opens the guide beside the page at its section, whole offline", async () => {
+  // As the zip and the install lay them out.
+  const folder = scratch();
+  fs.copyFileSync(settings.page, path.join(folder, "map2leveldata.html"));
+  fs.copyFileSync(settings.guide, path.join(folder, "user_guide.html"));
+  const opened = await openPage(browser, pathToFileURL(path.join(folder, "map2leveldata.html")).href);
+  let href;
+  try {
+    const broken = stageMap(path.join(scratch(), "Broken"), layersOf(settings.sample, (name, bytes) => name === "Dugg.map" ? null : bytes));
+    await opened.page.setInputFiles("#folder", broken);
+    await settled(opened.page);
+    href = await opened.page.$eval("#map-next-step a", a => a.href);
+  } finally {
+    await opened.context.close();
+  }
+  // On a phone's screen, where nothing may need scrolling sideways.
+  const phone = { viewport: { width: 320, height: 640 } };
+  const guide = await openPage(browser, href.replace(/#.*/, ""), null, phone, "main");
+  try {
+    const page = guide.page;
+    await page.goto(href);
+    const target = await page.evaluate(() => {
+      const heading = document.getElementById(location.hash.slice(1));
+      return heading && { text: heading.textContent, top: Math.abs(Math.round(heading.getBoundingClientRect().top)) };
+    });
+    assert.deepEqual(target, { text: "Console messages", top: 0 });
+    // Every link within the guide has its anchor, and every picture is inside the page.
+    const dead = await page.$$eval("a[href^='#']", links => links.map(a => a.getAttribute("href"))
+      .filter(h => !document.getElementById(h.slice(1))));
+    assert.deepEqual(dead, []);
+    const pictures = await page.$$eval("img", images => images.map(i => i.complete && i.naturalWidth > 0));
+    assert.ok(pictures.length >= 3 && pictures.every(Boolean), "a picture is missing");
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth), "the guide is wider than a phone");
+    assert.deepEqual(guide.requests, []);
+    assert.deepEqual(await violations(page), [], "user_guide.html");
+  } finally {
+    await guide.context.close();
+  }
 });
 
 test("the keyboard alone gets from the page opened to a saved leveldata.txt", async () => {

@@ -44,7 +44,7 @@ describe("bad input", () => {
       const lastLine = native.console.split("\n").pop();
       assert.equal(await text(page, "#map-line"), lastLine);
       assert.equal(await text(page, "#map-next-step span"), c.step);
-      assert.equal(await page.getAttribute("#map-next-step a", "href"), "docs/user_guide.md#console-messages");
+      assert.equal(await page.getAttribute("#map-next-step a", "href"), "user_guide.html#console-messages");
       assert.equal(await narrationOf(page), native.console);
       assert.equal(await page.isVisible("#save-level"), false);
       assert.equal(await page.isVisible("#level-view"), false);

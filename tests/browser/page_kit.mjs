@@ -22,7 +22,8 @@ export const settings = {
   page: process.env.MAP2LEVELDATA_PAGE,
   chromium: process.env.CHROMIUM || "/usr/bin/chromium",
   sample: process.env.MAP2LEVELDATA_SAMPLE,
-  pattern: process.env.MAP2LEVELDATA_PATTERN
+  pattern: process.env.MAP2LEVELDATA_PATTERN,
+  guide: process.env.MAP2LEVELDATA_GUIDE_PAGE
 };
 export const pageUrl = pathToFileURL(settings.page).href;
 
@@ -97,8 +98,8 @@ export async function launch() {
 
 // The page, opened and ready: `requests` holds every URL it asked for that is
 // not its own file or a blob: or data: URL, and each is refused; `downloads`
-// every download it offered.
-export async function openPage(browser, url = pageUrl, init = null, screen = {}) {
+// every download it offered. `ready` is what shows the page is ready.
+export async function openPage(browser, url = pageUrl, init = null, screen = {}, ready = "body[data-ready=true]") {
   const context = await browser.newContext({ acceptDownloads: true, ...screen });
   const page = await context.newPage();
   const opened = { page: page, context: context, requests: [], downloads: [], errors: [] };
@@ -116,7 +117,7 @@ export async function openPage(browser, url = pageUrl, init = null, screen = {})
   page.on("pageerror", error => opened.errors.push(error.message));
   if (init) await page.addInitScript(init);
   await page.goto(url);
-  await page.waitForSelector("body[data-ready=true]");
+  await page.waitForSelector(ready);
   return opened;
 }
 

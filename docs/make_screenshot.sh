@@ -3,10 +3,12 @@
 # docs/levels.png, the index page of a small campaign made from the sample
 # (the sample, the sample without Erod.map, and one without Dugg.map, which
 # fails), and docs/converter.png, the page that converts in the browser with
-# the sample's folder chosen; docs/needs_look.png, a map's page with cells
-# that need a look. Converts copies, draws them and photographs the
-# pages in headless Chromium; the last needs the wasm build (preset wasm)
-# and playwright-core (npm ci --prefix tests/browser) to choose the folder.
+# the sample's folder chosen; docs/needs_look.png, the same page with a map
+# whose cells need a look, one of them chosen in its "Needs a look" panel.
+# Converts copies, draws them and photographs the pages in headless
+# Chromium; the last two need the wasm build (preset wasm) and playwright-core
+# (npm ci --prefix tests/browser) to choose the folder.
+# docs/double_click_screenshot.sh makes the picture of a double-click's window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v chromium >/dev/null || { echo "make_screenshot: needs chromium" >&2; exit 1; }
@@ -37,7 +39,8 @@ rm "$campaign/Level2/Erod.map" "$campaign/Level3/Dugg.map"
 build/default/map2leveldata --no-wait "$campaign" >/dev/null || true
 shoot "$campaign/levels.html" docs/levels.png 760,420
 
-# The sample with a few cells the port must guess at, for docs/needs_look.png:
+# The sample with a few cells the port must guess at, for docs/needs_look.png
+# (drawn below, on the converter page):
 # unknown tiles (Surf 7) at columns 5 and 6 of row 3, a lava wall (Surf 6,
 # Dugg 0) at column 20 of row 20, 25 crystals (Cror 17) at column 10 of row 10.
 poke() {  # layer, column, row, value
@@ -51,11 +54,10 @@ poke Surf.map 6 3 7
 poke Surf.map 20 20 6
 poke Dugg.map 20 20 0
 poke Cror.map 10 10 17
-build/default/map2leveldata --no-wait "$work/Guesses" >/dev/null
-shoot "$guessed/leveldata.html" docs/needs_look.png 1300,860
 
 cmake --workflow --preset wasm >/dev/null
 mkdir "$work/Sample"
 cp examples/sample/*.map "$work/Sample"
 node docs/converter_screenshot.mjs build/wasm/map2leveldata.html "$work/Sample" docs/converter.png
-echo "make_screenshot: wrote docs/preview.png, docs/levels.png, docs/needs_look.png and docs/converter.png"
+node docs/converter_screenshot.mjs build/wasm/map2leveldata.html "$guessed" docs/needs_look.png wall
+echo "make_screenshot: wrote docs/preview.png, docs/levels.png, docs/converter.png and docs/needs_look.png"

@@ -59,7 +59,7 @@ set(titled ${at})
 expect("${converted}" "40 cells need a look (10 unknown tiles, 8 slug holes in lava or water, 4 lava or water walls, 6 unknown erosion values, 12 codes of 25 crystals, 3 edge marks):"
        "the converted run's cells that need a look")
 set(looked ${at})
-expect("${converted}" "and 38 more.To see them all on the map's page, drop this folder onto"
+expect("${converted}" "and 35 more cells.To see them all on the map's page, drop this folder onto"
        "where to see every cell that needs a look")
 expect("${converted}" "Press any letter then ENTER to exit" "the converted run's prompt")
 if(at LESS titled OR at LESS looked)

@@ -58,15 +58,18 @@ std::string lookLines(const NeedsLook& looks, std::size_t most, std::size_t colu
   std::string lines = fitToColumns(needsLookText(looks) + ":", columns, "  ") + "\n";
   const std::vector<LookCell> listed = listedLooks(looks);
   const std::size_t shown = std::min(most, listed.size());
+  // The line above counts cells, so the rest is counted in cells too, though
+  // a cell of two kinds takes two lines.
+  std::int64_t cellsShown = 0;
   for (std::size_t i = 0; i < shown; ++i) {
     const LookCell& cell = listed[i];
+    const bool sameCell = i > 0 && listed[i - 1].column == cell.column && listed[i - 1].row == cell.row;
+    cellsShown += sameCell ? 0 : 1;
     lines += "  column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) +
              ": " + std::string(lookWords(cell.kind).one) + "\n";
   }
-  std::int64_t pairs = 0;
-  for (const std::int64_t count : looks.kinds) pairs += count;
-  const std::int64_t more = pairs - static_cast<std::int64_t>(shown);
-  if (more > 0) lines += "  and " + withSeparators(more) + " more.\n";
+  const std::int64_t more = looks.cells - cellsShown;
+  if (more > 0) lines += "  and " + counted(more, "more cell", "more cells") + ".\n";
   return lines +
          fitToColumns(
              "To see them all on the map's page, drop this folder onto "

@@ -61,7 +61,12 @@ TEST(RunLine, AWindowOfItsOwnListsTheFirstCellsThatNeedALook) {
            where},
       {{{1, LookKind::Tile}, {2, LookKind::Tile}, {3, LookKind::Tile}, {1, LookKind::Outside}},
        "3 cells need a look (3 unknown tiles, 1 edge mark):\n  column 0, row 0: unknown tile\n"
-       "  column 0, row 0: edge mark\n  and 2 more.\n" +
+       "  column 0, row 0: edge mark\n  and 2 more cells.\n" +
+           where},
+      // The rest in cells, not in lines: the second cell's two kinds are one cell.
+      {{{1, LookKind::Tile}, {1, LookKind::Outside}, {2, LookKind::Tile}, {2, LookKind::Outside}},
+       "2 cells need a look (2 unknown tiles, 2 edge marks):\n  column 0, row 0: unknown tile\n"
+       "  column 0, row 0: edge mark\n  and 1 more cell.\n" +
            where},
   };
   for (const Case& c : cases) {

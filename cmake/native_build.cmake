@@ -32,10 +32,19 @@ add_library(leveldata_disk STATIC
   src/files/console_output.cpp
   src/files/console_relay.cpp
   src/files/page_names.cpp
+  src/files/zip_archive.cpp
+  src/files/zip_stream.cpp
 )
 # The console's relay is a thread of its own (std::thread).
 find_package(Threads REQUIRED)
-target_link_libraries(leveldata_disk PUBLIC leveldata_core Threads::Threads PRIVATE leveldata_warnings)
+# zlib inflates a zip's entries and deflates the ported zip's; on Windows it
+# is linked statically (libz-mingw-w64-dev), so the exe stays one file.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB REQUIRED)
+target_link_libraries(leveldata_disk PUBLIC leveldata_core Threads::Threads PRIVATE ZLIB::ZLIB
+                      leveldata_warnings)
 # The standard fallback is built too, so that it keeps compiling where no
 # system needs it yet.
 if(NOT WIN32)
@@ -61,6 +70,7 @@ target_link_libraries(leveldata_preview PUBLIC leveldata_cli PRIVATE leveldata_w
 add_library(leveldata_campaign STATIC
   src/campaign/map_folders.cpp
   src/campaign/campaign_run.cpp
+  src/campaign/zip_campaign.cpp
 )
 target_link_libraries(leveldata_campaign PUBLIC leveldata_cli PRIVATE leveldata_warnings)
 

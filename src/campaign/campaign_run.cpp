@@ -1,6 +1,7 @@
 #include "campaign/campaign_run.h"
 
 #include "campaign/map_folders.h"
+#include "campaign/zip_campaign.h"
 #include "cli/options.h"
 #include "files/file_input.h"
 #include "files/layer_files.h"
@@ -39,8 +40,6 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "-h", ""},  {"--version", "", ""},    {"--trace", "", ""},
     {"--preview", "", ""}, {"--no-preview", "", ""}, {"--no-wait", "", ""},
 };
-
-constexpr std::string_view kPageName = "leveldata.html";
 
 // A folder as the console names it; an empty name shows as one.
 std::string shownName(const fs::path& folder) {
@@ -99,22 +98,6 @@ std::string convertedLines(const std::string& name, const RunLineParts& parts,
   return lines;
 }
 
-// One map: its run and its line, then with --preview its page and its
-// index entry.
-IndexEntry runAndReport(const MapSource& source, const std::string& name, const fs::path& relative,
-                        const CampaignOptions& options, std::ostream& console, MapsTally& tally) {
-  MapRun map = runMap(source, options, console);
-  console << mapLine(map) << "\n";
-  console.flush();
-  (map.converted ? tally.converted : tally.failed) += 1;
-  if (map.converted && map.run.needsLook.cells > 0) ++tally.needLook;
-  if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
-  IndexEntry entry = indexEntryOf(name, map.run, map.converted, map.nextStep);
-  if (map.page.written) entry.pageLink = pageLink(urlPath(relative), kPageName);
-  entry.thumbnail = std::move(map.thumbnail);
-  return entry;
-}
-
 // A folder of the campaign that is no map to convert: its line says why.
 IndexEntry reportPassedOver(const std::string& shown, const CampaignEntry& folder,
                             const std::string& reason, std::ostream& console, MapsTally& tally) {
@@ -143,7 +126,8 @@ void runCampaignFolder(const FolderContents& contents, const fs::path& path,
     }
     MapSource source = diskMap(map, mapPath);
     source.name = mapName(path, folder.relative);
-    entries.push_back(runAndReport(source, folder.name, folder.relative, options, console, tally));
+    entries.push_back(
+        runAndReport(source, folder.name, urlPath(folder.relative), options, console, tally));
   }
   if (!options.preview) return;
   const Folder& campaign = contents.folder;
@@ -163,13 +147,17 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
     case FolderKind::Map: {
       MapSource source = diskMap(contents.folder, path);
       source.name = mapName(path);
-      runAndReport(source, folderName(path), path.filename(), options, console, tally);
+      runAndReport(source, folderName(path), urlPath(path.filename()), options, console, tally);
       return;
     }
     case FolderKind::Campaign: runCampaignFolder(contents, path, options, console, tally); return;
     case FolderKind::NoMap: console << name << ": " << kNoMapHere << "\n"; break;
     case FolderKind::Missing: console << name << ": there is no such folder\n"; break;
     case FolderKind::NotAFolder:
+      if (isZipName(path)) {
+        runZip(path, options, console, tally);
+        return;
+      }
       console << name << ": this is a file, not a map folder\n";
       ++tally.notFolders;  // a file is named as a file, not counted among the folders
       return;
@@ -181,6 +169,20 @@ void runFolder(const fs::path& path, const CampaignOptions& options, std::ostrea
 }
 
 }  // namespace
+
+IndexEntry runAndReport(const MapSource& source, const std::string& name, const std::string& link,
+                        const CampaignOptions& options, std::ostream& console, MapsTally& tally) {
+  MapRun map = runMap(source, options, console);
+  console << mapLine(map) << "\n";
+  console.flush();
+  (map.converted ? tally.converted : tally.failed) += 1;
+  if (map.converted && map.run.needsLook.cells > 0) ++tally.needLook;
+  if (map.pageAsked && !map.page.written) ++tally.pagesFailed;
+  IndexEntry entry = indexEntryOf(name, map.run, map.converted, map.nextStep);
+  if (map.page.written) entry.pageLink = pageLink(link, kPageName);
+  entry.thumbnail = std::move(map.thumbnail);
+  return entry;
+}
 
 MapSource diskMap(const Folder& folder, const fs::path& path) {
   MapSource source;
@@ -286,6 +288,6 @@ int runCampaign(const std::vector<fs::path>& arguments, std::ostream& console, s
   }
   if (options.wait) promptAndWait(console, input);
   const bool allDone = tally.failed == 0 && tally.noMap == 0 && tally.notFolders == 0 &&
-                       tally.passedOver == 0 && tally.pagesFailed == 0;
+                       tally.passedOver == 0 && tally.pagesFailed == 0 && tally.zipsFailed == 0;
   return allDone ? kCampaignConverted : kCampaignFailed;
 }

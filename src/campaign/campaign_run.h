@@ -20,6 +20,7 @@
 #include "page/level_page.h"
 #include "platform/platform.h"
 #include "run/conversion_driver.h"
+#include "run/maps_summary.h"
 
 constexpr int kCampaignConverted = 0;  // every map converted
 constexpr int kCampaignFailed = 1;     // a map, a page or a folder did not
@@ -55,6 +56,15 @@ struct MapSource {
   std::string levelShown;  // the level file and the page as the console shows them
   std::string pageShown;
 };
+
+// A map's page, beside its level file.
+constexpr std::string_view kPageName = "leveldata.html";
+
+// One map: its run and its line on the console, counted in `tally`; then,
+// with `options.preview`, its page. Its entry for levels.html is named
+// `name`, its page linked from the folder `link` (a URL's path).
+IndexEntry runAndReport(const MapSource& source, const std::string& name, const std::string& link,
+                        const CampaignOptions& options, std::ostream& console, MapsTally& tally);
 
 // The map in `folder`, held open, named `path` on the console.
 MapSource diskMap(const Folder& folder, const std::filesystem::path& path);

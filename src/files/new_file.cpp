@@ -7,6 +7,7 @@
 #include <streambuf>
 
 #include "page/page_mark.h"
+#include "zip/zip_mark.h"
 #include "text/utf8.h"
 
 namespace fs = std::filesystem;
@@ -102,24 +103,31 @@ FileEnd keptDestination(const PartialFile& file) {
   std::error_code error;
   if (!entryStatus(*file.folder, file.destination, false, status, error)) return FileEnd::InPlace;
   if (status.readOnly) return FileEnd::KeptReadOnly;
-  if (file.rule != ReplaceRule::OnlyAPage || status.type == EntryType::None ||
+  if (file.rule == ReplaceRule::AnyFile || status.type == EntryType::None ||
       status.type == EntryType::Directory) {
     return FileEnd::InPlace;  // a folder in the way fails the rename, and says so
   }
   NativeFile old;
   std::int64_t size = 0;
   if (!openRegularFile(*file.folder, file.destination, old, size, error)) {
-    return FileEnd::KeptNotAPage;
+    return FileEnd::KeptNotTheTools;
   }
-  std::array<char, kPageHeadBytes> start{};
+  // A page is known by its start, a zip by its end.
+  const bool page = file.rule == ReplaceRule::OnlyAPage;
+  const std::size_t wanted = page ? kPageHeadBytes : kZipMarkTailBytes;
+  const std::uint64_t from =
+      page || size < static_cast<std::int64_t>(wanted) ? 0 : static_cast<std::uint64_t>(size) - wanted;
+  std::array<char, std::max(kPageHeadBytes, kZipMarkTailBytes)> bytes{};
   std::size_t got = 0, total = 0;
-  while (total < start.size() &&
-         readFromFile(old, start.data() + total, start.size() - total, got, error) && got > 0) {
+  while (total < wanted &&
+         readFromFileAt(old, from + total, bytes.data() + total, wanted - total, got, error) &&
+         got > 0) {
     total += got;
   }
   closeFile(old, error);
-  const bool page = isToolPage(std::string_view(start.data(), total));
-  return page ? FileEnd::InPlace : FileEnd::KeptNotAPage;
+  const std::string_view read(bytes.data(), total);
+  const bool ours = page ? isToolPage(read) : isToolZip(read);
+  return ours ? FileEnd::InPlace : FileEnd::KeptNotTheTools;
 }
 
 FileOutcome finishPartial(PartialFile& file, bool complete) {

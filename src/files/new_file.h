@@ -19,6 +19,7 @@
 enum class ReplaceRule {
   AnyFile,
   OnlyAPage,  // only a page this tool wrote: see isToolPage
+  OnlyAZip,   // only a zip this tool wrote: see isToolZip
 };
 
 // The numbers that make partial names unique; the tests force a clash.

@@ -29,6 +29,9 @@ struct MapLayer {
   // Exactly `size` bytes, header included. Shared, so that a host that keeps
   // its layers for later runs lends them to each run without a copy.
   std::shared_ptr<std::uint8_t[]> bytes;
+  // Why its reader would not take it (LayerOutcome::Refused), in words
+  // that end the run: "Surf.map is encrypted in the zip, so it was not read".
+  std::string refusal;
 };
 
 // The two bytes of one cell, as stored.
@@ -68,6 +71,7 @@ enum class LayerOutcome {
   PastTheBound,  // larger than any layer may be (kMostLayerBytes); measured, nothing read
   TooLarge,      // no memory to hold it
   ReadShort,     // it delivered fewer bytes than it measured
+  Refused,       // there, but its reader would not take it: see MapLayer::refusal
   Loaded,
 };
 

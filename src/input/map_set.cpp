@@ -50,7 +50,8 @@ namespace {
 
 // The message that ends the load for a layer that could not be taken, or
 // nothing when the load goes on without it (an optional layer not there).
-std::string failureOf(const LayerRules& rules, LayerOutcome outcome, std::int64_t size) {
+std::string failureOf(const LayerRules& rules, LayerOutcome outcome, const MapLayer& layer) {
+  const std::int64_t size = layer.size;
   switch (outcome) {
     case LayerOutcome::Loaded: return {};
     case LayerOutcome::NotOpened:
@@ -62,6 +63,8 @@ std::string failureOf(const LayerRules& rules, LayerOutcome outcome, std::int64_
     case LayerOutcome::TooLarge:
       return "Couldn't load " + rules.fileName +
              ": it is too big to hold in memory. Check that it really is a map layer.";
+    // Whether required or not: a layer that is there is never left out unseen.
+    case LayerOutcome::Refused: return layer.refusal;
     case LayerOutcome::ReadShort:
       return "Couldn't read all of " + rules.fileName +
              ": it gave fewer bytes than its size. Check that nothing else is changing it.";
@@ -85,14 +88,14 @@ bool loadMapSet(const LayerReader& readLayer, ConsoleTrace& trace, MapSet& set,
     const LayerOutcome taken = outcome == LayerOutcome::Loaded && layer.size > kMostLayerBytes
                                    ? LayerOutcome::PastTheBound
                                    : outcome;
-    failure = failureOf(rules, taken, layer.size);
+    failure = failureOf(rules, taken, layer);
     if (!failure.empty()) {
       putText(trace, failure);
       set.ended = taken;
       return false;
     }
     if (taken != LayerOutcome::Loaded) {  // an optional layer, absent
-      layer = MapLayer{rules.fileName, false, 0, nullptr};
+      layer = MapLayer{rules.fileName, false, 0, nullptr, {}};
       putText(trace, rules.absentMessage);
       putChar(trace, '\n');
     } else if (!expectedSize) {

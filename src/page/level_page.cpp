@@ -74,7 +74,7 @@ std::string pageNotWritten(const std::string& page, const FileOutcome& outcome) 
   std::string why;
   switch (outcome.end) {
     case FileEnd::KeptReadOnly: why = "it is marked read-only, so it was kept as it was"; break;
-    case FileEnd::KeptNotAPage:
+    case FileEnd::KeptNotTheTools:
       why = "it is no page of this tool's (it does not open with the tool's mark, " +
             std::string(kPageMark) + "), so it was kept as it was";
       break;

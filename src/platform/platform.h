@@ -111,6 +111,12 @@ bool openFileForReading(const FolderHandle& folder, const std::filesystem::path&
 bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& got,
                   std::error_code& error);
 
+// Reads at most `size` bytes from `offset` on, as a zip's directory and
+// entries are read: the standard streams cannot seek a file held open by
+// the system's handle. `got` is 0 at the end of the file.
+bool readFromFileAt(NativeFile& file, std::uint64_t offset, char* data, std::size_t size,
+                    std::size_t& got, std::error_code& error);
+
 // Creates `name` in `folder` for writing, failing with
 // std::errc::file_exists when anything at all has that name, a dangling
 // link included: the file written is always one this call has just made.

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +185,23 @@ bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& g
   ssize_t n = -1;
   do {
     n = read(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    error = lastErrno();
+    return false;
+  }
+  got = static_cast<std::size_t>(n);
+  return true;
+}
+
+bool readFromFileAt(NativeFile& file, std::uint64_t offset, char* data, std::size_t size,
+                    std::size_t& got, std::error_code& error) {
+  got = 0;
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return true;
+  ssize_t n = -1;
+  do {
+    n = pread(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX),
+              static_cast<off_t>(offset));
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     error = lastErrno();

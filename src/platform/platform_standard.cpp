@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <limits>
 
 #include "platform/platform_unit.h"
 
@@ -129,6 +130,17 @@ bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& g
     return false;
   }
   return true;
+}
+
+bool readFromFileAt(NativeFile& file, std::uint64_t offset, char* data, std::size_t size,
+                    std::size_t& got, std::error_code& error) {
+  got = 0;
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max()) ||
+      std::fseek(file.file, static_cast<long>(offset), SEEK_SET) != 0) {
+    error = std::make_error_code(std::errc::invalid_seek);
+    return false;
+  }
+  return readFromFile(file, data, size, got, error);
 }
 
 bool createNewFile(const FolderHandle& folder, const fs::path& name, NativeFile& file,

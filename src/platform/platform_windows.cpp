@@ -245,6 +245,24 @@ bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& g
   return true;
 }
 
+bool readFromFileAt(NativeFile& file, std::uint64_t offset, char* data, std::size_t size,
+                    std::size_t& got, std::error_code& error) {
+  got = 0;
+  // The offset goes in an OVERLAPPED; the handle is synchronous, so the read ends here.
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xffffffffu);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD n = 0;
+  const auto want = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t{1} << 30));
+  if (!ReadFile(static_cast<HANDLE>(file.handle), data, want, &n, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return true;
+    error = lastWindowsError();
+    return false;
+  }
+  got = n;
+  return true;
+}
+
 bool createNewFile(const FolderHandle& folder, const fs::path& name, NativeFile& file,
                    std::error_code& error) {
   file = NativeFile{};

@@ -105,7 +105,7 @@ std::string levelFileMessage(const FileOutcome& outcome) {
   const std::string name(kLevelFileName);
   switch (outcome.end) {
     case FileEnd::InPlace:
-    case FileEnd::KeptNotAPage:  // a level file replaces any file
+    case FileEnd::KeptNotTheTools:  // a level file replaces any file
     case FileEnd::Dropped: return {};
     case FileEnd::KeptReadOnly:
       return name + " is marked read-only, so it was kept as it was and the new level was not " +

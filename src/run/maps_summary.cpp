@@ -17,6 +17,9 @@ std::string campaignSummary(const MapsTally& tally) {
   if (tally.passedOver > 0) {
     line += "; " + counted(tally.passedOver, "folder was", "folders were") + " passed over";
   }
+  if (tally.zipsFailed > 0) {
+    line += "; " + counted(tally.zipsFailed, "zip", "zips") + " failed";
+  }
   if (tally.pagesFailed > 0) {
     line += "; " + counted(tally.pagesFailed, "page was", "pages were") + " not written";
   }

@@ -18,10 +18,11 @@ struct MapsTally {
   std::int64_t notFolders = 0;  // files named where a folder was to be
   std::int64_t passedOver = 0;
   std::int64_t pagesFailed = 0;  // map pages and index pages not written
+  std::int64_t zipsFailed = 0;   // zips that could not be read, or ported zips not written
 };
 
 // "2 maps converted, 1 failed; 1 map has cells that need a look; 1 folder
-// holds no map; 1 file is no map folder.\n", each count after the first
+// holds no map; 1 file is no map folder; 1 zip failed.\n", each count after the first
 // only when it is not 0.
 std::string campaignSummary(const MapsTally& tally);
 

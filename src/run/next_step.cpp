@@ -25,6 +25,10 @@ std::string refusedLayerStep(const std::string& layer, LayerOutcome outcome) {
 
 std::string loadStep(const RunReport& run, RunPlace place) {
   const std::string& message = run.message;
+  if (run.loadOutcome == LayerOutcome::Refused) {
+    return "pack the map's layers into a zip again with a plain zip tool (not encrypted), or "
+           "unpack the zip and drop the map's folder instead.";
+  }
   for (const char* layer : {"Surf.map", "Dugg.map"}) {
     if (!message.starts_with("Couldn't open " + std::string(layer)) &&
         !message.starts_with(std::string(layer) + " is ")) {

@@ -46,6 +46,26 @@ inline std::size_t decodeUtf8(std::string_view text, std::uint32_t& codePoint) {
   return length;
 }
 
+// Appends `codePoint`, at most U+10FFFF, as UTF-8.
+inline void appendUtf8(std::string& out, std::uint32_t codePoint) {
+  const auto put = [&](std::uint32_t byte) { out += static_cast<char>(byte); };
+  if (codePoint < 0x80) {
+    put(codePoint);
+  } else if (codePoint < 0x800) {
+    put(0xc0 | codePoint >> 6);
+    put(0x80 | (codePoint & 0x3f));
+  } else if (codePoint < 0x10000) {
+    put(0xe0 | codePoint >> 12);
+    put(0x80 | (codePoint >> 6 & 0x3f));
+    put(0x80 | (codePoint & 0x3f));
+  } else {
+    put(0xf0 | codePoint >> 18);
+    put(0x80 | (codePoint >> 12 & 0x3f));
+    put(0x80 | (codePoint >> 6 & 0x3f));
+    put(0x80 | (codePoint & 0x3f));
+  }
+}
+
 // "0123456789abcdef"[value], for the lower four bits of `value`.
 constexpr char hexDigit(std::uint32_t value, bool upper = false) {
   return (upper ? "0123456789ABCDEF" : "0123456789abcdef")[value & 15];

@@ -82,14 +82,6 @@ std::string safePart(std::string_view part) {
   return withinBytes(deviceName(safe) ? "_" + safe : safe, {});
 }
 
-// The keys one disk or another compares names by: canonically decomposed,
-// as APFS compares them, then case-folded, as macOS does, or upper-cased,
-// as Windows does, code point by code point. Two names with one key in
-// common are one file there.
-std::array<std::u32string, 2> keysOf(std::string_view name) {
-  return {decomposed(name, simpleFold), decomposed(name, simpleUpper)};
-}
-
 // What each folder or file under a parent is called in the zip, by its safe
 // name, and which case-blind names are taken there.
 struct Names {
@@ -120,6 +112,10 @@ std::string partIn(Names& names, const std::string& parent, std::string_view giv
 }
 
 }  // namespace
+
+std::array<std::u32string, 2> keysOf(std::string_view name) {
+  return {decomposed(name, simpleFold), decomposed(name, simpleUpper)};
+}
 
 std::vector<std::string> safeEntryNames(const std::vector<std::string>& names) {
   Names taken;

@@ -17,8 +17,16 @@
 // " (3)" ... ("level1 (2)/"), cut first where it would pass 255 bytes.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The keys one disk or another compares names by: canonically decomposed,
+// as APFS compares them, then case-folded, as macOS does, or upper-cased,
+// as Windows does, code point by code point. Two names with one key in
+// common are one file there.
+std::array<std::u32string, 2> keysOf(std::string_view name);
 
 // The names in the same order, each as safe as above; a safe name stays as it is.
 std::vector<std::string> safeEntryNames(const std::vector<std::string>& names);

@@ -47,34 +47,35 @@ DosTime dosTimeOf(const ZipTime& t) {
 
 // The fields a local header and a central directory entry share, from the
 // version needed to the name's length.
-void putCommonFields(std::string& out, const ZipFile& file, std::uint32_t crc) {
+void putCommonFields(std::string& out, const ZipRecord& record) {
   put16(out, kVersion);
   put16(out, kUtf8Names);
-  put16(out, 0);  // stored
-  const DosTime time = dosTimeOf(file.time);
+  put16(out, record.deflated ? 8 : 0);
+  const DosTime time = dosTimeOf(record.time);
   put16(out, time.time);
   put16(out, time.date);
-  put32(out, crc);
-  put32(out, static_cast<std::uint32_t>(file.bytes.size()));
-  put32(out, static_cast<std::uint32_t>(file.bytes.size()));
-  put16(out, static_cast<std::uint32_t>(file.name.size()));
+  put32(out, record.crc);
+  put32(out, static_cast<std::uint32_t>(record.packedSize));
+  put32(out, static_cast<std::uint32_t>(record.size));
+  put16(out, static_cast<std::uint32_t>(record.name.size()));
   put16(out, 0);  // no extra field
 }
 
-void putCentralEntry(std::string& out, const ZipFile& file, std::uint32_t crc,
-                     std::uint32_t offset) {
+void putCentralEntry(std::string& out, const ZipRecord& record) {
   put32(out, kCentralEntrySignature);
   // Made by Unix, version 2.0: unzip then takes the names' bytes as they are
   // (UTF-8, as flag 11 says), where for MS-DOS it would read them as CP437.
   put16(out, (3u << 8) | kVersion);
-  putCommonFields(out, file, crc);
+  putCommonFields(out, record);
   put16(out, 0);               // no comment
   put16(out, 0);               // disk 0
   put16(out, 0);               // internal attributes
   put32(out, 0100644u << 16);  // a regular file, rw-r--r--
-  put32(out, offset);
-  out += file.name;
+  put32(out, static_cast<std::uint32_t>(record.offset));
+  out += record.name;
 }
+
+constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
@@ -84,8 +85,37 @@ std::uint32_t crc32Of(std::string_view bytes) {
   return c ^ 0xffffffffu;
 }
 
+std::string localHeaderOf(const ZipRecord& record) {
+  if (record.name.size() > kLargestShortField) return {};
+  std::string header;
+  put32(header, kLocalHeaderSignature);
+  putCommonFields(header, record);
+  return header + record.name;
+}
+
+bool directoryOf(const std::vector<ZipRecord>& records, std::uint64_t offset,
+                 std::string_view comment, std::string& out) {
+  if (records.size() > kLargestShortField || comment.size() > kLargestShortField) return false;
+  out.clear();
+  for (const ZipRecord& record : records) {
+    if (record.offset > kLimit || record.size > kLimit || record.packedSize > kLimit) return false;
+    putCentralEntry(out, record);
+  }
+  if (offset > kLimit || offset + out.size() + kEndRecordSize + comment.size() > kLimit) return false;
+  const auto directorySize = static_cast<std::uint32_t>(out.size());
+  put32(out, kEndRecordSignature);
+  put16(out, 0);  // this disk
+  put16(out, 0);  // the directory's disk
+  put16(out, static_cast<std::uint32_t>(records.size()));
+  put16(out, static_cast<std::uint32_t>(records.size()));
+  put32(out, directorySize);
+  put32(out, static_cast<std::uint32_t>(offset));
+  put16(out, static_cast<std::uint32_t>(comment.size()));
+  out += comment;
+  return true;
+}
+
 bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
-  constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
   std::uint64_t total = kEndRecordSize;
   for (const ZipFile& file : files) {
     total += kLocalHeaderSize + kCentralEntrySize + 2 * file.name.size() + file.bytes.size();
@@ -94,27 +124,15 @@ bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
   if (files.size() > kLargestShortField || total > kLimit) return false;
   archive.clear();
   archive.reserve(static_cast<std::size_t>(total));
-  std::vector<std::uint32_t> crcs, offsets;
+  std::vector<ZipRecord> records;
   for (const ZipFile& file : files) {
-    crcs.push_back(crc32Of(file.bytes));
-    offsets.push_back(static_cast<std::uint32_t>(archive.size()));
-    put32(archive, kLocalHeaderSignature);
-    putCommonFields(archive, file, crcs.back());
-    archive += file.name;
+    const std::uint64_t size = file.bytes.size();
+    records.push_back({file.name, file.time, crc32Of(file.bytes), size, size, false, archive.size()});
+    archive += localHeaderOf(records.back());
     archive += file.bytes;
   }
-  const auto directory = static_cast<std::uint32_t>(archive.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    putCentralEntry(archive, files[i], crcs[i], offsets[i]);
-  }
-  const auto directorySize = static_cast<std::uint32_t>(archive.size()) - directory;
-  put32(archive, kEndRecordSignature);
-  put16(archive, 0);  // this disk
-  put16(archive, 0);  // the directory's disk
-  put16(archive, static_cast<std::uint32_t>(files.size()));
-  put16(archive, static_cast<std::uint32_t>(files.size()));
-  put32(archive, directorySize);
-  put32(archive, directory);
-  put16(archive, 0);  // no comment
+  std::string directory;
+  if (!directoryOf(records, archive.size(), {}, directory)) return false;
+  archive += directory;
   return true;
 }

@@ -1,0 +1,288 @@
+#include "campaign/zip_campaign.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <sstream>
+
+#include "files/new_file.h"
+#include "files/page_names.h"
+#include "files/zip_archive.h"
+#include "files/zip_stream.h"
+#include "input/map_folder_names.h"
+#include "level/level_format.h"
+#include "page/index_page.h"
+#include "run/maps_summary.h"
+#include "text/counted.h"
+#include "zip/zip_maps.h"
+#include "zip/zip_mark.h"
+#include "zip/zip_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The new zip on its way: every map's files go in as they are made.
+struct PortedZip {
+  NewFile file;
+  ZipStream zip;
+  ZipTime time;
+  std::string shown;  // as the console names it
+  std::int64_t levels = 0;
+  std::int64_t pages = 0;
+};
+
+ZipTime timeNow() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);  // NOLINT(concurrency-mt-unsafe): one thread
+  if (local == nullptr) return {};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+          local->tm_hour,        local->tm_min,     local->tm_sec};
+}
+
+// A file of the new zip, made in memory and added whole when finished;
+// `kept` keeps its bytes too, for the page drawn from it.
+NewFileOpener zipFileOpener(const std::shared_ptr<PortedZip>& ported, const std::string& entry,
+                            std::int64_t PortedZip::*count,
+                            const std::shared_ptr<std::string>& kept = nullptr) {
+  return [ported, entry, count, kept] {
+    auto text = std::make_shared<std::ostringstream>();
+    NewFile file;
+    file.stream = text.get();
+    file.finish = [ported, entry, count, kept, text](bool complete) {
+      if (!complete) return FileOutcome{FileEnd::Dropped, {}};
+      const std::string bytes = text->str();
+      if (!addToZip(ported->zip, entry, bytes, ported->time)) {
+        return FileOutcome{FileEnd::Failed, "Writing " + ported->shown + " failed"};
+      }
+      if (kept) *kept = bytes;
+      ++((*ported).*count);
+      return FileOutcome{FileEnd::InPlace, {}};
+    };
+    return file;
+  };
+}
+
+std::string_view ownName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+// Takes the layer of `entry` whole, or says why not in `layer.refusal`.
+LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
+                          std::optional<std::int64_t> expected, std::uint64_t& unpacked,
+                          MapLayer& layer) {
+  const std::string own(ownName(entry.name));
+  if (entry.flaw != ZipEntryFlaw::None) {
+    layer.refusal = own + " " + zipFlawText(entry) + ", so it was not read";
+    return LayerOutcome::Refused;
+  }
+  layer.size = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.size, INT64_MAX));
+  if (layer.size > kMostLayerBytes) return LayerOutcome::PastTheBound;
+  if (expected && *expected != layer.size) return LayerOutcome::SizeDiffers;
+  if (unpacked + entry.size > kMostZipLayerBytes) {
+    layer.refusal = "the zip's layers unpack to more than " +
+                    std::to_string(kMostZipLayerBytes >> 30) + " GiB, so " + own +
+                    " was not read, nor any layer after it";
+    return LayerOutcome::Refused;
+  }
+  std::string bytes, problem;
+  if (!readZipEntry(archive, entry, bytes, problem)) {
+    layer.refusal = own + ": " + problem;
+    return LayerOutcome::Refused;
+  }
+  unpacked += entry.size;
+  layer.present = true;
+  layer.bytes = std::make_shared<std::uint8_t[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), layer.bytes.get());
+  return LayerOutcome::Loaded;
+}
+
+LayerReader zipLayerReader(const std::shared_ptr<const ZipArchive>& archive, const ZipMap& map,
+                           const std::shared_ptr<std::uint64_t>& unpacked) {
+  return [archive, map, unpacked](const std::string& fileName,
+                                  std::optional<std::int64_t> expected, MapLayer& layer) {
+    layer = MapLayer{};
+    for (std::size_t id = 0; id < kLayerCount; ++id) {
+      if (layerFileName(static_cast<LayerId>(id)) != fileName || !map.layers[id]) continue;
+      return takeZipLayer(*archive, archive->entries[*map.layers[id]], expected, *unpacked, layer);
+    }
+    return LayerOutcome::NotOpened;
+  };
+}
+
+std::string withSlash(const std::string& folder) {
+  return folder.empty() ? folder : folder + "/";
+}
+
+}  // namespace
+
+bool isZipName(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return extension == ".zip";
+}
+
+fs::path portedZipName(const fs::path& zip) {
+  fs::path name = zip.stem();
+  name += " leveldata.zip";
+  return name;
+}
+
+namespace {
+
+// The context of one zip's run.
+struct ZipRun {
+  std::shared_ptr<const ZipArchive> archive;
+  std::shared_ptr<PortedZip> ported;
+  std::shared_ptr<std::uint64_t> unpacked = std::make_shared<std::uint64_t>(0);
+  std::string zipShown;   // "Campaign.zip"
+  std::string stem;       // "Campaign"
+};
+
+MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder) {
+  MapSource source;
+  source.name = run.zipShown + (map.folder.empty() ? "" : "/" + consoleEncoded(map.folder));
+  source.layers = zipLayerReader(run.archive, map, run.unpacked);
+  auto level = std::make_shared<std::string>();
+  const std::string levelEntry = withSlash(folder) + std::string(kLevelFileName);
+  source.openLevel = zipFileOpener(run.ported, levelEntry, &PortedZip::levels, level);
+  source.readLevel = [level] { return std::make_shared<std::istringstream>(*level); };
+  source.openPage =
+      zipFileOpener(run.ported, withSlash(folder) + std::string(kPageName), &PortedZip::pages);
+  const std::string named = folder.empty() ? run.stem : folder;
+  source.pageNames = pageNamesFor(fs::u8path(named) / kLevelFileName);
+  source.levelShown = run.ported->shown + "/" + consoleEncoded(levelEntry);
+  source.pageShown =
+      run.ported->shown + "/" + consoleEncoded(withSlash(folder) + std::string(kPageName));
+  return source;
+}
+
+// Each map's folder in the new zip, as safe to unpack anywhere.
+std::vector<std::string> safeFolders(const ZipPlan& plan) {
+  std::vector<std::string> levels;
+  for (const ZipMap& map : plan.maps) levels.push_back(withSlash(map.path) + "leveldata.txt");
+  std::vector<std::string> folders = safeEntryNames(levels);
+  for (std::string& folder : folders) {
+    folder.resize(folder.size() - std::string_view("leveldata.txt").size());
+    if (!folder.empty()) folder.pop_back();
+  }
+  return folders;
+}
+
+// A map the plan found no map: its line, its count and its entry.
+IndexEntry reportNoMap(const ZipRun& run, const ZipMap& map, std::ostream& console,
+                       MapsTally& tally) {
+  console << run.zipShown << "/" << consoleEncoded(map.folder) << ": " << map.reason << "\n";
+  (map.reason == kNoMapHere ? tally.noMap : tally.failed) += 1;
+  IndexEntry entry;
+  entry.name = map.path;
+  entry.message = map.reason;
+  return entry;
+}
+
+}  // namespace
+
+namespace {
+
+// The archive and the new zip's file, opened; false with the line said.
+bool openZipRun(const fs::path& path, ZipRun& run, std::ostream& console) {
+  const fs::path parentPath = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code error;
+  const Folder parent = openFolder(parentPath, error);
+  auto archive = std::make_shared<ZipArchive>();
+  std::string problem;
+  if (!parent) problem = "its folder cannot be read: " + reasonText(error);
+  if (!parent || !openZipArchive(*parent, path.filename(), *archive, problem)) {
+    console << consoleText(path) << ": this zip cannot be read: " << problem << "\n";
+    return false;
+  }
+  run.archive = archive;
+  run.zipShown = consoleText(path.filename());
+  run.stem = utf8Text(path.stem());
+  run.ported = std::make_shared<PortedZip>();
+  run.ported->shown = consoleText(portedZipName(path));
+  run.ported->time = timeNow();
+  run.ported->file = openNewFileIn(parent, portedZipName(path), ReplaceRule::OnlyAZip);
+  if (run.ported->file.stream == nullptr) {
+    console << run.ported->shown << ": " << run.ported->file.failure
+            << "; no map of " << run.zipShown << " was converted\n";
+    return false;
+  }
+  run.ported->zip.out = run.ported->file.stream;
+  return true;
+}
+
+// The new zip's line, once every file is in it: whether it took its place.
+bool finishPorted(const ZipRun& run, std::int64_t converted, std::ostream& console) {
+  PortedZip& ported = *run.ported;
+  if (converted == 0) {
+    ported.file.finish(false);
+    console << "No map of " << run.zipShown << " converted, so " << ported.shown
+            << " was not written.\n";
+    return true;
+  }
+  const bool whole = finishZip(ported.zip, kZipMark);
+  const FileOutcome outcome = ported.file.finish(whole);
+  switch (outcome.end) {
+    case FileEnd::InPlace:
+      console << "Wrote " << ported.shown << ": " << counted(ported.levels, "level file", "level files")
+              << " and " << counted(ported.pages, "page", "pages") << ".\n";
+      return true;
+    case FileEnd::KeptReadOnly:
+      console << ported.shown << " is marked read-only, so it was kept as it was; the new one "
+              << "was not written.\n";
+      return false;
+    case FileEnd::KeptNotTheTools:
+      console << ported.shown << " was not made by map2leveldata, so it was kept as it was; the "
+              << "new one was not written: move or rename it, then run again.\n";
+      return false;
+    default:
+      console << (outcome.failure.empty() ? "Writing " + ported.shown + " failed" : outcome.failure)
+              << "; the new zip was not written, and any older one is kept as it was.\n";
+      return false;
+  }
+}
+
+}  // namespace
+
+void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& console,
+            MapsTally& tally) {
+  ZipRun run;
+  if (!openZipRun(path, run, console)) {
+    ++tally.zipsFailed;
+    return;
+  }
+  const ZipPlan plan = planZipMaps(run.archive->entries);
+  for (const ZipNote& note : plan.notes) {
+    console << run.zipShown << "/" << consoleEncoded(note.name) << ": " << note.text << "\n";
+  }
+  const std::vector<std::string> folders = safeFolders(plan);
+  const std::int64_t convertedBefore = tally.converted;
+  std::vector<IndexEntry> entries;
+  for (std::size_t i = 0; i < plan.maps.size(); ++i) {
+    const ZipMap& map = plan.maps[i];
+    if (!map.reason.empty()) {
+      entries.push_back(reportNoMap(run, map, console, tally));
+      continue;
+    }
+    const std::string name = map.path.empty() ? run.stem : map.path;
+    entries.push_back(runAndReport(zipMapSource(run, map, folders[i]), name, folders[i],
+                                   options, console, tally));
+  }
+  const std::int64_t converted = tally.converted - convertedBefore;
+  if (options.preview && !plan.single && converted > 0) {
+    const IndexPageWrite written = writeIndexPage(
+        plan.title.empty() ? run.stem : plan.title, listSummary(listedMaps(entries)), entries,
+        run.ported->shown + "/" + std::string(kIndexPageName),
+        zipFileOpener(run.ported, std::string(kIndexPageName), &PortedZip::pages));
+    if (!written.written) ++tally.pagesFailed;
+    console << written.message << "\n";
+  }
+  if (!finishPorted(run, converted, console)) {
+    // Its maps' level files went nowhere after all.
+    tally.converted -= converted;
+    tally.failed += converted;
+    ++tally.zipsFailed;
+  }
+}

@@ -100,8 +100,8 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
 
 LayerReader zipLayerReader(const std::shared_ptr<const ZipArchive>& archive, const ZipMap& map,
                            const std::shared_ptr<std::uint64_t>& unpacked) {
-  return [archive, map, unpacked](const std::string& fileName,
-                                  std::optional<std::int64_t> expected, MapLayer& layer) {
+  return [archive, map, unpacked](const std::string& fileName, std::optional<std::int64_t> expected,
+                                  MapLayer& layer) {
     layer = MapLayer{};
     for (std::size_t id = 0; id < kLayerCount; ++id) {
       if (layerFileName(static_cast<LayerId>(id)) != fileName || !map.layers[id]) continue;
@@ -136,8 +136,8 @@ struct ZipRun {
   std::shared_ptr<const ZipArchive> archive;
   std::shared_ptr<PortedZip> ported;
   std::shared_ptr<std::uint64_t> unpacked = std::make_shared<std::uint64_t>(0);
-  std::string zipShown;   // "Campaign.zip"
-  std::string stem;       // "Campaign"
+  std::string zipShown;  // "Campaign.zip"
+  std::string stem;      // "Campaign"
 };
 
 MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder) {
@@ -205,8 +205,8 @@ bool openZipRun(const fs::path& path, ZipRun& run, std::ostream& console) {
   run.ported->time = timeNow();
   run.ported->file = openNewFileIn(parent, portedZipName(path), ReplaceRule::OnlyAZip);
   if (run.ported->file.stream == nullptr) {
-    console << run.ported->shown << ": " << run.ported->file.failure
-            << "; no map of " << run.zipShown << " was converted\n";
+    console << run.ported->shown << ": " << run.ported->file.failure << "; no map of "
+            << run.zipShown << " was converted\n";
     return false;
   }
   run.ported->zip.out = run.ported->file.stream;
@@ -226,8 +226,9 @@ bool finishPorted(const ZipRun& run, std::int64_t converted, std::ostream& conso
   const FileOutcome outcome = ported.file.finish(whole);
   switch (outcome.end) {
     case FileEnd::InPlace:
-      console << "Wrote " << ported.shown << ": " << counted(ported.levels, "level file", "level files")
-              << " and " << counted(ported.pages, "page", "pages") << ".\n";
+      console << "Wrote " << ported.shown << ": "
+              << counted(ported.levels, "level file", "level files") << " and "
+              << counted(ported.pages, "page", "pages") << ".\n";
       return true;
     case FileEnd::KeptReadOnly:
       console << ported.shown << " is marked read-only, so it was kept as it was; the new one "
@@ -267,15 +268,15 @@ void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& 
       continue;
     }
     const std::string name = map.path.empty() ? run.stem : map.path;
-    entries.push_back(runAndReport(zipMapSource(run, map, folders[i]), name, folders[i],
-                                   options, console, tally));
+    entries.push_back(runAndReport(zipMapSource(run, map, folders[i]), name, folders[i], options,
+                                   console, tally));
   }
   const std::int64_t converted = tally.converted - convertedBefore;
   if (options.preview && !plan.single && converted > 0) {
-    const IndexPageWrite written = writeIndexPage(
-        plan.title.empty() ? run.stem : plan.title, listSummary(listedMaps(entries)), entries,
-        run.ported->shown + "/" + std::string(kIndexPageName),
-        zipFileOpener(run.ported, std::string(kIndexPageName), &PortedZip::pages));
+    const IndexPageWrite written =
+        writeIndexPage(plan.title.empty() ? run.stem : plan.title, listSummary(listedMaps(entries)),
+                       entries, run.ported->shown + "/" + std::string(kIndexPageName),
+                       zipFileOpener(run.ported, std::string(kIndexPageName), &PortedZip::pages));
     if (!written.written) ++tally.pagesFailed;
     console << written.message << "\n";
   }

@@ -111,7 +111,8 @@ bool readZipEntry(const ZipArchive& archive, const ZipEntry& entry, std::string&
   bool more = false;
   if (entry.method == 0) {
     // Stored: its packed bytes are its bytes, and should be as many.
-    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(entry.packedSize, size + 1));
+    const auto taken =
+        static_cast<std::size_t>(std::min<std::uint64_t>(entry.packedSize, size + 1));
     if (!readExactly(*archive.file, start, taken, bytes, problem)) return false;
     more = entry.packedSize > size;
     bytes.resize(std::min(bytes.size(), size));

@@ -24,8 +24,7 @@ bool deflateBytes(std::string_view bytes, std::string& packed);
 
 // Adds a file, deflated, or stored where deflating makes it no smaller;
 // false once the stream has failed.
-bool addToZip(ZipStream& zip, const std::string& name, std::string_view bytes,
-              const ZipTime& time);
+bool addToZip(ZipStream& zip, const std::string& name, std::string_view bytes, const ZipTime& time);
 
 // Writes the directory and the end record with `comment`; false when the
 // zip is not whole.

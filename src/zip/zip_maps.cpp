@@ -10,8 +10,8 @@
 namespace {
 
 struct ZipFolder {
-  std::vector<std::string> names;     // of its files
-  std::vector<std::size_t> entries;   // their indexes, in the same order
+  std::vector<std::string> names;    // of its files
+  std::vector<std::size_t> entries;  // their indexes, in the same order
   std::map<std::string, ZipFolder> folders;
 };
 
@@ -41,7 +41,8 @@ std::optional<std::string> noteOf(const ZipEntry& entry) {
     case ZipEntryFlaw::FolderBytes: return zipFlawText(entry) + ", so it was not read";
     default: break;
   }
-  if (!entry.folder && nestedZip(entry.name)) return std::string("a zip inside the zip is not opened");
+  if (!entry.folder && nestedZip(entry.name))
+    return std::string("a zip inside the zip is not opened");
   return std::nullopt;
 }
 

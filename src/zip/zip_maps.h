@@ -23,7 +23,7 @@ struct ZipMap {
   // the folder, without the top folder of a zip that holds one campaign.
   std::string path;
   std::array<std::optional<std::size_t>, kLayerCount> layers;  // indexes of `entries`
-  std::string reason;  // why the folder is no map, or empty
+  std::string reason;                                          // why the folder is no map, or empty
 };
 
 // An entry passed over, and why: "extra.zip: a zip inside the zip is not opened".

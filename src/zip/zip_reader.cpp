@@ -5,10 +5,10 @@
 #include <optional>
 #include <set>
 
+#include "text/utf8.h"
 #include "zip/code_page_437.h"
 #include "zip/zip_names.h"
 #include "zip/zip_writer.h"
-#include "text/utf8.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ bool readZipEnd(std::string_view tail, std::uint64_t archiveSize, ZipEnd& end,
   end.directoryStart = u32(tail, at + 16);
   end.comment = std::string(tail.substr(at + kEndRecordSize));
   std::size_t directoryEnd = at;  // in the tail
-  const bool wide = end.entries == kShortAll || end.directorySize == kLongAll ||
-                    end.directoryStart == kLongAll;
+  const bool wide =
+      end.entries == kShortAll || end.directorySize == kLongAll || end.directoryStart == kLongAll;
   const bool zip64 = readZip64(tail, at, end, directoryEnd);
   if (wide && !zip64) {
     problem = "its ZIP64 end record is missing or damaged";
@@ -223,7 +223,8 @@ void markOverlaps(std::vector<ZipEntry>& entries, const ZipEnd& end) {
       entry.flaw = ZipEntryFlaw::Misplaced;
       continue;
     }
-    const bool fits = entry.headerOffset <= limit && limit - entry.headerOffset >= kLocalHeaderSize &&
+    const bool fits = entry.headerOffset <= limit &&
+                      limit - entry.headerOffset >= kLocalHeaderSize &&
                       limit - entry.headerOffset - kLocalHeaderSize >= entry.packedSize;
     if (fits) continue;
     entry.flaw = ZipEntryFlaw::Overlaps;
@@ -239,7 +240,8 @@ void markTwins(std::vector<ZipEntry>& entries) {
   std::set<std::string> seen;
   std::map<std::u32string, std::string> keys;
   for (ZipEntry& entry : entries) {
-    const bool unnamed = entry.flaw == ZipEntryFlaw::BadName || entry.flaw == ZipEntryFlaw::OutsideName;
+    const bool unnamed =
+        entry.flaw == ZipEntryFlaw::BadName || entry.flaw == ZipEntryFlaw::OutsideName;
     if (unnamed || entry.folder) continue;
     if (!seen.insert(entry.name).second) {
       entry.flaw = ZipEntryFlaw::Twice;
@@ -258,11 +260,10 @@ void markTwins(std::vector<ZipEntry>& entries) {
 
 }  // namespace
 
-bool readZipDirectory(std::string_view directory, const ZipEnd& end,
-                      std::vector<ZipEntry>& entries, std::string& problem) {
+bool readZipDirectory(std::string_view directory, const ZipEnd& end, std::vector<ZipEntry>& entries,
+                      std::string& problem) {
   entries.clear();
-  if (directory.size() != end.directorySize ||
-      end.entries > directory.size() / kCentralEntrySize) {
+  if (directory.size() != end.directorySize || end.entries > directory.size() / kCentralEntrySize) {
     problem = "its directory is cut short";
     return false;
   }
@@ -295,8 +296,7 @@ bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& 
   return true;
 }
 
-bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more,
-                   std::string& problem) {
+bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more, std::string& problem) {
   if (more || bytes.size() != entry.size) {
     problem = "its bytes in the zip are not as many as its entry says: the zip is damaged";
     return false;

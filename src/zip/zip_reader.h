@@ -68,7 +68,7 @@ enum class ZipEntryFlaw {
 };
 
 struct ZipEntry {
-  std::string name;  // UTF-8, "/" between folders (a "\" is taken for one)
+  std::string name;                // UTF-8, "/" between folders (a "\" is taken for one)
   std::uint64_t headerOffset = 0;  // of its local header, in the file
   std::uint64_t packedSize = 0;
   std::uint64_t size = 0;
@@ -88,8 +88,8 @@ bool readZipEnd(std::string_view tail, std::uint64_t archiveSize, ZipEnd& end,
 // The entries of the directory's bytes, in their order, each checked on its
 // own and against the others; false with the reason in `problem` when the
 // directory itself cannot be read.
-bool readZipDirectory(std::string_view directory, const ZipEnd& end,
-                      std::vector<ZipEntry>& entries, std::string& problem);
+bool readZipDirectory(std::string_view directory, const ZipEnd& end, std::vector<ZipEntry>& entries,
+                      std::string& problem);
 
 // Where `entry`'s packed bytes start in the file, from the first
 // kLocalHeaderSize bytes at its header and the file's directory; false with
@@ -99,8 +99,7 @@ bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& 
 
 // Whether the bytes an entry unpacked to are its own: its size and CRC-32;
 // else the reason in `problem`. `more` says the bytes went on past its size.
-bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more,
-                   std::string& problem);
+bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more, std::string& problem);
 
 // What an entry's flaw is, in words that follow its name: "is encrypted",
 // "is compressed in a way this tool cannot read (method 14)".

@@ -196,7 +196,7 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
          writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<!-- " +
                           std::string(kPageMark) + " -->\n<title>My notes</title>\n");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"the mark in a code element's text",
        [](const fs::path& p) {
          writeFile(p,
@@ -204,19 +204,19 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
                    "name=\"generator\" content=\"map2leveldata\"&gt;</code> and " +
                        std::string(kPageMark) + "</p>\n");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"the mark in a style comment",
        [](const fs::path& p) {
          writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<style>/* " +
                           std::string(kPageMark) + " */</style>\n");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"the mark after the page's end",
        [](const fs::path& p) {
          writeFile(p, "<!DOCTYPE html>\n<html lang=\"en\"><body>mine</body></html>\n" +
                           std::string(kPageMark) + "\n");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"the tool's opening with its line ends changed",
        [](const fs::path& p) {
          writeFile(p,
@@ -224,25 +224,25 @@ TEST_F(OnDisk, APageReplacesOnlyAPage) {
                    "charset=\"utf-8\">\r\n" +
                        std::string(kPageMark) + "\r\n");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"a page of someone else's",
        [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE html>\n<p>")); },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"a mark past the page's first kilobyte",
        [](const fs::path& p) {
          writeFile(p, "<!DOCTYPE html>\n" + std::string(1024, ' ') +
                           "<meta name=\"generator\" content=\"map2leveldata\">");
        },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"a level file", [](const fs::path& p) { writeFile(p, std::string("tiles{\r\n}\r\n")); },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"a page's first bytes",
        [](const fs::path& p) { writeFile(p, std::string("<!DOCTYPE htm")); },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"an empty file", [](const fs::path& p) { writeFile(p, std::string()); },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
       {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
-       FileEnd::KeptNotAPage},
+       FileEnd::KeptNotTheTools},
   };
   for (const Case& c : cases) {
     fs::remove(page);

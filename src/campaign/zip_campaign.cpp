@@ -260,6 +260,7 @@ void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& 
   }
   const std::vector<std::string> folders = safeFolders(plan);
   const std::int64_t convertedBefore = tally.converted;
+  const std::int64_t lookBefore = tally.needLook;
   std::vector<IndexEntry> entries;
   for (std::size_t i = 0; i < plan.maps.size(); ++i) {
     const ZipMap& map = plan.maps[i];
@@ -284,6 +285,7 @@ void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& 
     // Its maps' level files went nowhere after all.
     tally.converted -= converted;
     tally.failed += converted;
+    tally.needLook = lookBefore;
     ++tally.zipsFailed;
   }
 }

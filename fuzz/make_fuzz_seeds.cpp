@@ -1,8 +1,9 @@
 // Writes the fuzzer's seed corpus: the bundled sample map, the worked
 // examples of the tests and a few hostile shapes, in the fuzz input format.
 //
-// Usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder>
-// The level corpus gets the level file of every seed that converts.
+// Usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder> <zip corpus folder>
+// The level corpus gets the level file of every seed that converts, the
+// zip corpus a zip of every seed's layers in a campaign's folder.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "fuzz/fuzz_input.h"
 #include "kit/negative_size_example.h"
 #include "kit/worked_example.h"
+#include "zip/zip_writer.h"
 
 namespace {
 
@@ -43,11 +45,28 @@ void writeLevelSeeds(const std::string& folder) {
   }
 }
 
+// The seed's layers as a zip, in a map folder under a campaign's.
+bool writeZipSeed(const std::string& path, const MemoryFolder& folder) {
+  std::vector<ZipFile> files;
+  for (std::size_t id = 0; id < folder.size(); ++id) {
+    if (!folder[id]) continue;
+    files.push_back({"Campaign/Level1/" + layerFileName(static_cast<LayerId>(id)),
+                     std::string(folder[id]->begin(), folder[id]->end()),
+                     {}});
+  }
+  std::string archive;
+  if (!writeZip(files, archive)) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << archive;
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder>\n";
+  if (argc != 5) {
+    std::cerr << "usage: make_fuzz_seeds <sample folder> <corpus folder> <level corpus folder> "
+                 "<zip corpus folder>\n";
     return 2;
   }
   const std::string out = argv[2];
@@ -69,7 +88,8 @@ int main(int argc, char** argv) {
       {"zero-width", zeroWidth},
   };
   for (const auto& [name, folder] : seeds) {
-    if (!writeSeed(out + "/" + name, folder)) {
+    if (!writeSeed(out + "/" + name, folder) ||
+        !writeZipSeed(std::string(argv[4]) + "/" + name + ".zip", folder)) {
       std::cerr << "cannot write seed " << name << "\n";
       return 1;
     }

@@ -142,7 +142,9 @@ struct ZipRun {
 
 MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder) {
   MapSource source;
-  source.name = run.zipShown + (map.folder.empty() ? "" : "/" + consoleEncoded(map.folder));
+  // Built by appending: GCC 12 takes "/" + text for an overlapping copy.
+  source.name = run.zipShown;
+  if (!map.folder.empty()) source.name.append("/").append(consoleEncoded(map.folder));
   source.layers = zipLayerReader(run.archive, map, run.unpacked);
   auto level = std::make_shared<std::string>();
   const std::string levelEntry = withSlash(folder) + std::string(kLevelFileName);

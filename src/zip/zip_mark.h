@@ -18,8 +18,9 @@ constexpr std::size_t kZipMarkTailBytes = kEndRecordSize + kZipMark.size();
 
 inline bool isToolZip(std::string_view tail) {
   if (tail.size() != kZipMarkTailBytes || !tail.ends_with(kZipMark)) return false;
-  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(tail[at]); };
-  const std::uint32_t signature =
-      byte(0) | byte(1) << 8 | byte(2) << 16 | std::uint32_t{byte(3)} << 24;
+  const auto byte = [&](std::size_t at) {
+    return std::uint32_t{static_cast<std::uint8_t>(tail[at])};
+  };
+  const std::uint32_t signature = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
   return signature == kEndRecordSignature && (byte(20) | byte(21) << 8) == kZipMark.size();
 }

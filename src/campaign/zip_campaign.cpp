@@ -51,11 +51,11 @@ NewFileOpener zipFileOpener(const std::shared_ptr<PortedZip>& ported, const std:
     file.stream = text.get();
     file.finish = [ported, entry, count, kept, text](bool complete) {
       if (!complete) return FileOutcome{FileEnd::Dropped, {}};
-      const std::string bytes = text->str();
-      if (!addToZip(ported->zip, entry, bytes, ported->time)) {
+      std::string bytes = text->str();
+      if (kept) *kept = bytes;
+      if (!addToZip(ported->zip, entry, std::move(bytes), ported->time)) {
         return FileOutcome{FileEnd::Failed, "Writing " + ported->shown + " failed"};
       }
-      if (kept) *kept = bytes;
       ++((*ported).*count);
       return FileOutcome{FileEnd::InPlace, {}};
     };

@@ -1,11 +1,12 @@
 #include "files/zip_stream.h"
 
+#include <utility>
+
 #include <zlib.h>
 
 bool deflateBytes(std::string_view bytes, std::string& packed) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return false;
   }
   packed.assign(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
@@ -19,32 +20,54 @@ bool deflateBytes(std::string_view bytes, std::string& packed) {
   return status == Z_STREAM_END;
 }
 
-bool addToZip(ZipStream& zip, const std::string& name, std::string_view bytes,
-              const ZipTime& time) {
-  if (zip.failed) return false;
+namespace {
+
+PackedFile packFile(std::string name, std::string bytes, ZipTime time) {
+  PackedFile file;
+  file.record = {std::move(name), time, crc32Of(bytes), bytes.size(), bytes.size(), false, 0};
   std::string packed;
-  ZipRecord record{name, time, crc32Of(bytes), bytes.size(), bytes.size(), false, zip.offset};
   if (deflateBytes(bytes, packed) && packed.size() < bytes.size()) {
-    record.deflated = true;
-    record.packedSize = packed.size();
+    file.record.deflated = true;
+    file.record.packedSize = packed.size();
+    file.data = std::move(packed);
+  } else {
+    file.data = std::move(bytes);
   }
-  const std::string header = localHeaderOf(record);
+  return file;
+}
+
+// Writes the oldest file on its way, once it is packed.
+void writeOldest(ZipStream& zip) {
+  PackedFile file = zip.packing.front().get();
+  zip.packing.pop_front();
+  if (zip.failed) return;
+  file.record.offset = zip.offset;
+  const std::string header = localHeaderOf(file.record);
   // Past 4 GiB a zip needs ZIP64, which is not written here.
-  const std::uint64_t end = zip.offset + header.size() + record.packedSize;
-  if (header.empty() || bytes.size() > 0xffffffffu || end > 0xffffffffu) {
+  const std::uint64_t end = zip.offset + header.size() + file.data.size();
+  if (header.empty() || file.record.size > 0xffffffffu || end > 0xffffffffu) {
     zip.failed = true;
-    return false;
+    return;
   }
   zip.out->write(header.data(), static_cast<std::streamsize>(header.size()));
-  const std::string_view data = record.deflated ? std::string_view(packed) : bytes;
-  zip.out->write(data.data(), static_cast<std::streamsize>(data.size()));
+  zip.out->write(file.data.data(), static_cast<std::streamsize>(file.data.size()));
   zip.offset = end;
-  zip.records.push_back(std::move(record));
+  zip.records.push_back(std::move(file.record));
   zip.failed = !*zip.out;
+}
+
+}  // namespace
+
+bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time) {
+  if (zip.failed) return false;
+  while (zip.packing.size() >= kZipFilesInFlight) writeOldest(zip);
+  zip.packing.push_back(
+      std::async(std::launch::async, packFile, std::move(name), std::move(bytes), time));
   return !zip.failed;
 }
 
 bool finishZip(ZipStream& zip, std::string_view comment) {
+  while (!zip.packing.empty()) writeOldest(zip);
   std::string directory;
   if (zip.failed || !directoryOf(zip.records, zip.offset, comment, directory)) return false;
   zip.out->write(directory.data(), static_cast<std::streamsize>(directory.size()));

@@ -1,10 +1,14 @@
 // A zip written into a stream a file at a time, each file deflated with
-// zlib as it comes (zip/zip_writer.h has the format): memory holds the file
-// being added and the directory, never the archive, so a campaign's zip is
-// written in the memory of one map.
+// zlib as it comes (zip/zip_writer.h has the format): deflating runs on
+// threads of its own beside the conversion, at most kZipFilesInFlight files
+// at once, and the files are written in the order they came. Memory holds
+// those files and the directory, never the archive, so a campaign's zip is
+// written in the memory of a few maps.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,20 +16,31 @@
 
 #include "zip/zip_writer.h"
 
+constexpr std::size_t kZipFilesInFlight = 4;
+
+// A file deflated, or stored where deflating makes it no smaller.
+struct PackedFile {
+  ZipRecord record;
+  std::string data;  // as it goes into the zip
+};
+
 struct ZipStream {
   std::ostream* out = nullptr;
-  std::uint64_t offset = 0;  // where the next file starts
+  std::uint64_t offset = 0;  // where the next file written starts
   std::vector<ZipRecord> records;
+  std::deque<std::future<PackedFile>> packing;
   bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
 };
 
-// The raw deflate stream of `bytes`, at zlib's best; false when zlib fails.
+// The raw deflate stream of `bytes` at zlib's fastest level, which packs a
+// level file to a third and a page to a half, at ten times the speed of
+// its best; false when zlib fails.
 bool deflateBytes(std::string_view bytes, std::string& packed);
 
-// Adds a file, deflated, or stored where deflating makes it no smaller;
-// false once the stream has failed.
-bool addToZip(ZipStream& zip, const std::string& name, std::string_view bytes, const ZipTime& time);
+// Adds a file, to be deflated and written in its turn; false once the
+// stream has failed.
+bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time);
 
-// Writes the directory and the end record with `comment`; false when the
-// zip is not whole.
+// Writes every file still on its way, then the directory and the end record
+// with `comment`; false when the zip is not whole.
 bool finishZip(ZipStream& zip, std::string_view comment);

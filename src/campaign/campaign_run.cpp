@@ -22,17 +22,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: map2leveldata [OPTIONS] [FOLDER...]\n"
+    "Usage: map2leveldata [OPTIONS] [FOLDER|ZIP...]\n"
     "Converts the map in each FOLDER, and in each map folder of a campaign FOLDER,\n"
     "into the leveldata.txt beside its layers, and draws each map's page,\n"
-    "leveldata.html, and a campaign's page of all its maps, levels.html. With no\n"
-    "argument at all it converts the map in this folder and narrates every cell.\n"
+    "leveldata.html, and a campaign's page of all its maps, levels.html. The maps\n"
+    "of a ZIP, Campaign.zip, get theirs in a new zip beside it, Campaign\n"
+    "leveldata.zip. With no argument at all it converts the map in this folder and\n"
+    "narrates every cell.\n"
     "  --trace       narrate every cell of every map, as a run in its folder does\n"
     "  --no-preview  write the level files only, and no pages\n"
     "  --no-wait     end without waiting for a letter and ENTER\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
-    "On Windows, drop map folders or a campaign folder onto map2leveldata.exe.\n";
+    "On Windows, drop map folders, campaign folders or zips onto map2leveldata.exe.\n";
 
 // --preview was needed for the pages once; it is the default now, and
 // scripts that pass it still work.

@@ -62,6 +62,10 @@ struct ZipShape {
   std::string prefix;   // each map's line starts with it
 };
 
+void PrintTo(const ZipShape& shape, std::ostream* out) {
+  *out << shape.name;
+}
+
 class ZipCampaign : public EndToEnd, public ::testing::WithParamInterface<ZipShape> {
  protected:
   void SetUp() override {
@@ -283,6 +287,10 @@ const ArchiveRow kArchives[] = {
          "0 maps converted, 3 failed.\n",
      {}},
 };
+
+void PrintTo(const ArchiveRow& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class ZipArchives : public EndToEnd, public ::testing::WithParamInterface<ArchiveRow> {};
 

@@ -82,7 +82,9 @@ bool openZipArchive(const FolderHandle& folder, const std::filesystem::path& nam
   std::int64_t size = 0;
   std::error_code error;
   if (!openRegularFile(folder, name, *file, size, error)) {
-    problem = "it cannot be read: " + reasonText(error);
+    problem = error == std::errc::invalid_argument
+                  ? "it is no file, but a folder, a FIFO, a device or the like"
+                  : reasonText(error);
     return false;
   }
   archive.file = file;

@@ -41,8 +41,9 @@ std::optional<std::string> noteOf(const ZipEntry& entry) {
     case ZipEntryFlaw::FolderBytes: return zipFlawText(entry) + ", so it was not read";
     default: break;
   }
-  if (!entry.folder && nestedZip(entry.name))
+  if (!entry.folder && nestedZip(entry.name)) {
     return std::string("a zip inside the zip is not opened");
+  }
   return std::nullopt;
 }
 

@@ -423,3 +423,23 @@ TEST_F(ZipBounds, ALinkInTheZipIsNoLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A FIFO named like a zip is never opened to wait on, and a folder so named
+// is a folder.
+TEST_F(ZipBounds, AFifoOrAFolderNamedLikeAZip) {
+  if (programUnderTest().launched) GTEST_SKIP() << "Wine shows no FIFO";
+  ASSERT_EQ(mkfifo((scratch_ / "Pipe.zip").c_str(), 0644), 0);
+  fs::create_directory(scratch_ / "Folder.zip");
+  child_.arguments = {"--no-wait", "Pipe.zip", "Folder.zip"};
+  const FinishedRun r = run("");
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.console,
+            "Pipe.zip: this zip cannot be read: it is no file, but a folder, a FIFO, a device or "
+            "the like\n"
+            "Folder.zip: no map here: it holds no Surf.map, and no folder in it does\n"
+            "0 maps converted, 0 failed; 1 folder holds no map; 1 zip failed.\n");
+}
+
+}  // namespace

@@ -36,8 +36,10 @@ void readEntries(std::string_view archive, const ZipEnd& end,
     if (start > end.directoryStart || entry.packedSize > end.directoryStart - start) {
       fail("an entry's bytes reach past its archive's directory");
     }
-    if (entry.method == 0)
-      zipBytesMatch(entry, archive.substr(start, entry.packedSize), false, problem);
+    if (entry.method == 0) {
+      const std::string_view stored = archive.substr(start, entry.packedSize);
+      zipBytesMatch(entry, stored.size(), crc32Of(stored), false, problem);
+    }
   }
 }
 

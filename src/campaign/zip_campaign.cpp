@@ -140,7 +140,8 @@ struct ZipRun {
   std::string stem;      // "Campaign"
 };
 
-MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder) {
+MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder,
+                       bool preview) {
   MapSource source;
   // Built by appending: GCC 12 takes "/" + text for an overlapping copy.
   source.name = run.zipShown;
@@ -148,7 +149,9 @@ MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& 
   source.layers = zipLayerReader(run.archive, map, run.unpacked);
   auto level = std::make_shared<std::string>();
   const std::string levelEntry = withSlash(folder) + std::string(kLevelFileName);
-  source.openLevel = zipFileOpener(run.ported, levelEntry, &PortedZip::levels, level);
+  // Kept for the page only: without one, a level file is not copied again.
+  source.openLevel =
+      zipFileOpener(run.ported, levelEntry, &PortedZip::levels, preview ? level : nullptr);
   source.readLevel = [level] { return std::make_shared<std::istringstream>(*level); };
   source.openPage =
       zipFileOpener(run.ported, withSlash(folder) + std::string(kPageName), &PortedZip::pages);
@@ -271,8 +274,8 @@ void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& 
       continue;
     }
     const std::string name = map.path.empty() ? run.stem : map.path;
-    entries.push_back(runAndReport(zipMapSource(run, map, folders[i]), name, folders[i], options,
-                                   console, tally));
+    entries.push_back(runAndReport(zipMapSource(run, map, folders[i], options.preview), name,
+                                   folders[i], options, console, tally));
   }
   const std::int64_t converted = tally.converted - convertedBefore;
   if (options.preview && !plan.single && converted > 0) {

@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
 
+// zlib's CRC-32 reads eight bytes a step, many times the core's byte-wise one.
+std::uint32_t zlibCrc32(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 // Exactly `size` bytes from `offset`, or false with the reason.
 bool readExactly(NativeFile& file, std::uint64_t offset, std::size_t size, std::string& bytes,
                  std::string& problem) {
@@ -121,5 +127,5 @@ bool readZipEntry(const ZipArchive& archive, const ZipEntry& entry, std::string&
   } else if (!inflateEntry(*archive.file, start, entry.packedSize, size, bytes, more, problem)) {
     return false;
   }
-  return zipBytesMatch(entry, bytes, more, problem);
+  return zipBytesMatch(entry, bytes.size(), zlibCrc32(bytes), more, problem);
 }

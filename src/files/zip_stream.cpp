@@ -24,7 +24,10 @@ namespace {
 
 PackedFile packFile(std::string name, std::string bytes, ZipTime time) {
   PackedFile file;
-  file.record = {std::move(name), time, crc32Of(bytes), bytes.size(), bytes.size(), false, 0};
+  // zlib's CRC-32 reads eight bytes a step, many times the core's byte-wise one.
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+  file.record = {std::move(name), time, crc, bytes.size(), bytes.size(), false, 0};
   std::string packed;
   if (deflateBytes(bytes, packed) && packed.size() < bytes.size()) {
     file.record.deflated = true;

@@ -296,12 +296,13 @@ bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& 
   return true;
 }
 
-bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more, std::string& problem) {
-  if (more || bytes.size() != entry.size) {
+bool zipBytesMatch(const ZipEntry& entry, std::uint64_t size, std::uint32_t crc, bool more,
+                   std::string& problem) {
+  if (more || size != entry.size) {
     problem = "its bytes in the zip are not as many as its entry says: the zip is damaged";
     return false;
   }
-  if (crc32Of(bytes) != entry.crc) {
+  if (crc != entry.crc) {
     problem = "its bytes in the zip do not match their CRC-32: the zip is damaged";
     return false;
   }

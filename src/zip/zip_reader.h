@@ -97,9 +97,11 @@ bool readZipDirectory(std::string_view directory, const ZipEnd& end, std::vector
 bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& end,
                   std::uint64_t& start, std::string& problem);
 
-// Whether the bytes an entry unpacked to are its own: its size and CRC-32;
-// else the reason in `problem`. `more` says the bytes went on past its size.
-bool zipBytesMatch(const ZipEntry& entry, std::string_view bytes, bool more, std::string& problem);
+// Whether the bytes an entry unpacked to are its own, from their size and
+// CRC-32 (the front-end's, as fast as it has one: crc32Of otherwise); else
+// the reason in `problem`. `more` says the bytes went on past its size.
+bool zipBytesMatch(const ZipEntry& entry, std::uint64_t size, std::uint32_t crc, bool more,
+                   std::string& problem);
 
 // What an entry's flaw is, in words that follow its name: "is encrypted",
 // "is compressed in a way this tool cannot read (method 14)".

@@ -209,7 +209,8 @@ TEST(ReadZip, AnEntrysBytesAreFoundAndChecked) {
   };
   for (const Row& row : rows) {
     problem.clear();
-    EXPECT_EQ(zipBytesMatch(entries[0], row.bytes, row.more, problem), row.problem.empty());
+    EXPECT_EQ(zipBytesMatch(entries[0], row.bytes.size(), zlibCrc(row.bytes), row.more, problem),
+              row.problem.empty());
     EXPECT_EQ(problem, row.problem);
   }
 }

@@ -11,10 +11,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include <dirent.h>
@@ -179,12 +179,15 @@ bool openForReading(const FolderHandle& folder, const fs::path& name, bool regul
   return false;
 }
 
-bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& got,
-                  std::error_code& error) {
+namespace {
+
+// A read(2) or pread(2) of at most `size` bytes, again when a signal cut it short.
+template <typename Read>
+bool readRetried(Read readSome, std::size_t size, std::size_t& got, std::error_code& error) {
   got = 0;
   ssize_t n = -1;
   do {
-    n = read(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX));
+    n = readSome(std::min<std::size_t>(size, SSIZE_MAX));
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     error = lastErrno();
@@ -194,21 +197,23 @@ bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& g
   return true;
 }
 
+}  // namespace
+
+bool readFromFile(NativeFile& file, char* data, std::size_t size, std::size_t& got,
+                  std::error_code& error) {
+  return readRetried([&](std::size_t most) { return read(file.descriptor, data, most); }, size, got,
+                     error);
+}
+
 bool readFromFileAt(NativeFile& file, std::uint64_t offset, char* data, std::size_t size,
                     std::size_t& got, std::error_code& error) {
   got = 0;
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return true;
-  ssize_t n = -1;
-  do {
-    n = pread(file.descriptor, data, std::min<std::size_t>(size, SSIZE_MAX),
-              static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    error = lastErrno();
-    return false;
-  }
-  got = static_cast<std::size_t>(n);
-  return true;
+  return readRetried(
+      [&](std::size_t most) {
+        return pread(file.descriptor, data, most, static_cast<off_t>(offset));
+      },
+      size, got, error);
 }
 
 bool createNewFile(const FolderHandle& folder, const fs::path& name, NativeFile& file,

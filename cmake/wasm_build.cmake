@@ -6,7 +6,7 @@
 # Bulk memory: copies and fills as single instructions (see module.cpp).
 target_compile_options(leveldata_core PRIVATE -fno-exceptions -mbulk-memory)
 add_executable(map2leveldata_module src/wasm/module.cpp src/wasm/module_memory.cpp
-               src/wasm/module_streams.cpp src/wasm/bulk_memory.cpp)
+               src/wasm/module_streams.cpp src/wasm/module_zip.cpp src/wasm/bulk_memory.cpp)
 # The Generic platform knows no suffix for an executable.
 set_target_properties(map2leveldata_module PROPERTIES OUTPUT_NAME map2leveldata SUFFIX .wasm)
 target_compile_options(map2leveldata_module PRIVATE -fno-exceptions -mbulk-memory)

@@ -74,7 +74,7 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
                           MapLayer& layer) {
   const std::string own(ownName(entry.name));
   if (entry.flaw != ZipEntryFlaw::None) {
-    layer.refusal = own + " " + zipFlawText(entry) + ", so it was not read";
+    layer.refusal = zipLayerRefusal(entry);
     return LayerOutcome::Refused;
   }
   layer.size = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.size, INT64_MAX));
@@ -88,7 +88,7 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
   }
   std::string bytes, problem;
   if (!readZipEntry(archive, entry, bytes, problem)) {
-    layer.refusal = own + ": " + problem;
+    layer.refusal = zipLayerRefusal(entry, problem);
     return LayerOutcome::Refused;
   }
   unpacked += entry.size;
@@ -199,7 +199,7 @@ bool openZipRun(const fs::path& path, ZipRun& run, std::ostream& console) {
   std::string problem;
   if (!parent) problem = "its folder cannot be read: " + reasonText(error);
   if (!parent || !openZipArchive(*parent, path.filename(), *archive, problem)) {
-    console << consoleText(path) << ": this zip cannot be read: " << problem << "\n";
+    console << consoleText(path) << ": " << kZipCannotBeRead << problem << "\n";
     return false;
   }
   run.archive = archive;
@@ -232,8 +232,8 @@ bool finishPorted(const ZipRun& run, std::int64_t converted, std::ostream& conso
   switch (outcome.end) {
     case FileEnd::InPlace:
       console << "Wrote " << ported.shown << ": "
-              << counted(ported.levels, "level file", "level files") << " and "
-              << counted(ported.pages, "page", "pages") << ".\n";
+              << counted(ported.levels, "level file", "level files")
+              << (ported.pages == 0 ? "" : " and " + counted(ported.pages, "page", "pages")) << ".\n";
       return true;
     case FileEnd::KeptReadOnly:
       console << ported.shown << " is marked read-only, so it was kept as it was; the new one "

@@ -7,8 +7,8 @@
 #include <streambuf>
 
 #include "page/page_mark.h"
-#include "zip/zip_mark.h"
 #include "text/utf8.h"
+#include "zip/zip_mark.h"
 
 namespace fs = std::filesystem;
 
@@ -115,8 +115,9 @@ FileEnd keptDestination(const PartialFile& file) {
   // A page is known by its start, a zip by its end.
   const bool page = file.rule == ReplaceRule::OnlyAPage;
   const std::size_t wanted = page ? kPageHeadBytes : kZipMarkTailBytes;
-  const std::uint64_t from =
-      page || size < static_cast<std::int64_t>(wanted) ? 0 : static_cast<std::uint64_t>(size) - wanted;
+  const std::uint64_t from = page || size < static_cast<std::int64_t>(wanted)
+                                 ? 0
+                                 : static_cast<std::uint64_t>(size) - wanted;
   std::array<char, std::max(kPageHeadBytes, kZipMarkTailBytes)> bytes{};
   std::size_t got = 0, total = 0;
   while (total < wanted &&

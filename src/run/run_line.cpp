@@ -63,7 +63,8 @@ std::string lookLines(const NeedsLook& looks, std::size_t most, std::size_t colu
   std::int64_t cellsShown = 0;
   for (std::size_t i = 0; i < shown; ++i) {
     const LookCell& cell = listed[i];
-    const bool sameCell = i > 0 && listed[i - 1].column == cell.column && listed[i - 1].row == cell.row;
+    const bool sameCell =
+        i > 0 && listed[i - 1].column == cell.column && listed[i - 1].row == cell.row;
     cellsShown += sameCell ? 0 : 1;
     lines += "  column " + std::to_string(cell.column) + ", row " + std::to_string(cell.row) +
              ": " + std::string(lookWords(cell.kind).one) + "\n";

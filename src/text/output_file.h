@@ -11,11 +11,12 @@
 #include <string_view>
 
 enum class FileEnd {
-  InPlace,       // it has taken the destination's place
-  KeptReadOnly,  // the destination is marked read-only, so it stays and the new file is gone
-  KeptNotTheTools,  // a page or zip was to replace a file that is no page or zip of the tool's, which stays
-  Failed,        // see the failure; the destination is as it was and the new file is gone
-  Dropped,       // thrown away unfinished, on purpose
+  InPlace,          // it has taken the destination's place
+  KeptReadOnly,     // the destination is marked read-only, so it stays and the new file is gone
+  KeptNotTheTools,  // a page or zip was to replace a file that is no page or zip of the tool's,
+                    // which stays
+  Failed,           // see the failure; the destination is as it was and the new file is gone
+  Dropped,          // thrown away unfinished, on purpose
 };
 
 // The steps of putting a new file in place, as a failure names them.

@@ -114,6 +114,7 @@ void describeMessages(JsonWriter& json) {
   beginObject(json);
   jsonTextMember(json, "noMapHere", kNoMapHere);
   jsonTextMember(json, "cannotBeRead", kCannotBeRead);
+  jsonTextMember(json, "zipCannotBeRead", kZipCannotBeRead);
   jsonTextMember(json, "levelFile", kLevelFileName);
   jsonTextMember(json, "prompt", kExitPrompt);
   // A map's status on a list's card, as levels.html says it.
@@ -142,6 +143,7 @@ std::string description() {
   describeNames(json, "layers", layers);
   describeNames(json, "steps", kStepNames);
   jsonMember(json, "mostLayerBytes", kMostLayerBytes);
+  jsonMember(json, "zipTailBytes", static_cast<std::int64_t>(kZipTailBytes));
   jsonMember(json, "badCall", kBadCall);
   describeMessages(json);
   endObject(json);
@@ -334,6 +336,24 @@ int zipAdd(const char* name, std::int32_t nameLength, const char* bytes, std::in
   return kDone;
 }
 
+// The same with the file's raw deflate stream, which the host's own deflate
+// made (the browser's CompressionStream): the zip holds it deflated.
+MAP2LEVELDATA_EXPORT("zip_add_packed")
+int zipAddPacked(const char* name, std::int32_t nameLength, const char* bytes, std::int32_t size,
+                 const char* packed, std::int32_t packedSize, int year, int month, int day,
+                 int hour, int minute, int second) {
+  State& s = state();
+  const std::optional<std::string_view> deflated = textIn(packed, packedSize);
+  if (!deflated ||
+      zipAdd(name, nameLength, bytes, size, year, month, day, hour, minute, second) != kDone) {
+    s.zipFiles.clear();
+    s.zipOpen = false;
+    return kBadCall;
+  }
+  s.zipFiles.back().packed = std::string(*deflated);
+  return kDone;
+}
+
 // Makes the zip of the files added since zip_begin, as the zip result, each
 // under a name that unpacks safely everywhere; the text result lists those
 // names (JSON), in the order added. 1 made, 0 too large, kBadCall when no
@@ -415,12 +435,18 @@ int layerPastTheBoundExport(const char* name, std::int32_t nameLength, double si
 
 // What to do about layer `name` (UTF-8), which a host read itself and could
 // not take, as the text result: `why` 0 when it could not be read, 1 when
-// it is past describe's mostLayerBytes.
+// it is past describe's mostLayerBytes, 2 when a zip holds it and does not
+// give it.
 MAP2LEVELDATA_EXPORT("refused_layer_step")
 int refusedLayerStepExport(const char* name, std::int32_t nameLength, int why) {
   const std::optional<std::string_view> file = textIn(name, nameLength);
-  if (!file || (why != 0 && why != 1)) return kBadCall;
-  state().results[kText] = refusedLayerNextStep(
-      std::string(*file), why == 0 ? LayerOutcome::Unreadable : LayerOutcome::PastTheBound);
+  if (!file || why < 0 || why > 2) return kBadCall;
+  constexpr LayerOutcome kWhy[] = {LayerOutcome::Unreadable, LayerOutcome::PastTheBound,
+                                   LayerOutcome::Refused};
+  RunReport run;
+  run.end = RunEnd::LoadFailed;
+  run.loadOutcome = kWhy[why];
+  state().results[kText] = why == 2 ? nextStep(run, RunPlace::Named)
+                                    : refusedLayerNextStep(std::string(*file), kWhy[why]);
   return kDone;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "input/map_set.h"
+#include "zip/zip_reader.h"
 #include "zip/zip_writer.h"
 
 // The host calls these by name; only a WebAssembly build can export them so.
@@ -67,6 +68,9 @@ struct State {
   std::array<Block, kMostBlocks> blocks{};
   std::vector<ZipFile> zipFiles;
   bool zipOpen = false;  // between zip_begin and zip_finish, unless a bad call closed it
+  // The zip being read: where its directory lies, then its entries.
+  ZipEnd zipEnd;
+  std::vector<ZipEntry> zipEntries;
 };
 
 State& state();

@@ -7,7 +7,8 @@
 // into its folder where the browser lets a page do that. Nothing is sent
 // anywhere: every byte stays in this page. This script is the view and the
 // queue of drops; the tree of a drop (drop_tree.js), its plan
-// (drop_plan.js), reading layers (layer_reading.js), the module's life
+// (drop_plan.js), reading layers (layer_reading.js) and zips
+// (zip_reading.js), the module's life
 // (converter.js), the narration (narration.js) and writing back
 // (folder_writer.js) are each a script of their own.
 (function () {
@@ -41,14 +42,21 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  // The zip of the maps' level files, or null when it would be too large;
-  // `renamed` says which maps' names the zip could not carry as they are.
+  // The raw deflate stream of `bytes`, by the browser's own CompressionStream.
+  async function deflated(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream("deflate-raw"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  // The zip of the maps' level files, each deflated, or null when it would
+  // be too large; `renamed` says which maps' names the zip could not carry
+  // as they are.
   async function zipOf(maps) {
     const names = maps.map(map => map.path.concat(levelName()).join("/"));
     const files = [];
     for (let i = 0; i < maps.length; i++) {
-      files.push({ name: names[i], bytes: new Uint8Array(await Converter.levelOf(maps[i].run).arrayBuffer()),
-                   time: maps[i].run.when });
+      const bytes = new Uint8Array(await Converter.levelOf(maps[i].run).arrayBuffer());
+      files.push({ name: names[i], bytes: bytes, packed: await deflated(bytes), time: maps[i].run.when });
     }
     const zip = host().zip(files);
     if (zip === null) return null;
@@ -248,6 +256,26 @@
     target.focus();
   }
 
+  // The plan of a drop: its folders and layer files as DropPlan plans them,
+  // then each zip among its loose files as the module plans it, a zip alone
+  // named for itself, as its new zip is.
+  async function planOfDrop(tree) {
+    const zips = tree.files.filter(f => ZipReading.isZip(f.name) && f.file instanceof Blob);
+    tree.files = tree.files.filter(f => !zips.includes(f));
+    const others = tree.files.length > 0 || tree.folders.size > 0;
+    const plan = others ? DropPlan.planOf(tree, host()) : { maps: [], title: null, single: false };
+    for (const zip of zips) {
+      const zipPlan = await ZipReading.planOf(zip.file, host());
+      const maps = zipPlan.problem === undefined ? zipPlan.maps : [{ kind: "no map", name: zip.name, path: [],
+        message: host().messages.zipCannotBeRead + zipPlan.problem }];
+      plan.maps.push(...maps);
+      const alone = zips.length === 1 && !others;
+      plan.title = alone && zipPlan.problem === undefined ? zipPlan.title : null;
+      plan.single = alone && (zipPlan.problem !== undefined || zipPlan.single);
+    }
+    return plan;
+  }
+
   function enqueue(makeTree) {
     const keyed = byKeyboard;
     if (document.body.dataset.busy === "true") setState(byId("state").textContent + " Another drop waits its turn.");
@@ -255,7 +283,7 @@
     document.body.dataset.busy = "true";
     queue = queue.then(async () => {
       waiting -= 1;
-      const plan = DropPlan.planOf(await makeTree(), host());
+      const plan = await planOfDrop(await makeTree());
       await convertPlan(plan);
       if (keyed) focusResult(plan);
     }).catch(async error => {

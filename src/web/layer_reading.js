@@ -3,14 +3,17 @@
 // layer's file by the plan's rule, all at once, or the first reason one
 // could not be read, in the layers' order.
 const LayerReading = (function () {
-  const unreadable = (found, why, host) =>
-    ({ status: "unreadable", message: found.name + " cannot be read: " + BrowserReason.of(why),
-       nextStep: host.refusedLayerStep(found.name, "unreadable") });
+  // A layer a zip holds and does not give has its line in the module's words.
+  const unreadable = (found, why, host) => why && why.zipRefusal
+    ? { status: "unreadable", message: why.zipRefusal, nextStep: host.refusedLayerStep(found.name, "refused") }
+    : { status: "unreadable", message: found.name + " cannot be read: " + BrowserReason.of(why),
+        nextStep: host.refusedLayerStep(found.name, "unreadable") };
 
   // Why a layer's file is not to be read, or null: a file past the most
   // bytes a layer may have is refused in the module's own words.
   function refusedLayer(found, host) {
-    if (!(found.file instanceof Blob)) return unreadable(found, found.file, host);
+    if (found.file.zipEntry && found.file.refusal !== "") return unreadable(found, { zipRefusal: found.file.refusal }, host);
+    if (!(found.file instanceof Blob) && !found.file.zipEntry) return unreadable(found, found.file, host);
     if (found.file.size <= host.mostLayerBytes) return null;
     return { status: "too large", message: host.layerPastTheBound(found.name, found.file.size),
              nextStep: host.refusedLayerStep(found.name, "past the bound") };

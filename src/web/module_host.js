@@ -239,9 +239,10 @@ const ModuleHost = (() => {
       return io.textResult(io.R.text);
     }));
     // What to do about a layer the front-end could not take: `why`
-    // "unreadable" or "past the bound".
+    // "unreadable", "past the bound" or "refused" (a zip holds it and does not give it).
     host.refusedLayerStep = (name, why) => io.guarded(() => io.withText(name, (at, length) => {
-      checked(exports.refused_layer_step(at, length, why === "unreadable" ? 0 : 1), "refused_layer_step");
+      const number = ["unreadable", "past the bound", "refused"].indexOf(why);
+      checked(exports.refused_layer_step(at, length, number), "refused_layer_step");
       return io.textResult(io.R.text);
     }));
     // A name for a level file's partial file, from 32 random bits.
@@ -256,9 +257,10 @@ const ModuleHost = (() => {
     });
   }
 
-  // A zip of `files` ({ name, bytes, time }, time a Date, local, or none)
-  // as { bytes, names }, each file under the name it has in the zip, or null
-  // when it would be too large.
+  // A zip of `files` ({ name, bytes, time, packed }, time a Date, local, or
+  // none, packed the raw deflate stream of bytes, or none) as { bytes,
+  // names }, each file under the name it has in the zip, or null when it
+  // would be too large.
   function zipping(io) {
     const { exports, checked } = io;
     const timeOf = t => t instanceof Date
@@ -267,12 +269,33 @@ const ModuleHost = (() => {
     return files => io.guarded(() => {
       checked(exports.zip_begin(), "zip_begin");
       for (const file of files) {
-        io.withText(file.name, (atName, nameLength) => io.withBytes(file.bytes, (at, length) =>
-          checked(exports.zip_add(atName, nameLength, at, length, ...timeOf(file.time)), "zip_add")));
+        io.withText(file.name, (atName, nameLength) => io.withBytes(file.bytes, (at, length) => !file.packed
+          ? checked(exports.zip_add(atName, nameLength, at, length, ...timeOf(file.time)), "zip_add")
+          : io.withBytes(file.packed, (atPacked, packedLength) => checked(exports.zip_add_packed(atName,
+            nameLength, at, length, atPacked, packedLength, ...timeOf(file.time)), "zip_add_packed"))));
       }
       if (checked(exports.zip_finish(), "zip_finish") !== 1) return null;
       return { bytes: io.resultView(io.R.zip).slice(), names: JSON.parse(io.textResult(io.R.text)) };
     });
+  }
+
+  // A zip read as the core rules: `zipEnd(tail, size)` where its directory
+  // lies ({ start, size }), `zipPlan(directory)` its entries and the plan of
+  // its maps, `zipDataStart(index, header)` where an entry's packed bytes
+  // start, `zipCheck(index, bytes, more)` whether it unpacked to its own;
+  // each { problem } when not, in the words of the native program's lines.
+  function zipReading(io, host) {
+    const { exports, checked } = io;
+    const answer = (result, parse) => result === 1 ? parse(io.textResult(io.R.text))
+      : { problem: io.textResult(io.R.text) };
+    host.zipEnd = (tail, size) => io.guarded(() => io.withBytes(tail, (at, length) =>
+      answer(checked(exports.zip_end(at, length, size), "zip_end"), JSON.parse)));
+    host.zipPlan = directory => io.guarded(() => io.withBytes(directory, (at, length) =>
+      answer(checked(exports.zip_plan(at, length), "zip_plan"), JSON.parse)));
+    host.zipDataStart = (index, header) => io.guarded(() => io.withBytes(header, (at, length) =>
+      answer(checked(exports.zip_data_start(index, at, length), "zip_data_start"), text => ({ start: Number(text) }))));
+    host.zipCheck = (index, bytes, more) => io.guarded(() => io.withBytes(bytes, (at, length) =>
+      answer(checked(exports.zip_check(index, at, length, more ? 1 : 0), "zip_check"), () => ({}))));
   }
 
   // One conversion of a made-up map, drawn, its level thrown away, so that
@@ -302,7 +325,7 @@ const ModuleHost = (() => {
   function hostOf(exports, current) {
     const io = callsOf(exports);
     const host = { exports: exports, layers: io.names.layers, messages: io.names.messages,
-                   mostLayerBytes: io.names.mostLayerBytes };
+                   mostLayerBytes: io.names.mostLayerBytes, zipTailBytes: io.names.zipTailBytes };
     // Broken once any call trapped; a front-end may also mark it so, to have it made anew.
     Object.defineProperty(host, "broken", { get: () => io.broken, set: value => { io.broken = value; } });
     host.convert = conversion(io, current);
@@ -310,6 +333,7 @@ const ModuleHost = (() => {
     rules(io, host);
     messages(io, host);
     host.zip = zipping(io);
+    zipReading(io, host);
     host.memoryBytes = () => exports.memory.buffer.byteLength;
     return host;
   }

@@ -330,3 +330,10 @@ std::string zipFlawText(const ZipEntry& entry) {
   }
   return {};
 }
+
+std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem) {
+  const std::size_t slash = entry.name.rfind('/');
+  const std::string own = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
+  if (!problem.empty()) return own + ": " + problem;
+  return own + " " + zipFlawText(entry) + ", so it was not read";
+}

@@ -79,6 +79,9 @@ struct ZipEntry {
   std::string twinOf;  // the earlier name of a Twice or Twin
 };
 
+// A zip no reader can take: this, then why ("it is no zip archive, ...").
+constexpr std::string_view kZipCannotBeRead = "this zip cannot be read: ";
+
 // Where the directory lies, from the archive's last `tail` bytes (all of
 // them when it is shorter than kZipTailBytes) of `archiveSize`; false with
 // the reason in `problem` when these bytes are no zip's end.
@@ -102,6 +105,11 @@ bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& 
 // the reason in `problem`. `more` says the bytes went on past its size.
 bool zipBytesMatch(const ZipEntry& entry, std::uint64_t size, std::uint32_t crc, bool more,
                    std::string& problem);
+
+// The line of a layer a zip holds but does not give: "Surf.map is
+// encrypted, so it was not read" for a flawed entry, else "Surf.map: " and
+// the `problem` its bytes had.
+std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem = {});
 
 // What an entry's flaw is, in words that follow its name: "is encrypted",
 // "is compressed in a way this tool cannot read (method 14)".

@@ -101,7 +101,8 @@ bool directoryOf(const std::vector<ZipRecord>& records, std::uint64_t offset,
     if (record.offset > kLimit || record.size > kLimit || record.packedSize > kLimit) return false;
     putCentralEntry(out, record);
   }
-  if (offset > kLimit || offset + out.size() + kEndRecordSize + comment.size() > kLimit) return false;
+  if (offset > kLimit || offset + out.size() + kEndRecordSize + comment.size() > kLimit)
+    return false;
   const auto directorySize = static_cast<std::uint32_t>(out.size());
   put32(out, kEndRecordSignature);
   put16(out, 0);  // this disk
@@ -127,9 +128,12 @@ bool writeZip(const std::vector<ZipFile>& files, std::string& archive) {
   std::vector<ZipRecord> records;
   for (const ZipFile& file : files) {
     const std::uint64_t size = file.bytes.size();
-    records.push_back({file.name, file.time, crc32Of(file.bytes), size, size, false, archive.size()});
+    const bool deflated = !file.packed.empty() && file.packed.size() < file.bytes.size();
+    const std::string& data = deflated ? file.packed : file.bytes;
+    records.push_back(
+        {file.name, file.time, crc32Of(file.bytes), size, data.size(), deflated, archive.size()});
     archive += localHeaderOf(records.back());
-    archive += file.bytes;
+    archive += data;
   }
   std::string directory;
   if (!directoryOf(records, archive.size(), {}, directory)) return false;

@@ -47,6 +47,9 @@ struct ZipFile {
   std::string name;  // UTF-8, "/" between folders
   std::string bytes;
   ZipTime time;
+  // The raw deflate stream of `bytes`, which a front-end's own deflate made,
+  // or empty: the file is stored then, and so it is when this is no smaller.
+  std::string packed{};
 };
 
 // CRC-32 as zip files check it (polynomial 0xEDB88320).
@@ -73,6 +76,6 @@ std::string localHeaderOf(const ZipRecord& record);
 bool directoryOf(const std::vector<ZipRecord>& records, std::uint64_t offset,
                  std::string_view comment, std::string& out);
 
-// The archive of `files`, in their order; false when it would be too large
-// for a zip without ZIP64.
+// The archive of `files`, in their order, each deflated where it comes with
+// its packed bytes; false when it would be too large for a zip without ZIP64.
 bool writeZip(const std::vector<ZipFile>& files, std::string& archive);

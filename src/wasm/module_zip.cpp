@@ -1,0 +1,142 @@
+// The module's calls that read a zip for the page (zip/zip_reader.h): the
+// page slices the archive's file as these say and inflates an entry with
+// the browser's own DecompressionStream; the rules, the plan of its maps and
+// the check of what came out are the core's, as the native program's are.
+#include <cmath>
+#include <string>
+
+#include "page/json_writer.h"
+#include "run/next_step.h"
+#include "wasm/module_state.h"
+#include "zip/zip_maps.h"
+
+namespace {
+
+// A JS number that is a whole count of bytes, exactly.
+bool isByteCount(double size) {
+  return size >= 0 && size <= 9007199254740991.0 && std::floor(size) == size;
+}
+
+void writeEntries(JsonWriter& json, const std::vector<ZipEntry>& entries) {
+  jsonKey(json, "entries");
+  beginArray(json);
+  for (const ZipEntry& entry : entries) {
+    beginObject(json);
+    jsonTextMember(json, "name", entry.name);
+    jsonMember(json, "offset", static_cast<std::int64_t>(entry.headerOffset));
+    jsonMember(json, "packed", static_cast<std::int64_t>(entry.packedSize));
+    jsonMember(json, "size", static_cast<std::int64_t>(entry.size));
+    jsonMember(json, "method", entry.method);
+    jsonTextMember(json, "refusal",
+                   entry.flaw == ZipEntryFlaw::None ? std::string() : zipLayerRefusal(entry));
+    endObject(json);
+  }
+  endArray(json);
+}
+
+void writeMaps(JsonWriter& json, const ZipPlan& plan) {
+  jsonKey(json, "maps");
+  beginArray(json);
+  for (const ZipMap& map : plan.maps) {
+    beginObject(json);
+    jsonTextMember(json, "folder", map.folder);
+    jsonTextMember(json, "path", map.path);
+    jsonTextMember(json, "reason", map.reason);
+    jsonKey(json, "layers");
+    beginArray(json);
+    for (const auto& layer : map.layers) {
+      if (layer) {
+        jsonNumber(json, static_cast<std::int64_t>(*layer));
+      } else {
+        jsonNull(json);
+      }
+    }
+    endArray(json);
+    endObject(json);
+  }
+  endArray(json);
+}
+
+}  // namespace
+
+// Where the directory of an archive of `size` bytes lies, from its last
+// bytes (kZipTailBytes of them, or all of a shorter one): 1 with the text
+// result {"start","size"} (JSON), 0 with why it is no zip it can read.
+MAP2LEVELDATA_EXPORT("zip_end")
+int zipEndExport(const char* tail, std::int32_t tailLength, double size) {
+  const std::optional<std::string_view> bytes = textIn(tail, tailLength);
+  if (!bytes || !isByteCount(size) || bytes->size() > size) return kBadCall;
+  State& s = state();
+  s.zipEntries.clear();
+  std::string& text = s.results[kText];
+  text.clear();
+  if (!readZipEnd(*bytes, static_cast<std::uint64_t>(size), s.zipEnd, text)) return 0;
+  JsonWriter json{nullptr, &text};
+  beginObject(json);
+  jsonMember(json, "start", static_cast<std::int64_t>(s.zipEnd.directoryStart));
+  jsonMember(json, "size", static_cast<std::int64_t>(s.zipEnd.directorySize));
+  endObject(json);
+  return 1;
+}
+
+// The entries of the directory zip_end found, and the plan of their maps:
+// 1 with the text result {"entries","maps","notes","title","single"}
+// (JSON), 0 with why the directory cannot be read.
+MAP2LEVELDATA_EXPORT("zip_plan") int zipPlanExport(const char* directory, std::int32_t length) {
+  const std::optional<std::string_view> bytes = textIn(directory, length);
+  if (!bytes) return kBadCall;
+  State& s = state();
+  std::string& text = s.results[kText];
+  text.clear();
+  if (!readZipDirectory(*bytes, s.zipEnd, s.zipEntries, text)) return 0;
+  const ZipPlan plan = planZipMaps(s.zipEntries);
+  JsonWriter json{nullptr, &text};
+  beginObject(json);
+  writeEntries(json, s.zipEntries);
+  writeMaps(json, plan);
+  jsonKey(json, "notes");
+  beginArray(json);
+  for (const ZipNote& note : plan.notes) jsonText(json, note.name + ": " + note.text);
+  endArray(json);
+  jsonTextMember(json, "title", plan.title);
+  jsonFlagMember(json, "single", plan.single);
+  endObject(json);
+  return 1;
+}
+
+// Where entry `index`'s packed bytes start, from the first 30 bytes at its
+// header: 1 with the text result the offset, 0 with the layer's line.
+MAP2LEVELDATA_EXPORT("zip_data_start")
+int zipDataStartExport(std::int32_t index, const char* header, std::int32_t length) {
+  State& s = state();
+  const std::optional<std::string_view> bytes = textIn(header, length);
+  if (!bytes || index < 0 || static_cast<std::size_t>(index) >= s.zipEntries.size())
+    return kBadCall;
+  const ZipEntry& entry = s.zipEntries[static_cast<std::size_t>(index)];
+  std::uint64_t start = 0;
+  std::string problem;
+  if (!zipDataStart(*bytes, entry, s.zipEnd, start, problem)) {
+    s.results[kText] = zipLayerRefusal(entry, problem);
+    return 0;
+  }
+  s.results[kText] = std::to_string(start);
+  return 1;
+}
+
+// Whether the bytes entry `index` unpacked to are its own (`more`: they went
+// on past its size): 1, or 0 with the layer's line as the text result.
+MAP2LEVELDATA_EXPORT("zip_check")
+int zipCheckExport(std::int32_t index, const char* bytes, std::int32_t length, int more) {
+  State& s = state();
+  const std::optional<std::string_view> unpacked = textIn(bytes, length);
+  if (!unpacked || index < 0 || static_cast<std::size_t>(index) >= s.zipEntries.size()) {
+    return kBadCall;
+  }
+  const ZipEntry& entry = s.zipEntries[static_cast<std::size_t>(index)];
+  std::string problem;
+  if (!zipBytesMatch(entry, unpacked->size(), crc32Of(*unpacked), more != 0, problem)) {
+    s.results[kText] = zipLayerRefusal(entry, problem);
+    return 0;
+  }
+  return 1;
+}

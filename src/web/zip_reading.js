@@ -1,0 +1,94 @@
+"use strict";
+// A zip dropped or chosen, read in the page as the native program reads
+// one: the module finds its directory, its entries' flaws and the plan of
+// its maps (the core's rules); this script slices the file where the module
+// says and inflates an entry with the browser's own
+// DecompressionStream("deflate-raw"), never past one byte more than the
+// entry says it holds, and the module checks what came out. Nothing is
+// uploaded. Each map's layers are files that unpack when read, for
+// LayerReading to read as a dropped folder's.
+const ZipReading = (function () {
+  const isZip = name => /\.zip$/i.test(name);
+  const bytesOf = async (blob, from, to) => new Uint8Array(await blob.slice(from, to).arrayBuffer());
+
+  // A layer's refusal, which LayerReading shows as its line.
+  function refusal(text) {
+    const error = new Error(text);
+    error.zipRefusal = text;
+    return error;
+  }
+
+  // At most `most` bytes of the stream, and whether there were more.
+  async function readAtMost(stream, most) {
+    const reader = stream.getReader(), parts = [];
+    let total = 0;
+    for (let part = await reader.read(); !part.done && total <= most; part = await reader.read()) {
+      parts.push(part.value);
+      total += part.value.length;
+    }
+    reader.cancel().catch(() => {});
+    const bytes = new Uint8Array(Math.min(total, most + 1));
+    let at = 0;
+    for (const part of parts) {
+      const taken = part.subarray(0, bytes.length - at);
+      bytes.set(taken, at);
+      at += taken.length;
+    }
+    return { bytes: bytes.subarray(0, Math.min(at, most)), more: total > most };
+  }
+
+  // The bytes of entry `index`, unpacked and checked, or a refusal thrown.
+  async function unpack(file, entry, index, host) {
+    const header = host.zipDataStart(index, await bytesOf(file, entry.offset, entry.offset + 30));
+    if (header.problem !== undefined) throw refusal(header.problem);
+    const packed = file.slice(header.start, header.start + entry.packed);
+    const stream = entry.method === 0 ? packed.stream()
+      : packed.stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    let read;
+    try {
+      read = await readAtMost(stream, entry.size);
+    } catch (error) {
+      read = { bytes: new Uint8Array(0), more: false };  // no deflate stream: the check says so
+    }
+    const checked = host.zipCheck(index, read.bytes, read.more);
+    if (checked.problem !== undefined) throw refusal(checked.problem);
+    return read.bytes;
+  }
+
+  // An entry as LayerReading takes a file: its size, and its bytes when read.
+  function entryFile(file, entry, index, host) {
+    return { zipEntry: true, size: entry.size, refusal: entry.refusal,
+             arrayBuffer: () => unpack(file, entry, index, host).then(bytes => bytes.buffer.slice(
+               bytes.byteOffset, bytes.byteOffset + bytes.length)) };
+  }
+
+  // A map of the plan as DropPlan gives one: its folder holds its layers' entries.
+  function mapOf(file, plan, map, host) {
+    const stem = file.name.replace(/\.zip$/i, "");
+    const own = map.folder === "" ? stem : map.folder.split("/").pop();
+    const folder = DropTree.newFolder(own);
+    map.layers.forEach(index => {
+      if (index === null) return;
+      const entry = plan.entries[index];
+      folder.files.push({ name: entry.name.split("/").pop(), file: entryFile(file, entry, index, host) });
+    });
+    const path = map.path === "" ? [] : map.path.split("/");
+    const name = map.path === "" ? stem : map.path;
+    return map.reason === "" ? { kind: "map", folder: folder, path: path, name: name }
+      : { kind: "no map", message: map.reason, path: path, name: name };
+  }
+
+  // The plan of the zip `file`: { maps, title, single, notes } as DropPlan
+  // gives one, or { problem } when it is no zip the page can read.
+  async function planOf(file, host) {
+    const tailSize = Math.min(file.size, host.zipTailBytes);
+    const end = host.zipEnd(await bytesOf(file, file.size - tailSize, file.size), file.size);
+    if (end.problem !== undefined) return end;
+    const plan = host.zipPlan(await bytesOf(file, end.start, end.start + end.size));
+    if (plan.problem !== undefined) return plan;
+    return { maps: plan.maps.map(map => mapOf(file, plan, map, host)), notes: plan.notes,
+             title: file.name.replace(/\.zip$/i, ""), single: plan.single };
+  }
+
+  return { isZip: isZip, planOf: planOf };
+})();

@@ -233,7 +233,8 @@ bool finishPorted(const ZipRun& run, std::int64_t converted, std::ostream& conso
     case FileEnd::InPlace:
       console << "Wrote " << ported.shown << ": "
               << counted(ported.levels, "level file", "level files")
-              << (ported.pages == 0 ? "" : " and " + counted(ported.pages, "page", "pages")) << ".\n";
+              << (ported.pages == 0 ? "" : " and " + counted(ported.pages, "page", "pages"))
+              << ".\n";
       return true;
     case FileEnd::KeptReadOnly:
       console << ported.shown << " is marked read-only, so it was kept as it was; the new one "

@@ -37,19 +37,66 @@ const ZipReading = (function () {
     return { bytes: bytes.subarray(0, Math.min(at, most)), more: total > most };
   }
 
-  // The bytes of entry `index`, unpacked and checked, or a refusal thrown.
-  async function unpack(file, entry, index, host) {
-    const header = host.zipDataStart(index, await bytesOf(file, entry.offset, entry.offset + 30));
-    if (header.problem !== undefined) throw refusal(header.problem);
-    const packed = file.slice(header.start, header.start + entry.packed);
-    const stream = entry.method === 0 ? packed.stream()
-      : packed.stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    let read;
+  // Packed bytes read ahead with their header, and the room allowed for the
+  // header's name and extra field.
+  const SMALL = 1 << 20, HEADER_ROOM = 1024;
+
+  // The packed bytes (in memory, or a blob read 64 KiB at a time) into
+  // `writable` 16 KiB at a time: a write of 16 KiB unpacks to at most 16 MiB,
+  // the most a layer may have, however it was packed, so a bomb is stopped
+  // before it takes more. Ends when the reader has what it wants (`done()`),
+  // or the bytes do.
+  async function feed(packed, writable, done) {
+    const writer = writable.getWriter();
+    const size = packed instanceof Uint8Array ? packed.length : packed.size;
     try {
-      read = await readAtMost(stream, entry.size);
+      for (let at = 0; at < size && !done(); at += 65536) {
+        const block = packed instanceof Uint8Array ? packed.subarray(at, at + 65536)
+          : await bytesOf(packed, at, at + 65536);
+        for (let piece = 0; piece < block.length && !done(); piece += 16384) {
+          await writer.write(block.subarray(piece, piece + 16384));
+        }
+      }
+      if (!done()) await writer.close();
     } catch (error) {
-      read = { bytes: new Uint8Array(0), more: false };  // no deflate stream: the check says so
+      // The reader cancelled, or the bytes are no deflate stream: the check says which.
     }
+  }
+
+  // The unpacked bytes of an entry: at most `most` of them, and whether there were more.
+  async function unpacked(packed, method, most) {
+    if (method === 0 && packed instanceof Uint8Array) {
+      return { bytes: packed.subarray(0, most), more: packed.length > most };
+    }
+    const state = { done: false };
+    let stream = method === 0 ? packed.stream() : null;
+    if (stream === null) {
+      const inflate = new DecompressionStream("deflate-raw");
+      feed(packed, inflate.writable, () => state.done);
+      stream = inflate.readable;
+    }
+    try {
+      return await readAtMost(stream, most);
+    } catch (error) {
+      return { bytes: new Uint8Array(0), more: false };  // no deflate stream: the check says so
+    } finally {
+      state.done = true;
+    }
+  }
+
+  // The bytes of entry `index`, unpacked and checked, or a refusal thrown. A
+  // layer's header and packed bytes are read at once where they are small,
+  // as a real layer's are: one read a layer, not two.
+  async function unpack(file, entry, index, host) {
+    const ahead = entry.packed <= SMALL
+      ? await bytesOf(file, entry.offset, entry.offset + 30 + HEADER_ROOM + entry.packed) : null;
+    const header = host.zipDataStart(index, ahead ? ahead.subarray(0, 30)
+      : await bytesOf(file, entry.offset, entry.offset + 30));
+    if (header.problem !== undefined) throw refusal(header.problem);
+    const from = header.start - entry.offset;
+    const packed = ahead !== null && from + entry.packed <= ahead.length ? ahead.subarray(from, from + entry.packed)
+      : file.slice(header.start, header.start + entry.packed);
+    const read = await unpacked(packed, entry.method, entry.size);
     const checked = host.zipCheck(index, read.bytes, read.more);
     if (checked.problem !== undefined) throw refusal(checked.problem);
     return read.bytes;

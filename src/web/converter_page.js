@@ -181,6 +181,8 @@
     byId("save-all").disabled = converted.length === 0;
     byId("write-all").hidden = !canWrite() || converted.length === 0;
     byId("list-report").replaceChildren();
+    // A zip's entries that no folder may hold, each with its line, as the native run says them.
+    for (const note of plan.notes || []) addLine(byId("list-report"), note);
     byId("maps").replaceChildren(...plan.maps.map(cardOf));
     shown.plan = plan;
   }
@@ -269,6 +271,7 @@
       const maps = zipPlan.problem === undefined ? zipPlan.maps : [{ kind: "no map", name: zip.name, path: [],
         message: host().messages.zipCannotBeRead + zipPlan.problem }];
       plan.maps.push(...maps);
+      plan.notes = (plan.notes || []).concat((zipPlan.notes || []).map(note => zip.name + "/" + note));
       const alone = zips.length === 1 && !others;
       plan.title = alone && zipPlan.problem === undefined ? zipPlan.title : null;
       plan.single = alone && (zipPlan.problem !== undefined || zipPlan.single);

@@ -104,6 +104,19 @@ describe("what a zip cannot give", () => {
     }));
   }
 
+  // The native run's lines of what it did not read, under the list.
+  test("entries no folder may hold are named under the list", () => withPage(async page => {
+    const folder = sampleCampaign(path.join(scratch(), "C"), { L1: layersOf(settings.sample) });
+    fs.writeFileSync(path.join(folder, "L1", "inner.zip"), "PK");
+    const zip = zipped(folder, "Notes.zip");
+    const native = spawnSync(settings.program, ["--no-wait", "--no-preview", zip], { encoding: "utf8" }).stdout;
+    await page.setInputFiles("#files", zip);
+    await settled(page);
+    const notes = await page.$$eval("#list-report li", items => items.map(li => li.textContent));
+    assert.deepEqual(notes, ["Notes.zip/C/L1/inner.zip: a zip inside the zip is not opened"]);
+    assert.ok(native.split("\n").includes(notes[0]), native);
+  }));
+
   test("no zip at all", () => withPage(async page => {
     const file = path.join(scratch(), "Broken.zip");
     fs.writeFileSync(file, "PK\x03\x04 and nothing more");

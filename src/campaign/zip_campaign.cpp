@@ -63,16 +63,10 @@ NewFileOpener zipFileOpener(const std::shared_ptr<PortedZip>& ported, const std:
   };
 }
 
-std::string_view ownName(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // Takes the layer of `entry` whole, or says why not in `layer.refusal`.
 LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
                           std::optional<std::int64_t> expected, std::uint64_t& unpacked,
                           MapLayer& layer) {
-  const std::string own(ownName(entry.name));
   if (entry.flaw != ZipEntryFlaw::None) {
     layer.refusal = zipLayerRefusal(entry);
     return LayerOutcome::Refused;
@@ -80,12 +74,7 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
   layer.size = static_cast<std::int64_t>(std::min<std::uint64_t>(entry.size, INT64_MAX));
   if (layer.size > kMostLayerBytes) return LayerOutcome::PastTheBound;
   if (expected && *expected != layer.size) return LayerOutcome::SizeDiffers;
-  if (unpacked + entry.size > kMostZipLayerBytes) {
-    layer.refusal = "the zip's layers unpack to more than " +
-                    std::to_string(kMostZipLayerBytes >> 30) + " GiB, so " + own +
-                    " was not read, nor any layer after it";
-    return LayerOutcome::Refused;
-  }
+  if (!zipLayerWithinBound(entry, unpacked, layer.refusal)) return LayerOutcome::Refused;
   std::string bytes, problem;
   if (!readZipEntry(archive, entry, bytes, problem)) {
     layer.refusal = zipLayerRefusal(entry, problem);

@@ -16,10 +16,6 @@
 
 #include "campaign/campaign_run.h"
 
-// The most all of a zip's layers may unpack to: far past a campaign's (130
-// maps of 127 x 127 cells unpack to 25 MiB), and a bound on a bomb's work.
-constexpr std::uint64_t kMostZipLayerBytes = std::uint64_t{1} << 30;
-
 // Whether a file named on the command line is taken for a zip: ".zip" in any case.
 bool isZipName(const std::filesystem::path& path);
 

@@ -60,6 +60,14 @@ struct HeldLayer {
   std::int64_t size = 0;
 };
 
+// A zip being read: where its directory lies, its entries, and how many
+// bytes its layers unpacked to so far.
+struct ReadZip {
+  ZipEnd end;
+  std::vector<ZipEntry> entries;
+  std::uint64_t unpacked = 0;
+};
+
 struct State {
   std::array<std::optional<HeldLayer>, kLayerCount> layers;
   std::array<std::string, kResults> results;
@@ -68,9 +76,9 @@ struct State {
   std::array<Block, kMostBlocks> blocks{};
   std::vector<ZipFile> zipFiles;
   bool zipOpen = false;  // between zip_begin and zip_finish, unless a bad call closed it
-  // The zip being read: where its directory lies, then its entries.
-  ZipEnd zipEnd;
-  std::vector<ZipEntry> zipEntries;
+  // The zips being read, by the number zip_end gave: a drop of several
+  // plans them all before it converts their maps. zip_forget forgets them.
+  std::vector<ReadZip> readZips;
 };
 
 State& state();

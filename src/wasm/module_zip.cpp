@@ -57,24 +57,48 @@ void writeMaps(JsonWriter& json, const ZipPlan& plan) {
   endArray(json);
 }
 
+// The zip `archive` names, and its entry `index`, when both are there.
+ReadZip* readZip(std::int32_t archive) {
+  State& s = state();
+  if (archive < 0 || static_cast<std::size_t>(archive) >= s.readZips.size()) return nullptr;
+  return &s.readZips[static_cast<std::size_t>(archive)];
+}
+const ZipEntry* zipEntry(std::int32_t archive, std::int32_t index) {
+  const ReadZip* zip = readZip(archive);
+  if (zip == nullptr || index < 0 || static_cast<std::size_t>(index) >= zip->entries.size()) {
+    return nullptr;
+  }
+  return &zip->entries[static_cast<std::size_t>(index)];
+}
+
 }  // namespace
+
+// Forgets every zip read so far, as a drop starts.
+MAP2LEVELDATA_EXPORT("zip_forget") int zipForget() {
+  state().readZips.clear();
+  return kDone;
+}
 
 // Where the directory of an archive of `size` bytes lies, from its last
 // bytes (kZipTailBytes of them, or all of a shorter one): 1 with the text
-// result {"start","size"} (JSON), 0 with why it is no zip it can read.
+// result {"archive","start","size"} (JSON), the archive the number the
+// calls below take; 0 with why it is no zip it can read.
 MAP2LEVELDATA_EXPORT("zip_end")
 int zipEndExport(const char* tail, std::int32_t tailLength, double size) {
   const std::optional<std::string_view> bytes = textIn(tail, tailLength);
   if (!bytes || !isByteCount(size) || bytes->size() > size) return kBadCall;
   State& s = state();
-  s.zipEntries.clear();
   std::string& text = s.results[kText];
   text.clear();
-  if (!readZipEnd(*bytes, static_cast<std::uint64_t>(size), s.zipEnd, text)) return 0;
+  ReadZip zip;
+  if (!readZipEnd(*bytes, static_cast<std::uint64_t>(size), zip.end, text)) return 0;
+  s.readZips.push_back(std::move(zip));
+  const ZipEnd& end = s.readZips.back().end;
   JsonWriter json{nullptr, &text};
   beginObject(json);
-  jsonMember(json, "start", static_cast<std::int64_t>(s.zipEnd.directoryStart));
-  jsonMember(json, "size", static_cast<std::int64_t>(s.zipEnd.directorySize));
+  jsonMember(json, "archive", static_cast<std::int64_t>(s.readZips.size() - 1));
+  jsonMember(json, "start", static_cast<std::int64_t>(end.directoryStart));
+  jsonMember(json, "size", static_cast<std::int64_t>(end.directorySize));
   endObject(json);
   return 1;
 }
@@ -82,17 +106,18 @@ int zipEndExport(const char* tail, std::int32_t tailLength, double size) {
 // The entries of the directory zip_end found, and the plan of their maps:
 // 1 with the text result {"entries","maps","notes","title","single"}
 // (JSON), 0 with why the directory cannot be read.
-MAP2LEVELDATA_EXPORT("zip_plan") int zipPlanExport(const char* directory, std::int32_t length) {
+MAP2LEVELDATA_EXPORT("zip_plan")
+int zipPlanExport(std::int32_t archive, const char* directory, std::int32_t length) {
   const std::optional<std::string_view> bytes = textIn(directory, length);
-  if (!bytes) return kBadCall;
-  State& s = state();
-  std::string& text = s.results[kText];
+  ReadZip* zip = readZip(archive);
+  if (!bytes || zip == nullptr) return kBadCall;
+  std::string& text = state().results[kText];
   text.clear();
-  if (!readZipDirectory(*bytes, s.zipEnd, s.zipEntries, text)) return 0;
-  const ZipPlan plan = planZipMaps(s.zipEntries);
+  if (!readZipDirectory(*bytes, zip->end, zip->entries, text)) return 0;
+  const ZipPlan plan = planZipMaps(zip->entries);
   JsonWriter json{nullptr, &text};
   beginObject(json);
-  writeEntries(json, s.zipEntries);
+  writeEntries(json, zip->entries);
   writeMaps(json, plan);
   jsonKey(json, "notes");
   beginArray(json);
@@ -104,39 +129,42 @@ MAP2LEVELDATA_EXPORT("zip_plan") int zipPlanExport(const char* directory, std::i
   return 1;
 }
 
-// Where entry `index`'s packed bytes start, from the first 30 bytes at its
-// header: 1 with the text result the offset, 0 with the layer's line.
+// Where the packed bytes of the archive's entry `index` start, from the
+// first 30 bytes at its header: 1 with the text result the offset, 0 with
+// the layer's line (also when the zip's layers came to their bound).
 MAP2LEVELDATA_EXPORT("zip_data_start")
-int zipDataStartExport(std::int32_t index, const char* header, std::int32_t length) {
+int zipDataStartExport(std::int32_t archive, std::int32_t index, const char* header,
+                       std::int32_t length) {
   State& s = state();
   const std::optional<std::string_view> bytes = textIn(header, length);
-  if (!bytes || index < 0 || static_cast<std::size_t>(index) >= s.zipEntries.size())
-    return kBadCall;
-  const ZipEntry& entry = s.zipEntries[static_cast<std::size_t>(index)];
+  const ZipEntry* entry = zipEntry(archive, index);
+  if (!bytes || entry == nullptr) return kBadCall;
+  const ReadZip& zip = *readZip(archive);
   std::uint64_t start = 0;
   std::string problem;
-  if (!zipDataStart(*bytes, entry, s.zipEnd, start, problem)) {
-    s.results[kText] = zipLayerRefusal(entry, problem);
+  if (!zipLayerWithinBound(*entry, zip.unpacked, s.results[kText])) return 0;
+  if (!zipDataStart(*bytes, *entry, zip.end, start, problem)) {
+    s.results[kText] = zipLayerRefusal(*entry, problem);
     return 0;
   }
   s.results[kText] = std::to_string(start);
   return 1;
 }
 
-// Whether the bytes entry `index` unpacked to are its own (`more`: they went
-// on past its size): 1, or 0 with the layer's line as the text result.
+// Whether the bytes the archive's entry `index` unpacked to are its own
+// (`more`: they went on past its size): 1, counted to the zip's layers, or 0
+// with the layer's line as the text result.
 MAP2LEVELDATA_EXPORT("zip_check")
-int zipCheckExport(std::int32_t index, const char* bytes, std::int32_t length, int more) {
-  State& s = state();
+int zipCheckExport(std::int32_t archive, std::int32_t index, const char* bytes, std::int32_t length,
+                   int more) {
   const std::optional<std::string_view> unpacked = textIn(bytes, length);
-  if (!unpacked || index < 0 || static_cast<std::size_t>(index) >= s.zipEntries.size()) {
-    return kBadCall;
-  }
-  const ZipEntry& entry = s.zipEntries[static_cast<std::size_t>(index)];
+  const ZipEntry* entry = zipEntry(archive, index);
+  if (!unpacked || entry == nullptr) return kBadCall;
   std::string problem;
-  if (!zipBytesMatch(entry, unpacked->size(), crc32Of(*unpacked), more != 0, problem)) {
-    s.results[kText] = zipLayerRefusal(entry, problem);
+  if (!zipBytesMatch(*entry, unpacked->size(), crc32Of(*unpacked), more != 0, problem)) {
+    state().results[kText] = zipLayerRefusal(*entry, problem);
     return 0;
   }
+  readZip(archive)->unpacked += entry->size;
   return 1;
 }

@@ -263,6 +263,7 @@
   // named for itself, as its new zip is.
   async function planOfDrop(tree) {
     const zips = tree.files.filter(f => ZipReading.isZip(f.name) && f.file instanceof Blob);
+    if (zips.length > 0) host().zipForget();
     tree.files = tree.files.filter(f => !zips.includes(f));
     const others = tree.files.length > 0 || tree.folders.size > 0;
     const plan = others ? DropPlan.planOf(tree, host()) : { maps: [], title: null, single: false };

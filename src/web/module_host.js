@@ -280,22 +280,25 @@ const ModuleHost = (() => {
   }
 
   // A zip read as the core rules: `zipEnd(tail, size)` where its directory
-  // lies ({ start, size }), `zipPlan(directory)` its entries and the plan of
-  // its maps, `zipDataStart(index, header)` where an entry's packed bytes
-  // start, `zipCheck(index, bytes, more)` whether it unpacked to its own;
-  // each { problem } when not, in the words of the native program's lines.
+  // lies ({ archive, start, size }), `zipPlan(archive, directory)` its
+  // entries and the plan of its maps, `zipDataStart(archive, index, header)`
+  // where an entry's packed bytes start, `zipCheck(archive, index, bytes,
+  // more)` whether it unpacked to its own; each { problem } when not, in the
+  // words of the native program's lines. `zipForget()` as a drop starts.
   function zipReading(io, host) {
     const { exports, checked } = io;
     const answer = (result, parse) => result === 1 ? parse(io.textResult(io.R.text))
       : { problem: io.textResult(io.R.text) };
     host.zipEnd = (tail, size) => io.guarded(() => io.withBytes(tail, (at, length) =>
       answer(checked(exports.zip_end(at, length, size), "zip_end"), JSON.parse)));
-    host.zipPlan = directory => io.guarded(() => io.withBytes(directory, (at, length) =>
-      answer(checked(exports.zip_plan(at, length), "zip_plan"), JSON.parse)));
-    host.zipDataStart = (index, header) => io.guarded(() => io.withBytes(header, (at, length) =>
-      answer(checked(exports.zip_data_start(index, at, length), "zip_data_start"), text => ({ start: Number(text) }))));
-    host.zipCheck = (index, bytes, more) => io.guarded(() => io.withBytes(bytes, (at, length) =>
-      answer(checked(exports.zip_check(index, at, length, more ? 1 : 0), "zip_check"), () => ({}))));
+    host.zipPlan = (archive, directory) => io.guarded(() => io.withBytes(directory, (at, length) =>
+      answer(checked(exports.zip_plan(archive, at, length), "zip_plan"), JSON.parse)));
+    host.zipDataStart = (archive, index, header) => io.guarded(() => io.withBytes(header, (at, length) =>
+      answer(checked(exports.zip_data_start(archive, index, at, length), "zip_data_start"),
+        text => ({ start: Number(text) }))));
+    host.zipCheck = (archive, index, bytes, more) => io.guarded(() => io.withBytes(bytes, (at, length) =>
+      answer(checked(exports.zip_check(archive, index, at, length, more ? 1 : 0), "zip_check"), () => ({}))));
+    host.zipForget = () => io.guarded(() => checked(exports.zip_forget(), "zip_forget"));
   }
 
   // One conversion of a made-up map, drawn, its level thrown away, so that

@@ -90,14 +90,14 @@ const ZipReading = (function () {
   async function unpack(file, entry, index, host) {
     const ahead = entry.packed <= SMALL
       ? await bytesOf(file, entry.offset, entry.offset + 30 + HEADER_ROOM + entry.packed) : null;
-    const header = host.zipDataStart(index, ahead ? ahead.subarray(0, 30)
+    const header = host.zipDataStart(entry.archive, index, ahead ? ahead.subarray(0, 30)
       : await bytesOf(file, entry.offset, entry.offset + 30));
     if (header.problem !== undefined) throw refusal(header.problem);
     const from = header.start - entry.offset;
     const packed = ahead !== null && from + entry.packed <= ahead.length ? ahead.subarray(from, from + entry.packed)
       : file.slice(header.start, header.start + entry.packed);
     const read = await unpacked(packed, entry.method, entry.size);
-    const checked = host.zipCheck(index, read.bytes, read.more);
+    const checked = host.zipCheck(entry.archive, index, read.bytes, read.more);
     if (checked.problem !== undefined) throw refusal(checked.problem);
     return read.bytes;
   }
@@ -131,8 +131,9 @@ const ZipReading = (function () {
     const tailSize = Math.min(file.size, host.zipTailBytes);
     const end = host.zipEnd(await bytesOf(file, file.size - tailSize, file.size), file.size);
     if (end.problem !== undefined) return end;
-    const plan = host.zipPlan(await bytesOf(file, end.start, end.start + end.size));
+    const plan = host.zipPlan(end.archive, await bytesOf(file, end.start, end.start + end.size));
     if (plan.problem !== undefined) return plan;
+    for (const entry of plan.entries) entry.archive = end.archive;
     return { maps: plan.maps.map(map => mapOf(file, plan, map, host)), notes: plan.notes,
              title: file.name.replace(/\.zip$/i, ""), single: plan.single };
   }

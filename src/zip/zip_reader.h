@@ -79,6 +79,14 @@ struct ZipEntry {
   std::string twinOf;  // the earlier name of a Twice or Twin
 };
 
+// The most all of a zip's layers may unpack to: far past a campaign's (130
+// maps of 127 x 127 cells unpack to 25 MiB), and a bound on a bomb's work.
+constexpr std::uint64_t kMostZipLayerBytes = std::uint64_t{1} << 30;
+
+// Whether `entry` may still be unpacked after `unpacked` bytes of the same
+// zip's layers; else its line in `refusal`.
+bool zipLayerWithinBound(const ZipEntry& entry, std::uint64_t unpacked, std::string& refusal);
+
 // A zip no reader can take: this, then why ("it is no zip archive, ...").
 constexpr std::string_view kZipCannotBeRead = "this zip cannot be read: ";
 

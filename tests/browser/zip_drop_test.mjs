@@ -74,6 +74,18 @@ describe("a campaign zip", () => {
     assert.deepEqual(cards.map(c => [c.name, c.status]),
       [["", "converted"], ["Level1", "converted"], ["Level2", "load failed"], ["Level10", "converted"]]);
   }));
+
+  // Two zips planned before either's maps convert: each map is read from its own.
+  test("two zips dropped together", () => withPage(async page => {
+    const other = zipped(sampleCampaign(path.join(scratch(), "Other"), { Cave: layersOf(settings.pattern) }),
+      "Other.zip");
+    await dropFiles(page, { "Campaign.zip": fs.readFileSync(zip), "Other.zip": fs.readFileSync(other) });
+    await settled(page);
+    const cards = await cardsOf(page);
+    assert.deepEqual(cards.map(c => [c.name, c.status]),
+      [["Level1", "converted"], ["Level2", "load failed"], ["Level10", "converted"], ["Cave", "converted"]]);
+    assert.equal(cards[3].line, nativeLines(other)["Other/Cave"]);
+  }));
 });
 
 describe("what a zip cannot give", () => {

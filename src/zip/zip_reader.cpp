@@ -331,18 +331,25 @@ std::string zipFlawText(const ZipEntry& entry) {
   return {};
 }
 
-std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem) {
+namespace {
+
+// An entry's own name, without its folders.
+std::string ownName(const ZipEntry& entry) {
   const std::size_t slash = entry.name.rfind('/');
-  const std::string own = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
+  return slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem) {
+  const std::string own = ownName(entry);
   if (!problem.empty()) return own + ": " + problem;
   return own + " " + zipFlawText(entry) + ", so it was not read";
 }
 
 bool zipLayerWithinBound(const ZipEntry& entry, std::uint64_t unpacked, std::string& refusal) {
   if (entry.size <= kMostZipLayerBytes && unpacked <= kMostZipLayerBytes - entry.size) return true;
-  const std::size_t slash = entry.name.rfind('/');
-  const std::string own = slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
   refusal = "the zip's layers unpack to more than " + std::to_string(kMostZipLayerBytes >> 30) +
-            " GiB, so " + own + " was not read, nor any layer after it";
+            " GiB, so " + ownName(entry) + " was not read, nor any layer after it";
   return false;
 }

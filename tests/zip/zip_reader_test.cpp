@@ -216,3 +216,23 @@ TEST(ReadZip, AnEntrysBytesAreFoundAndChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zip's layers stop at 1 GiB all told: a layer that would pass it is not
+// unpacked, and its line says why.
+TEST(ReadZip, AZipsLayersStopAtTheirBound) {
+  ZipEntry entry;
+  entry.name = "C/L9/Surf.map";
+  entry.size = 100;
+  std::string refusal;
+  EXPECT_TRUE(zipLayerWithinBound(entry, (std::uint64_t{1} << 30) - 100, refusal));
+  EXPECT_FALSE(zipLayerWithinBound(entry, (std::uint64_t{1} << 30) - 99, refusal));
+  EXPECT_EQ(refusal,
+            "the zip's layers unpack to more than 1 GiB, so Surf.map was not read, nor any layer "
+            "after it");
+  entry.size = (std::uint64_t{1} << 30) + 1;
+  EXPECT_FALSE(zipLayerWithinBound(entry, 0, refusal));
+}
+
+}  // namespace

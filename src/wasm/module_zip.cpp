@@ -86,7 +86,9 @@ MAP2LEVELDATA_EXPORT("zip_forget") int zipForget() {
 MAP2LEVELDATA_EXPORT("zip_end")
 int zipEndExport(const char* tail, std::int32_t tailLength, double size) {
   const std::optional<std::string_view> bytes = textIn(tail, tailLength);
-  if (!bytes || !isByteCount(size) || bytes->size() > size) return kBadCall;
+  if (!bytes || !isByteCount(size) || bytes->size() > static_cast<std::uint64_t>(size)) {
+    return kBadCall;
+  }
   State& s = state();
   std::string& text = s.results[kText];
   text.clear();

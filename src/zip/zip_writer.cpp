@@ -101,8 +101,9 @@ bool directoryOf(const std::vector<ZipRecord>& records, std::uint64_t offset,
     if (record.offset > kLimit || record.size > kLimit || record.packedSize > kLimit) return false;
     putCentralEntry(out, record);
   }
-  if (offset > kLimit || offset + out.size() + kEndRecordSize + comment.size() > kLimit)
+  if (offset > kLimit || offset + out.size() + kEndRecordSize + comment.size() > kLimit) {
     return false;
+  }
   const auto directorySize = static_cast<std::uint32_t>(out.size());
   put32(out, kEndRecordSignature);
   put16(out, 0);  // this disk

@@ -139,6 +139,47 @@ bool leadsOutside(std::string_view name) {
   return false;
 }
 
+// Whether all of `text` is UTF-8.
+bool allUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t codePoint = 0;
+    const std::size_t length = decodeUtf8(text.substr(at), codePoint);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+// The UTF-8 name of Info-ZIP's Unicode Path field (0x7075: version 1, the
+// CRC-32 of the name it stands for, the name), when it stands for `raw`.
+std::optional<std::string_view> unicodePath(std::string_view extra, std::string_view raw) {
+  for (std::size_t at = 0; at + 4 <= extra.size();) {
+    const std::size_t length = u16(extra, at + 2);
+    if (at + 4 + length > extra.size()) break;
+    if (u16(extra, at) == 0x7075 && length >= 5 && extra[at + 4] == 1 &&
+        u32(extra, at + 5) == crc32Of(raw)) {
+      return extra.substr(at + 9, length - 5);
+    }
+    at += 4 + length;
+  }
+  return std::nullopt;
+}
+
+// The entry's name as UTF-8. UTF-8 when flag 11 says so; else Info-ZIP's
+// Unicode Path field where it stands for the name; else UTF-8 still where
+// a Unix or a Mac made the entry and it is UTF-8, as Info-ZIP and the Mac
+// write such names without the flag; else code page 437, as MS-DOS and
+// Windows Explorer write them. False when flagged UTF-8 but not.
+bool readName(std::string_view raw, std::string_view extra, std::uint32_t flags,
+              std::uint32_t madeBy, std::string& name) {
+  if ((flags & kUtf8Name) != 0) return nameText(raw, true, name);
+  if (const std::optional<std::string_view> unicode = unicodePath(extra, raw)) {
+    if (nameText(*unicode, true, name)) return true;
+  }
+  const std::uint32_t system = madeBy >> 8;
+  return nameText(raw, (system == 3 || system == 19) && allUtf8(raw), name);
+}
+
 // The ZIP64 extra field's sizes and offset, where the entry's own are full.
 void readWideFields(std::string_view extra, ZipEntry& entry, bool wideSize, bool widePacked,
                     bool wideOffset) {
@@ -198,8 +239,8 @@ bool readEntry(std::string_view directory, std::size_t& at, const ZipEnd& end, Z
   readWideFields(extra, entry, entry.size == kLongAll, entry.packedSize == kLongAll,
                  entry.headerOffset == kLongAll);
   entry.headerOffset += end.shift;
-  const bool named = nameText(directory.substr(at + kCentralEntrySize, nameLength),
-                              (flags & kUtf8Name) != 0, entry.name);
+  const bool named = readName(directory.substr(at + kCentralEntrySize, nameLength), extra,
+                              flags, u16(directory, at + 4), entry.name);
   entry.folder = entry.name.ends_with('/');
   entry.flaw = named ? ownFlaw(entry, flags, u16(directory, at + 4), u32(directory, at + 38))
                      : ZipEntryFlaw::BadName;

@@ -210,8 +210,11 @@ const ArchiveRow kArchives[] = {
     {"WindowsExplorerNames",
      [] {
        BuiltZip zip = workedIn({"C\\Caf\x82", "C\\Grotte \xc3\xbc"});
-       for (BuiltEntry& e : zip.entries)
+       // Made by MS-DOS, as Explorer says its entries are.
+       for (BuiltEntry& e : zip.entries) {
          e.flags = e.name.find('\x82') != std::string::npos ? 0 : 0x0800;
+         e.madeBy = 20;
+       }
        return zip;
      },
      "Campaign.zip/C/Caf\xc3\xa9: " + kWorked + "\nCampaign.zip/C/Grotte \xc3\xbc: " + kWorked +
@@ -440,6 +443,31 @@ TEST_F(ZipBounds, AFifoOrAFolderNamedLikeAZip) {
             "the like\n"
             "Folder.zip: no map here: it holds no Surf.map, and no folder in it does\n"
             "0 maps converted, 0 failed; 1 folder holds no map; 1 zip failed.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Info-ZIP on Linux writes a UTF-8 name as it is, without flag 11: the
+// map's line, its folder in the new zip and its level file keep the name.
+TEST_F(ZipBounds, InfoZipsUtf8NamesWithoutTheirFlag) {
+  if (programUnderTest().launched) GTEST_SKIP() << "its names are checked natively";
+  const fs::path map = scratch_ / "src" / "Camp" / "Niv\xc3\xa9";
+  fs::create_directories(map);
+  writeFolder(map, workedExampleFolder());
+  ASSERT_EQ(
+      std::system(("cd " + quoted(scratch_ / "src") + " && zip -qr ../Grotte.zip Camp").c_str()),
+      0);
+  child_.arguments = {"--no-wait", "Grotte.zip"};
+  const FinishedRun r = run("");
+  EXPECT_EQ(r.console,
+            "Grotte.zip/Camp/Niv\xc3\xa9: " + kWorked +
+                "\nWrote Grotte leveldata.zip/levels.html (1 map).\nWrote Grotte leveldata.zip: 1 "
+                "level file and 2 pages.\n1 map converted, 0 failed; 1 map has cells that need a "
+                "look.\n");
+  const auto contents = zipContents(scratch_ / "Grotte leveldata.zip");
+  ASSERT_EQ(contents.count("Niv\xc3\xa9/leveldata.txt"), 1u);
 }
 
 }  // namespace

@@ -49,7 +49,19 @@ struct BuiltEntry {
   std::int64_t sizeBy = 0;              // added to the unpacked size the directory gives
   std::int64_t crcBy = 0;               // added to the CRC-32 the directory gives
   std::uint64_t offsetAt = UINT64_MAX;  // the directory's offset itself, when set
+  std::string extra{};                  // further extra fields of its directory entry, whole
 };
+
+// Info-ZIP's Unicode Path field: version 1, the CRC-32 of the name it
+// stands for, the UTF-8 name.
+inline std::string unicodePathField(const std::string& raw, const std::string& utf8) {
+  std::string field;
+  le(field, 0x7075, 2);
+  le(field, 5 + utf8.size(), 2);
+  field += '\x01';
+  le(field, zlibCrc(raw), 4);
+  return field + utf8;
+}
 
 struct BuiltZip {
   std::vector<BuiltEntry> entries;
@@ -78,7 +90,7 @@ inline std::string buildZip(const BuiltZip& zip) {
                  : static_cast<std::uint64_t>(static_cast<std::int64_t>(e.bytes.size()) + e.sizeBy),
          4);
       le(to, e.name.size(), 2);
-      le(to, central && e.zip64 ? 28 : 0, 2);
+      le(to, central ? (e.zip64 ? 28 : 0) + e.extra.size() : 0, 2);
     };
     le(out, 0x04034b50, 4);
     common(out, false);
@@ -102,6 +114,7 @@ inline std::string buildZip(const BuiltZip& zip) {
       le(directory, packed.size(), 8);
       le(directory, at, 8);
     }
+    directory += e.extra;
   }
   const std::uint64_t start = out.size() - zip.before.size();
   out += directory;

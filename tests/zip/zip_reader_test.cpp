@@ -110,6 +110,18 @@ TEST(ReadZip, EachEntryWithItsFlaw) {
       {with(file("Niveau \x80\x94\xe1/x"), [](BuiltEntry& e) { e.flags = 0; }),
        "Niveau \xc3\x87\xc3\xb6\xc3\x9f/x", ZipEntryFlaw::None, ""},
       {file("Caf\xc3\xa9/x"), "Caf\xc3\xa9/x", ZipEntryFlaw::None, ""},
+      // Info-ZIP on Unix and a Mac write UTF-8 names without flag 11; MS-DOS's are code page 437
+      // (0xC3 is ├, 0xA9 ⌐); Info-ZIP's Unicode Path field stands for a name in UTF-8.
+      {with(file("Niv\xc3\xa9/x"), [](BuiltEntry& e) { e.flags = 0; }), "Niv\xc3\xa9/x",
+       ZipEntryFlaw::None, ""},
+      {with(file("Niv\xc3\xa9/y"), [](BuiltEntry& e) { e.flags = 0, e.madeBy = 20; }),
+       "Niv\xe2\x94\x9c\xe2\x8c\x90/y", ZipEntryFlaw::None, ""},
+      {with(file("Caf\x82/z"),
+            [](BuiltEntry& e) {
+              e.flags = 0, e.madeBy = 20;
+              e.extra = unicodePathField("Caf\x82/z", "Caf\xc3\xa9/z");
+            }),
+       "Caf\xc3\xa9/z", ZipEntryFlaw::None, ""},
       {file("Bad\xc3/x"), "", ZipEntryFlaw::BadName, "has a name that is flagged UTF-8 but is not"},
       {with(file("B/Surf.map"), [](BuiltEntry& e) { e.flags |= 1; }), "B/Surf.map",
        ZipEntryFlaw::Encrypted, "is encrypted"},

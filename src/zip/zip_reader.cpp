@@ -239,8 +239,8 @@ bool readEntry(std::string_view directory, std::size_t& at, const ZipEnd& end, Z
   readWideFields(extra, entry, entry.size == kLongAll, entry.packedSize == kLongAll,
                  entry.headerOffset == kLongAll);
   entry.headerOffset += end.shift;
-  const bool named = readName(directory.substr(at + kCentralEntrySize, nameLength), extra,
-                              flags, u16(directory, at + 4), entry.name);
+  const bool named = readName(directory.substr(at + kCentralEntrySize, nameLength), extra, flags,
+                              u16(directory, at + 4), entry.name);
   entry.folder = entry.name.ends_with('/');
   entry.flaw = named ? ownFlaw(entry, flags, u16(directory, at + 4), u32(directory, at + 38))
                      : ZipEntryFlaw::BadName;

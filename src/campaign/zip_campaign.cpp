@@ -107,9 +107,7 @@ std::string withSlash(const std::string& folder) {
 }  // namespace
 
 bool isZipName(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return extension == ".zip";
+  return hasZipExtension(utf8Text(path.filename()));
 }
 
 fs::path portedZipName(const fs::path& zip) {
@@ -138,27 +136,28 @@ MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& 
   source.layers = zipLayerReader(run.archive, map, run.unpacked);
   auto level = std::make_shared<std::string>();
   const std::string levelEntry = withSlash(folder) + std::string(kLevelFileName);
+  const std::string pageEntry = withSlash(folder) + std::string(kPageName);
   // Kept for the page only: without one, a level file is not copied again.
   source.openLevel =
       zipFileOpener(run.ported, levelEntry, &PortedZip::levels, preview ? level : nullptr);
   source.readLevel = [level] { return std::make_shared<std::istringstream>(*level); };
-  source.openPage =
-      zipFileOpener(run.ported, withSlash(folder) + std::string(kPageName), &PortedZip::pages);
+  source.openPage = zipFileOpener(run.ported, pageEntry, &PortedZip::pages);
   const std::string named = folder.empty() ? run.stem : folder;
   source.pageNames = pageNamesFor(fs::u8path(named) / kLevelFileName);
   source.levelShown = run.ported->shown + "/" + consoleEncoded(levelEntry);
-  source.pageShown =
-      run.ported->shown + "/" + consoleEncoded(withSlash(folder) + std::string(kPageName));
+  source.pageShown = run.ported->shown + "/" + consoleEncoded(pageEntry);
   return source;
 }
 
 // Each map's folder in the new zip, as safe to unpack anywhere.
 std::vector<std::string> safeFolders(const ZipPlan& plan) {
   std::vector<std::string> levels;
-  for (const ZipMap& map : plan.maps) levels.push_back(withSlash(map.path) + "leveldata.txt");
+  for (const ZipMap& map : plan.maps) {
+    levels.push_back(withSlash(map.path) + std::string(kLevelFileName));
+  }
   std::vector<std::string> folders = safeEntryNames(levels);
   for (std::string& folder : folders) {
-    folder.resize(folder.size() - std::string_view("leveldata.txt").size());
+    folder.resize(folder.size() - kLevelFileName.size());
     if (!folder.empty()) folder.pop_back();
   }
   return folders;
@@ -174,10 +173,6 @@ IndexEntry reportNoMap(const ZipRun& run, const ZipMap& map, std::ostream& conso
   entry.message = map.reason;
   return entry;
 }
-
-}  // namespace
-
-namespace {
 
 // The archive and the new zip's file, opened; false with the line said.
 bool openZipRun(const fs::path& path, ZipRun& run, std::ostream& console) {

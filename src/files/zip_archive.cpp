@@ -6,17 +6,12 @@
 #include <zlib.h>
 
 #include "files/new_file.h"
+#include "files/zip_stream.h"
 #include "zip/zip_writer.h"
 
 namespace {
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
-
-// zlib's CRC-32 reads eight bytes a step, many times the core's byte-wise one.
-std::uint32_t zlibCrc32(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
 
 // Exactly `size` bytes from `offset`, or false with the reason.
 bool readExactly(NativeFile& file, std::uint64_t offset, std::size_t size, std::string& bytes,

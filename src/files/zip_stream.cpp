@@ -4,6 +4,11 @@
 
 #include <zlib.h>
 
+std::uint32_t zlibCrc32(std::string_view bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+}
+
 bool deflateBytes(std::string_view bytes, std::string& packed) {
   z_stream stream{};
   if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -24,10 +29,7 @@ namespace {
 
 PackedFile packFile(std::string name, std::string bytes, ZipTime time) {
   PackedFile file;
-  // zlib's CRC-32 reads eight bytes a step, many times the core's byte-wise one.
-  const auto crc = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-  file.record = {std::move(name), time, crc, bytes.size(), bytes.size(), false, 0};
+  file.record = {std::move(name), time, zlibCrc32(bytes), bytes.size(), bytes.size(), false, 0};
   std::string packed;
   if (deflateBytes(bytes, packed) && packed.size() < bytes.size()) {
     file.record.deflated = true;

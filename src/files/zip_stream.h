@@ -32,6 +32,10 @@ struct ZipStream {
   bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
 };
 
+// zlib's CRC-32 of `bytes`: it reads eight bytes a step, many times the
+// core's byte-wise crc32Of.
+std::uint32_t zlibCrc32(std::string_view bytes);
+
 // The raw deflate stream of `bytes` at zlib's fastest level, which packs a
 // level file to a third and a page to a half, at ten times the speed of
 // its best; false when zlib fails.

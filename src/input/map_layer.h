@@ -30,7 +30,7 @@ struct MapLayer {
   // its layers for later runs lends them to each run without a copy.
   std::shared_ptr<std::uint8_t[]> bytes;
   // Why its reader would not take it (LayerOutcome::Refused), in words
-  // that end the run: "Surf.map is encrypted in the zip, so it was not read".
+  // that end the run: "Surf.map is encrypted, so it was not read".
   std::string refusal;
 };
 

@@ -12,7 +12,6 @@
 // front-end says the same. A memory that cannot grow ends the call in a
 // trap; the host then makes a fresh module.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -173,11 +172,6 @@ void setWarmUpLayers() {
     }
     state().layers[id] = HeldLayer{std::move(bytes), static_cast<std::int64_t>(kSize)};
   }
-}
-
-// A count the host gives as a number: a whole one from 0 to 2^53.
-bool isCount(double value) {
-  return value >= 0 && value <= 9007199254740992.0 && std::floor(value) == value;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The module's memory: the allocator a full memory ends in a trap, and the
 // table of the blocks handed out to the host, which every call's pointers
 // are checked against.
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -71,6 +72,10 @@ std::optional<std::string_view> textIn(const char* bytes, std::int32_t size) {
 std::shared_ptr<std::uint8_t[]> takenOver(void* bytes) {
   return {static_cast<std::uint8_t*>(bytes),
           [](std::uint8_t* held) { ::operator delete(held, std::nothrow); }};
+}
+
+bool isCount(double value) {
+  return value >= 0 && value <= 9007199254740992.0 && std::floor(value) == value;
 }
 
 bool isPastTheBound(double size) {

@@ -95,3 +95,6 @@ std::shared_ptr<std::uint8_t[]> takenOver(void* bytes);
 // Whether a size the host measured, as a number, is past the most bytes a
 // layer may have and still a size a JS number holds exactly.
 bool isPastTheBound(double size);
+
+// A count the host gives as a number: a whole one from 0 to 2^53.
+bool isCount(double value);

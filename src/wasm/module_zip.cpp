@@ -2,20 +2,13 @@
 // page slices the archive's file as these say and inflates an entry with
 // the browser's own DecompressionStream; the rules, the plan of its maps and
 // the check of what came out are the core's, as the native program's are.
-#include <cmath>
 #include <string>
 
 #include "page/json_writer.h"
-#include "run/next_step.h"
 #include "wasm/module_state.h"
 #include "zip/zip_maps.h"
 
 namespace {
-
-// A JS number that is a whole count of bytes, exactly.
-bool isByteCount(double size) {
-  return size >= 0 && size <= 9007199254740991.0 && std::floor(size) == size;
-}
 
 void writeEntries(JsonWriter& json, const std::vector<ZipEntry>& entries) {
   jsonKey(json, "entries");
@@ -86,7 +79,7 @@ MAP2LEVELDATA_EXPORT("zip_forget") int zipForget() {
 MAP2LEVELDATA_EXPORT("zip_end")
 int zipEndExport(const char* tail, std::int32_t tailLength, double size) {
   const std::optional<std::string_view> bytes = textIn(tail, tailLength);
-  if (!bytes || !isByteCount(size) || bytes->size() > static_cast<std::uint64_t>(size)) {
+  if (!bytes || !isCount(size) || bytes->size() > static_cast<std::uint64_t>(size)) {
     return kBadCall;
   }
   State& s = state();

@@ -15,22 +15,10 @@ struct ZipFolder {
   std::map<std::string, ZipFolder> folders;
 };
 
-std::string_view lastPart(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // What macOS's Finder adds to a zip: never a layer, never a word.
 bool finderExtra(std::string_view name) {
-  const std::string_view part = lastPart(name);
+  const std::string_view part = zipOwnName(name);
   return name.starts_with("__MACOSX/") || part.starts_with("._") || part == ".DS_Store";
-}
-
-bool nestedZip(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string end(name.substr(name.size() - 4));
-  for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  return end == ".zip";
 }
 
 // The note an entry gets instead of a place in a folder, or none.
@@ -41,7 +29,7 @@ std::optional<std::string> noteOf(const ZipEntry& entry) {
     case ZipEntryFlaw::FolderBytes: return zipFlawText(entry) + ", so it was not read";
     default: break;
   }
-  if (!entry.folder && nestedZip(entry.name)) {
+  if (!entry.folder && hasZipExtension(entry.name)) {
     return std::string("a zip inside the zip is not opened");
   }
   return std::nullopt;
@@ -136,4 +124,11 @@ ZipPlan planZipMaps(const std::vector<ZipEntry>& entries) {
   }
   plan.single = plan.maps.size() == 1 && !campaign;
   return plan;
+}
+
+bool hasZipExtension(std::string_view name) {
+  if (name.size() < 4) return false;
+  std::string end(name.substr(name.size() - 4));
+  for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return end == ".zip";
 }

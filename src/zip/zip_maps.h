@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/map_set.h"
@@ -40,3 +41,6 @@ struct ZipPlan {
 };
 
 ZipPlan planZipMaps(const std::vector<ZipEntry>& entries);
+
+// Whether a file's name is a zip's: ".zip" at its end, in any case.
+bool hasZipExtension(std::string_view name);

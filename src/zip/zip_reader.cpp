@@ -139,30 +139,32 @@ bool leadsOutside(std::string_view name) {
   return false;
 }
 
-// Whether all of `text` is UTF-8.
-bool allUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t codePoint = 0;
-    const std::size_t length = decodeUtf8(text.substr(at), codePoint);
-    if (length == 0) return false;
-    at += length;
+// The data of the extra field `id` (its id and length before it), when
+// the entry's extra fields hold it whole.
+std::optional<std::string_view> extraField(std::string_view extra, std::uint32_t id) {
+  for (std::size_t at = 0; at + 4 <= extra.size();) {
+    const std::size_t length = u16(extra, at + 2);
+    if (at + 4 + length > extra.size()) break;
+    if (u16(extra, at) == id) return extra.substr(at + 4, length);
+    at += 4 + length;
   }
-  return true;
+  return std::nullopt;
 }
 
 // The UTF-8 name of Info-ZIP's Unicode Path field (0x7075: version 1, the
 // CRC-32 of the name it stands for, the name), when it stands for `raw`.
 std::optional<std::string_view> unicodePath(std::string_view extra, std::string_view raw) {
-  for (std::size_t at = 0; at + 4 <= extra.size();) {
-    const std::size_t length = u16(extra, at + 2);
-    if (at + 4 + length > extra.size()) break;
-    if (u16(extra, at) == 0x7075 && length >= 5 && extra[at + 4] == 1 &&
-        u32(extra, at + 5) == crc32Of(raw)) {
-      return extra.substr(at + 9, length - 5);
-    }
-    at += 4 + length;
+  const std::optional<std::string_view> field = extraField(extra, 0x7075);
+  if (!field || field->size() < 5 || (*field)[0] != 1 || u32(*field, 1) != crc32Of(raw)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return field->substr(5);
+}
+
+// Whether a Unix or a Mac made the entry: its mode and its names are theirs.
+bool madeOnUnix(std::uint32_t madeBy) {
+  const std::uint32_t system = madeBy >> 8;
+  return system == 3 || system == 19;
 }
 
 // The entry's name as UTF-8. UTF-8 when flag 11 says so; else Info-ZIP's
@@ -176,43 +178,32 @@ bool readName(std::string_view raw, std::string_view extra, std::uint32_t flags,
   if (const std::optional<std::string_view> unicode = unicodePath(extra, raw)) {
     if (nameText(*unicode, true, name)) return true;
   }
-  const std::uint32_t system = madeBy >> 8;
-  return nameText(raw, (system == 3 || system == 19) && allUtf8(raw), name);
+  return (madeOnUnix(madeBy) && nameText(raw, true, name)) || nameText(raw, false, name);
 }
 
 // The ZIP64 extra field's sizes and offset, where the entry's own are full.
 void readWideFields(std::string_view extra, ZipEntry& entry, bool wideSize, bool widePacked,
                     bool wideOffset) {
-  for (std::size_t at = 0; at + 4 <= extra.size();) {
-    const std::uint32_t id = u16(extra, at);
-    const std::size_t length = u16(extra, at + 2);
-    if (at + 4 + length > extra.size()) return;
-    if (id == 0x0001) {
-      std::size_t field = at + 4;
-      const auto take = [&](bool wanted, std::uint64_t& value) {
-        if (!wanted || field + 8 > at + 4 + length) return;
-        value = u64(extra, field);
-        field += 8;
-      };
-      take(wideSize, entry.size);
-      take(widePacked, entry.packedSize);
-      take(wideOffset, entry.headerOffset);
-      return;
-    }
-    at += 4 + length;
-  }
+  const std::optional<std::string_view> field = extraField(extra, 0x0001);
+  if (!field) return;
+  std::size_t at = 0;
+  const auto take = [&](bool wanted, std::uint64_t& value) {
+    if (!wanted || at + 8 > field->size()) return;
+    value = u64(*field, at);
+    at += 8;
+  };
+  take(wideSize, entry.size);
+  take(widePacked, entry.packedSize);
+  take(wideOffset, entry.headerOffset);
 }
 
 // The flaw an entry's own fields show, before the others are seen.
 ZipEntryFlaw ownFlaw(const ZipEntry& entry, std::uint32_t flags, std::uint32_t madeBy,
                      std::uint32_t external) {
   if (leadsOutside(entry.name)) return ZipEntryFlaw::OutsideName;
-  const std::uint32_t system = madeBy >> 8;
-  const std::uint32_t type = (external >> 16) & 0170000u;
-  if ((system == 3 || system == 19) && type == 0120000u) return ZipEntryFlaw::Link;
-  if ((system == 3 || system == 19) && type != 0 && type != 0100000u && type != 0040000u) {
-    return ZipEntryFlaw::Device;
-  }
+  const std::uint32_t type = madeOnUnix(madeBy) ? (external >> 16) & 0170000u : 0;
+  if (type == 0120000u) return ZipEntryFlaw::Link;
+  if (type != 0 && type != 0100000u && type != 0040000u) return ZipEntryFlaw::Device;
   if (entry.folder && (entry.size > 0 || entry.packedSize > 0)) return ZipEntryFlaw::FolderBytes;
   if ((flags & kEncrypted) != 0) return ZipEntryFlaw::Encrypted;
   if (entry.method != 0 && entry.method != 8) return ZipEntryFlaw::Method;
@@ -372,18 +363,13 @@ std::string zipFlawText(const ZipEntry& entry) {
   return {};
 }
 
-namespace {
-
-// An entry's own name, without its folders.
-std::string ownName(const ZipEntry& entry) {
-  const std::size_t slash = entry.name.rfind('/');
-  return slash == std::string::npos ? entry.name : entry.name.substr(slash + 1);
+std::string_view zipOwnName(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 
-}  // namespace
-
 std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem) {
-  const std::string own = ownName(entry);
+  const std::string own(zipOwnName(entry.name));
   if (!problem.empty()) return own + ": " + problem;
   return own + " " + zipFlawText(entry) + ", so it was not read";
 }
@@ -391,6 +377,7 @@ std::string zipLayerRefusal(const ZipEntry& entry, const std::string& problem) {
 bool zipLayerWithinBound(const ZipEntry& entry, std::uint64_t unpacked, std::string& refusal) {
   if (entry.size <= kMostZipLayerBytes && unpacked <= kMostZipLayerBytes - entry.size) return true;
   refusal = "the zip's layers unpack to more than " + std::to_string(kMostZipLayerBytes >> 30) +
-            " GiB, so " + ownName(entry) + " was not read, nor any layer after it";
+            " GiB, so " + std::string(zipOwnName(entry.name)) +
+            " was not read, nor any layer after it";
   return false;
 }

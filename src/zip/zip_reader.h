@@ -114,6 +114,9 @@ bool zipDataStart(std::string_view header, const ZipEntry& entry, const ZipEnd& 
 bool zipBytesMatch(const ZipEntry& entry, std::uint64_t size, std::uint32_t crc, bool more,
                    std::string& problem);
 
+// An entry's own name, without its folders: "Surf.map" of "C/L1/Surf.map".
+std::string_view zipOwnName(std::string_view name);
+
 // The line of a layer a zip holds but does not give: "Surf.map is
 // encrypted, so it was not read" for a flawed entry, else "Surf.map: " and
 // the `problem` its bytes had.

@@ -182,7 +182,7 @@
     byId("write-all").hidden = !canWrite() || converted.length === 0;
     byId("list-report").replaceChildren();
     // A zip's entries that no folder may hold, each with its line, as the native run says them.
-    for (const note of plan.notes || []) addLine(byId("list-report"), note);
+    for (const note of plan.notes) addLine(byId("list-report"), note);
     byId("maps").replaceChildren(...plan.maps.map(cardOf));
     shown.plan = plan;
   }
@@ -267,12 +267,16 @@
     tree.files = tree.files.filter(f => !zips.includes(f));
     const others = tree.files.length > 0 || tree.folders.size > 0;
     const plan = others ? DropPlan.planOf(tree, host()) : { maps: [], title: null, single: false };
+    plan.notes = [];
+    let zipPlan = null;
     for (const zip of zips) {
-      const zipPlan = await ZipReading.planOf(zip.file, host());
+      zipPlan = await ZipReading.planOf(zip.file, host());
       const maps = zipPlan.problem === undefined ? zipPlan.maps : [{ kind: "no map", name: zip.name, path: [],
         message: host().messages.zipCannotBeRead + zipPlan.problem }];
       plan.maps.push(...maps);
-      plan.notes = (plan.notes || []).concat((zipPlan.notes || []).map(note => zip.name + "/" + note));
+      plan.notes.push(...(zipPlan.notes || []).map(note => zip.name + "/" + note));
+    }
+    if (zips.length > 0) {
       const alone = zips.length === 1 && !others;
       plan.title = alone && zipPlan.problem === undefined ? zipPlan.title : null;
       plan.single = alone && (zipPlan.problem !== undefined || zipPlan.single);

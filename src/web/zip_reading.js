@@ -9,6 +9,7 @@
 // LayerReading to read as a dropped folder's.
 const ZipReading = (function () {
   const isZip = name => /\.zip$/i.test(name);
+  const stemOf = name => name.replace(/\.zip$/i, "");
   const bytesOf = async (blob, from, to) => new Uint8Array(await blob.slice(from, to).arrayBuffer());
 
   // A layer's refusal, which LayerReading shows as its line.
@@ -111,7 +112,7 @@ const ZipReading = (function () {
 
   // A map of the plan as DropPlan gives one: its folder holds its layers' entries.
   function mapOf(file, plan, map, host) {
-    const stem = file.name.replace(/\.zip$/i, "");
+    const stem = stemOf(file.name);
     const own = map.folder === "" ? stem : map.folder.split("/").pop();
     const folder = DropTree.newFolder(own);
     map.layers.forEach(index => {
@@ -135,7 +136,7 @@ const ZipReading = (function () {
     if (plan.problem !== undefined) return plan;
     for (const entry of plan.entries) entry.archive = end.archive;
     return { maps: plan.maps.map(map => mapOf(file, plan, map, host)), notes: plan.notes,
-             title: file.name.replace(/\.zip$/i, ""), single: plan.single };
+             title: stemOf(file.name), single: plan.single };
   }
 
   return { isZip: isZip, planOf: planOf };

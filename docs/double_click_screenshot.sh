@@ -20,19 +20,10 @@ screen=$!
 trap 'kill "$screen" 2>/dev/null; pkill -f "$work" 2>/dev/null || true; rm -rf "$work"' EXIT
 export DISPLAY=$display WINEPREFIX=$work/prefix WINEDEBUG=-all
 
-# The same cells as docs/needs_look.png: unknown tiles at columns 5 and 6 of
-# row 3, a lava wall at column 20 of row 20, 25 crystals at column 10 of row 10.
+# The same cells as docs/needs_look.png.
 map="$work/Level1"
-mkdir "$map"
-cp examples/sample/*.map build/windows/map2leveldata.exe "$map"
-poke() {  # layer, column, row, value
-  printf "$(printf '\\%03o' "$4")" | dd of="$map/$1" bs=1 seek=$((16 + 2 * ($3 * 40 + $2))) conv=notrunc status=none
-}
-poke Surf.map 5 3 7
-poke Surf.map 6 3 7
-poke Surf.map 20 20 6
-poke Dugg.map 20 20 0
-poke Cror.map 10 10 17
+docs/stage_guessed_sample.sh "$map"
+cp build/windows/map2leveldata.exe "$map"
 
 (cd "$map" && timeout 600 "$wine64" explorer /desktop=shot,760x430 wineconsole map2leveldata.exe \
    >/dev/null 2>&1 &)

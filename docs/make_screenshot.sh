@@ -40,20 +40,9 @@ build/default/map2leveldata --no-wait "$campaign" >/dev/null || true
 shoot "$campaign/levels.html" docs/levels.png 760,420
 
 # The sample with a few cells the port must guess at, for docs/needs_look.png
-# (drawn below, on the converter page):
-# unknown tiles (Surf 7) at columns 5 and 6 of row 3, a lava wall (Surf 6,
-# Dugg 0) at column 20 of row 20, 25 crystals (Cror 17) at column 10 of row 10.
-poke() {  # layer, column, row, value
-  printf "$(printf '\\%03o' "$4")" | dd of="$guessed/$1" bs=1 seek=$((16 + 2 * ($3 * 40 + $2))) conv=notrunc status=none
-}
+# (drawn below, on the converter page).
 guessed="$work/Guesses/Level1"
-mkdir -p "$guessed"
-cp examples/sample/*.map "$guessed"
-poke Surf.map 5 3 7
-poke Surf.map 6 3 7
-poke Surf.map 20 20 6
-poke Dugg.map 20 20 0
-poke Cror.map 10 10 17
+docs/stage_guessed_sample.sh "$guessed"
 
 cmake --workflow --preset wasm >/dev/null
 mkdir "$work/Sample"

@@ -19,16 +19,17 @@ std::string refusedLayerStep(const std::string& layer, LayerOutcome outcome) {
       return "check that " + layer +
              " really is the map's layer: export it again from the old "
              "editor.";
+    // A zip holds it and does not give it: whichever layer, the zip is to blame.
+    case LayerOutcome::Refused:
+      return "pack the map's layers into a zip again with a plain zip tool (not encrypted), or "
+             "unpack the zip and drop the map's folder instead.";
     default: return {};
   }
 }
 
 std::string loadStep(const RunReport& run, RunPlace place) {
   const std::string& message = run.message;
-  if (run.loadOutcome == LayerOutcome::Refused) {
-    return "pack the map's layers into a zip again with a plain zip tool (not encrypted), or "
-           "unpack the zip and drop the map's folder instead.";
-  }
+  if (run.loadOutcome == LayerOutcome::Refused) return refusedLayerStep({}, run.loadOutcome);
   for (const char* layer : {"Surf.map", "Dugg.map"}) {
     if (!message.starts_with("Couldn't open " + std::string(layer)) &&
         !message.starts_with(std::string(layer) + " is ")) {

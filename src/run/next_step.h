@@ -18,6 +18,6 @@ enum class RunPlace {
 std::string nextStep(const RunReport& run, RunPlace place, const std::string& folder = {});
 
 // What to do about the layer `layer` that is there but was not taken, by
-// why (NotAFile, Unreadable, PastTheBound), for a front-end that read it
+// why (NotAFile, Unreadable, PastTheBound, Refused), for a front-end that read it
 // itself, as the browser page does: "What to do: ...", or empty.
 std::string refusedLayerNextStep(const std::string& layer, LayerOutcome outcome);

@@ -437,10 +437,6 @@ int refusedLayerStepExport(const char* name, std::int32_t nameLength, int why) {
   if (!file || why < 0 || why > 2) return kBadCall;
   constexpr LayerOutcome kWhy[] = {LayerOutcome::Unreadable, LayerOutcome::PastTheBound,
                                    LayerOutcome::Refused};
-  RunReport run;
-  run.end = RunEnd::LoadFailed;
-  run.loadOutcome = kWhy[why];
-  state().results[kText] = why == 2 ? nextStep(run, RunPlace::Named)
-                                    : refusedLayerNextStep(std::string(*file), kWhy[why]);
+  state().results[kText] = refusedLayerNextStep(std::string(*file), kWhy[why]);
   return kDone;
 }

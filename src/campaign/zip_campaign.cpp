@@ -1,7 +1,9 @@
 #include "campaign/zip_campaign.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <sstream>
 
@@ -63,8 +65,45 @@ NewFileOpener zipFileOpener(const std::shared_ptr<PortedZip>& ported, const std:
   };
 }
 
-// Takes the layer of `entry` whole, or says why not in `layer.refusal`.
-LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
+// A map's layers read ahead, on a thread of their own, while the map before
+// it is converted: unpacking is a sixth of a zip run's work, and on two
+// cores it would otherwise wait for the conversion. Only a map whose layers
+// come to at most kMostReadAheadBytes is read ahead, so memory holds no
+// more than that beside the map being converted.
+constexpr std::uint64_t kMostReadAheadBytes = std::uint64_t{8} << 20;
+
+struct ReadLayer {
+  bool read = false;
+  bool whole = false;
+  std::string bytes;
+  std::string problem;
+};
+using ReadAhead = std::array<ReadLayer, kLayerCount>;
+
+bool worthReadingAhead(const ZipArchive& archive, const ZipMap& map) {
+  std::uint64_t total = 0;
+  for (const std::optional<std::size_t>& index : map.layers) {
+    if (index) total += std::min(archive.entries[*index].size, kMostReadAheadBytes + 1);
+  }
+  return map.reason.empty() && total <= kMostReadAheadBytes;
+}
+
+ReadAhead readMapLayers(const std::shared_ptr<const ZipArchive>& archive, const ZipMap& map) {
+  ReadAhead ahead;
+  for (std::size_t id = 0; id < kLayerCount; ++id) {
+    if (!map.layers[id]) continue;
+    const ZipEntry& entry = archive->entries[*map.layers[id]];
+    if (entry.flaw != ZipEntryFlaw::None) continue;
+    ReadLayer& layer = ahead.at(id);
+    layer.read = true;
+    layer.whole = readZipEntry(*archive, entry, layer.bytes, layer.problem);
+  }
+  return ahead;
+}
+
+// Takes the layer of `entry` whole, or says why not in `layer.refusal`;
+// `ahead` is the entry read ahead, or nothing read yet.
+LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry, ReadLayer& ahead,
                           std::optional<std::int64_t> expected, std::uint64_t& unpacked,
                           MapLayer& layer) {
   if (entry.flaw != ZipEntryFlaw::None) {
@@ -75,26 +114,29 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry,
   if (layer.size > kMostLayerBytes) return LayerOutcome::PastTheBound;
   if (expected && *expected != layer.size) return LayerOutcome::SizeDiffers;
   if (!zipLayerWithinBound(entry, unpacked, layer.refusal)) return LayerOutcome::Refused;
-  std::string bytes, problem;
-  if (!readZipEntry(archive, entry, bytes, problem)) {
-    layer.refusal = zipLayerRefusal(entry, problem);
+  if (!ahead.read) ahead.whole = readZipEntry(archive, entry, ahead.bytes, ahead.problem);
+  if (!ahead.whole) {
+    layer.refusal = zipLayerRefusal(entry, ahead.problem);
     return LayerOutcome::Refused;
   }
   unpacked += entry.size;
   layer.present = true;
-  layer.bytes = std::make_shared<std::uint8_t[]>(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), layer.bytes.get());
+  layer.bytes = std::make_shared<std::uint8_t[]>(ahead.bytes.size());
+  std::copy(ahead.bytes.begin(), ahead.bytes.end(), layer.bytes.get());
+  ahead = ReadLayer{};
   return LayerOutcome::Loaded;
 }
 
 LayerReader zipLayerReader(const std::shared_ptr<const ZipArchive>& archive, const ZipMap& map,
+                           const std::shared_ptr<ReadAhead>& ahead,
                            const std::shared_ptr<std::uint64_t>& unpacked) {
-  return [archive, map, unpacked](const std::string& fileName, std::optional<std::int64_t> expected,
-                                  MapLayer& layer) {
+  return [archive, map, ahead, unpacked](const std::string& fileName,
+                                         std::optional<std::int64_t> expected, MapLayer& layer) {
     layer = MapLayer{};
     for (std::size_t id = 0; id < kLayerCount; ++id) {
       if (layerFileName(static_cast<LayerId>(id)) != fileName || !map.layers[id]) continue;
-      return takeZipLayer(*archive, archive->entries[*map.layers[id]], expected, *unpacked, layer);
+      return takeZipLayer(*archive, archive->entries[*map.layers[id]], ahead->at(id), expected,
+                          *unpacked, layer);
     }
     return LayerOutcome::NotOpened;
   };
@@ -127,13 +169,14 @@ struct ZipRun {
   std::string stem;      // "Campaign"
 };
 
-MapSource zipMapSource(const ZipRun& run, const ZipMap& map, const std::string& folder,
-                       bool preview) {
+MapSource zipMapSource(const ZipRun& run, const ZipMap& map, ReadAhead ahead,
+                       const std::string& folder, bool preview) {
   MapSource source;
   // Built by appending: GCC 12 takes "/" + text for an overlapping copy.
   source.name = run.zipShown;
   if (!map.folder.empty()) source.name.append("/").append(consoleEncoded(map.folder));
-  source.layers = zipLayerReader(run.archive, map, run.unpacked);
+  source.layers =
+      zipLayerReader(run.archive, map, std::make_shared<ReadAhead>(std::move(ahead)), run.unpacked);
   auto level = std::make_shared<std::string>();
   const std::string levelEntry = withSlash(folder) + std::string(kLevelFileName);
   const std::string pageEntry = withSlash(folder) + std::string(kPageName);
@@ -161,6 +204,12 @@ std::vector<std::string> safeFolders(const ZipPlan& plan) {
     if (!folder.empty()) folder.pop_back();
   }
   return folders;
+}
+
+// The layers of the plan's map `index` on their way, or nothing to wait for.
+std::future<ReadAhead> readAhead(const ZipRun& run, const ZipPlan& plan, std::size_t index) {
+  if (index >= plan.maps.size() || !worthReadingAhead(*run.archive, plan.maps[index])) return {};
+  return std::async(std::launch::async, readMapLayers, run.archive, plan.maps[index]);
 }
 
 // A map the plan found no map: its line, its count and its entry.
@@ -252,15 +301,18 @@ void runZip(const fs::path& path, const CampaignOptions& options, std::ostream& 
   const std::int64_t convertedBefore = tally.converted;
   const std::int64_t lookBefore = tally.needLook;
   std::vector<IndexEntry> entries;
+  std::future<ReadAhead> next = readAhead(run, plan, 0);
   for (std::size_t i = 0; i < plan.maps.size(); ++i) {
     const ZipMap& map = plan.maps[i];
+    ReadAhead ahead = next.valid() ? next.get() : ReadAhead{};
+    next = readAhead(run, plan, i + 1);
     if (!map.reason.empty()) {
       entries.push_back(reportNoMap(run, map, console, tally));
       continue;
     }
     const std::string name = map.path.empty() ? run.stem : map.path;
-    entries.push_back(runAndReport(zipMapSource(run, map, folders[i], options.preview), name,
-                                   folders[i], options, console, tally));
+    MapSource source = zipMapSource(run, map, std::move(ahead), folders[i], options.preview);
+    entries.push_back(runAndReport(source, name, folders[i], options, console, tally));
   }
   const std::int64_t converted = tally.converted - convertedBefore;
   if (options.preview && !plan.single && converted > 0) {

@@ -1,5 +1,6 @@
 #include "files/zip_stream.h"
 
+#include <chrono>
 #include <utility>
 
 #include <zlib.h>
@@ -65,6 +66,12 @@ void writeOldest(ZipStream& zip) {
 
 bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time) {
   if (zip.failed) return false;
+  // Files packed are written at once, so that their places go to files
+  // still to pack and both cores stay busy.
+  while (!zip.packing.empty() &&
+         zip.packing.front().wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    writeOldest(zip);
+  }
   while (zip.packing.size() >= kZipFilesInFlight) writeOldest(zip);
   zip.packing.push_back(
       std::async(std::launch::async, packFile, std::move(name), std::move(bytes), time));

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times a campaign that travels as a zip against the same campaign as a
 # folder, each beside its bound in one run: 130 maps of 127 x 127 cells,
-# deflated by Info-ZIP's zip, with pages and without (at most 1.3 times the
+# deflated by Info-ZIP's zip, once of maps laid out as a map maker's are
+# (each its own; a level file deflates to about a tenth) and once of one map
+# of random cells (to a third, the hardest case for deflate), each with
+# pages and without (at most 1.3 times the
 # folder's time, and a peak memory at most one map's layers and 16 MiB above
 # the folder run's); and a bomb of 1 GiB of zeros in one layer's entry,
 # once as it says and once saying 36 bytes (refused within 1 s, in less than
@@ -19,35 +22,49 @@ cmake --build --preset bench
 program=$PWD/build/bench/map2leveldata
 work=$PWD/build/bench/zip-run
 rm -rf "$work"
-mkdir -p "$work/src/Campaign"
-for i in $(seq 1 130); do
-  mkdir -p "$work/src/Campaign/Level$i"
-  build/bench/bench/make_bench_maps "$work/src/Campaign/Level$i" 127 127 16129
-done
-(cd "$work/src" && zip -qr ../Campaign.zip Campaign)
-layers=$(du -cb "$work/src/Campaign/Level1"/*.map | tail -1 | cut -f1)
+# campaign <kind> <extra make_bench_maps words per map, with @ for its number>
+campaign() {
+  mkdir -p "$work/$1/Campaign"
+  for i in $(seq 1 130); do
+    mkdir -p "$work/$1/Campaign/Level$i"
+    build/bench/bench/make_bench_maps "$work/$1/Campaign/Level$i" 127 127 16129 ${2//@/$i}
+  done
+  (cd "$work/$1" && zip -qr Campaign.zip Campaign)
+}
+campaign random ""
+campaign made "made @"
+layers=$(du -cb "$work/random/Campaign/Level1"/*.map | tail -1 | cut -f1)
 
 # Each run starts from the same state: the folder's level files and pages
 # are replaced in place, the zip's new zip beside it.
-hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$work/times.csv" \
-  -n "folder-pages" "'$program' --no-wait '$work/src/Campaign' >/dev/null" \
-  -n "zip-pages" "'$program' --no-wait '$work/Campaign.zip' >/dev/null" \
-  -n "folder-no-pages" "'$program' --no-wait --no-preview '$work/src/Campaign' >/dev/null" \
-  -n "zip-no-pages" "'$program' --no-wait --no-preview '$work/Campaign.zip' >/dev/null" \
+commands=()
+for kind in made random; do
+  for pages in "pages" "no-pages"; do
+    flags=""
+    [ "$pages" = "no-pages" ] && flags="--no-preview"
+    commands+=(-n "$kind-folder-$pages" "'$program' --no-wait $flags '$work/$kind/Campaign' >/dev/null")
+    commands+=(-n "$kind-zip-$pages" "'$program' --no-wait $flags '$work/$kind/Campaign.zip' >/dev/null")
+  done
+done
+hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}" \
   >"$work/hyperfine.txt"
 mean() { awk -F, -v n="$1" '$1 == n { printf "%.3f", $2 }' "$work/times.csv"; }
 rss() { /usr/bin/time -f %M "$program" --no-wait "$@" >/dev/null 2>"$work/rss" || true; tail -1 "$work/rss"; }
-printf '\n%-10s %10s %10s %7s %7s %12s %12s %14s\n' pages folder zip ratio bound "folder RSS" "zip RSS" "RSS bound" >"$work/table.txt"
-for pages in "pages" "no pages"; do
-  flags=()
-  [ "$pages" = "no pages" ] && flags=(--no-preview)
-  folder=$(mean "folder-${pages// /-}")
-  zipped=$(mean "zip-${pages// /-}")
-  folder_rss=$(rss "${flags[@]}" "$work/src/Campaign")
-  zip_rss=$(rss "${flags[@]}" "$work/Campaign.zip")
-  bound=$((folder_rss + layers / 1024 + 16 * 1024))
-  printf '%-10s %9ss %9ss %7.2f %7s %9s KiB %9s KiB %11s KiB\n' "$pages" "$folder" "$zipped" \
-    "$(echo "$zipped / $folder" | bc -l)" 1.30 "$folder_rss" "$zip_rss" "$bound" >>"$work/table.txt"
+printf '\n%-7s %-9s %9s %9s %6s %6s %12s %12s %13s\n' maps pages folder zip ratio bound \
+  "folder RSS" "zip RSS" "RSS bound" >"$work/table.txt"
+for kind in made random; do
+  for pages in "pages" "no-pages"; do
+    flags=()
+    [ "$pages" = "no-pages" ] && flags=(--no-preview)
+    folder=$(mean "$kind-folder-$pages")
+    zipped=$(mean "$kind-zip-$pages")
+    folder_rss=$(rss "${flags[@]}" "$work/$kind/Campaign")
+    zip_rss=$(rss "${flags[@]}" "$work/$kind/Campaign.zip")
+    bound=$((folder_rss + layers / 1024 + 16 * 1024))
+    printf '%-7s %-9s %8ss %8ss %6.2f %6s %8s KiB %8s KiB %9s KiB\n' "$kind" "$pages" "$folder" \
+      "$zipped" "$(echo "$zipped / $folder" | bc -l)" 1.30 "$folder_rss" "$zip_rss" "$bound" \
+      >>"$work/table.txt"
+  done
 done
 
 # The bombs: Surf.map of 1 GiB of zeros, deflated to about 1 MiB; then the

@@ -13,7 +13,6 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -23,21 +22,19 @@ namespace {
 
 // Every block a copy of its own, kept as it comes, as the module's host
 // keeps them.
-struct Gathered : std::streambuf {
+struct Gathered {
   std::vector<std::string> blocks;
   std::size_t size = 0;
-  std::streamsize xsputn(const char* data, std::streamsize count) override {
-    blocks.emplace_back(data, static_cast<std::size_t>(count));
-    size += static_cast<std::size_t>(count);
-    return count;
-  }
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    const char ch = traits_type::to_char_type(c);
-    xsputn(&ch, 1);
-    return c;
-  }
 };
+
+ByteSink sinkOf(Gathered& gathered) {
+  return {&gathered, [](void* context, const char* data, std::size_t count) {
+            auto& into = *static_cast<Gathered*>(context);
+            into.blocks.emplace_back(data, count);
+            into.size += count;
+            return true;
+          }};
+}
 
 std::array<MapLayer, kLayerCount> readLayers(const std::string& folder) {
   std::array<MapLayer, kLayerCount> layers;
@@ -83,18 +80,16 @@ int main(int argc, char** argv) {
   for (int i = 0; i < warmup + runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     Gathered console, level;
-    std::ostream consoleStream(&console), levelStream(&level);
-    std::istringstream input;
     RunIo io{lend,
-             [&levelStream] {
+             [&level] {
                NewFile file;
-               file.stream = &levelStream;
+               file.sink = sinkOf(level);
                file.finish = [](bool complete) {
                  return FileOutcome{complete ? FileEnd::InPlace : FileEnd::Dropped, {}};
                };
                return file;
              },
-             &consoleStream, &input};
+             sinkOf(console)};
     io.waitAtEnd = false;
     io.countTotals = true;
     runConversion(io);

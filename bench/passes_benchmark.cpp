@@ -3,8 +3,6 @@
 // formatting, without the cost of the output devices.
 #include <benchmark/benchmark.h>
 
-#include <ostream>
-#include <streambuf>
 #include <type_traits>
 
 #include "bench_maps.h"
@@ -28,7 +26,7 @@ const MapSet& largeSet() {
   }();
   static const MapSet set = [] {
     MapSet s;
-    ConsoleTrace dropped = makeConsoleTrace(nullptr);
+    ConsoleTrace dropped = makeConsoleTrace(ByteSink{});
     std::string failure;
     loadMapSet(memoryLayerReader(folder), dropped, s, failure);
     return s;
@@ -38,20 +36,15 @@ const MapSet& largeSet() {
 
 // Takes every byte and keeps none: the trace is formatted in full, as it is
 // for a real console, but costs no device.
-struct Discard : std::streambuf {
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-  int_type overflow(int_type c) override { return c; }
-};
+constexpr ByteSink kNowhere{nullptr, [](void*, const char*, std::size_t) { return true; }};
 
 template <typename Pass>
 void runPass(benchmark::State& state, Pass pass) {
-  Discard discard;
-  std::ostream nowhere(&discard);
   const MapSet& set = largeSet();
   const GridGeometry geometry = computeGridGeometry(127, 127);
   for (auto _ : state) {
-    LevelText level = makeLevelText(&nowhere);
-    ConsoleTrace trace = makeConsoleTrace(&nowhere);
+    LevelText level = makeLevelText(kNowhere);
+    ConsoleTrace trace = makeConsoleTrace(kNowhere);
     // As a run makes them, noting the cells that need a look where a pass does.
     NeedsLook looks;
     if constexpr (std::is_invocable_v<Pass, LevelText&, ConsoleTrace&, const MapSet&,

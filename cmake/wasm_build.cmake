@@ -18,12 +18,15 @@ target_link_libraries(map2leveldata_module PRIVATE leveldata_core leveldata_warn
 # of 36,000 lines, which an engine runs in its baseline code to the end of
 # the call, since it cannot swap the optimised code in mid-call. Kept apart,
 # a large map converts much faster (bench/RESULTS.md), and the module is smaller.
+# The names of the functions it keeps go to map2leveldata.symbols, for the
+# test that no iostreams came in.
 find_program(MAP2LEVELDATA_WASM_OPT wasm-opt REQUIRED)
 target_link_options(map2leveldata_module PRIVATE -mexec-model=reactor -O0)
 add_custom_command(TARGET map2leveldata_module POST_BUILD
   COMMAND ${MAP2LEVELDATA_WASM_OPT} -Oz -ocimfs 64 --strip-debug --strip-producers
-          --strip-target-features $<TARGET_FILE:map2leveldata_module>
-          -o $<TARGET_FILE:map2leveldata_module>
+          --strip-target-features --symbolmap
+          --pass-arg=symbolmap@$<TARGET_FILE_DIR:map2leveldata_module>/map2leveldata.symbols
+          $<TARGET_FILE:map2leveldata_module> -o $<TARGET_FILE:map2leveldata_module>
   COMMENT "Making map2leveldata.wasm smaller (wasm-opt -Oz)")
 # Zopfli packs the embedded module a twentieth smaller than zlib's best, in
 # the same gzip format the browser unpacks; without it, CMake's own gzip.

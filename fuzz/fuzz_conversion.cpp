@@ -18,6 +18,8 @@
 #include "kit/memory_map.h"
 #include "kit/run_properties.h"
 #include "kit/worked_example.h"
+#include "text/exit_word.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConsoleTail tail;
   std::ostream console(&tail);
   std::istringstream input("x\n");
-  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), &console, &input};
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), streamSink(&console),
+                 [&input] { skipExitWord(input); }};
   run.end = runConversion(io).end;
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);

@@ -13,6 +13,7 @@
 #include "level/level_file.h"
 #include "page/page_template.h"
 #include "page/page_writer.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   LevelFile level;
   LevelReadError error;
-  if (!readLevelFile(in, level, error)) {
+  if (!readLevelFile(streamSource(in), level, error)) {
     if (!error.outOfMemory && (error.line < 1 || error.expected.empty() || error.found.empty())) {
       std::fprintf(stderr, "an error without its line, expectation or finding\n");
       std::abort();
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::ostringstream page;
   const PreviewPage prepared = preparePreviewPage(level, {"fuzz.txt", "fuzz.png", ""});
-  if (writePreviewPage(level, prepared, page) != PageWrite::Written ||
+  if (writePreviewPage(level, prepared, streamSink(&page)) != PageWrite::Written ||
       page.str().size() != prepared.bytes || page.str().find("</html>") == std::string::npos) {
     std::fprintf(stderr, "a level that read made no whole page\n");
     std::abort();

@@ -16,6 +16,7 @@
 #include "text/counted.h"
 #include "text/exit_word.h"
 #include "text/line_fit.h"
+#include "text/stream_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -209,9 +210,9 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
     console << "==> " << map.name << " <==\n";
     console.flush();
   }
-  const RunIo io{
-      source.layers,       source.openLevel,    options.trace ? &console : nullptr, nullptr,
-      /*waitAtEnd=*/false, /*countTotals=*/true};
+  RunIo io{source.layers, source.openLevel, streamSink(options.trace ? &console : nullptr)};
+  io.waitAtEnd = false;
+  io.countTotals = true;
   map.run = runConversion(io);
   // A run-ending message has no line end; the next line starts on its own.
   if (options.trace && map.run.end != RunEnd::Completed) console << "\n";
@@ -223,7 +224,7 @@ MapRun runMap(const MapSource& source, const CampaignOptions& options, std::ostr
   LevelFile level;
   if (!in) {
     map.page.message = "Couldn't read " + source.levelShown + " back to draw it.";
-  } else if (readLevelForPage(*in, source.levelShown, level, map.page.message)) {
+  } else if (readLevelForPage(streamSource(*in), source.levelShown, level, map.page.message)) {
     const PageLooks looks{&map.run.needsLook, map.run.geometry.sourceWidth, true};
     map.page = writeLevelPage(level, source.pageNames, {source.levelShown, source.pageShown},
                               source.openPage, looks);

@@ -48,12 +48,12 @@ NewFileOpener zipFileOpener(const std::shared_ptr<PortedZip>& ported, const std:
                             std::int64_t PortedZip::*count,
                             const std::shared_ptr<std::string>& kept = nullptr) {
   return [ported, entry, count, kept] {
-    auto text = std::make_shared<std::ostringstream>();
+    auto text = std::make_shared<std::string>();
     NewFile file;
-    file.stream = text.get();
+    file.sink = stringSink(*text);
     file.finish = [ported, entry, count, kept, text](bool complete) {
       if (!complete) return FileOutcome{FileEnd::Dropped, {}};
-      std::string bytes = text->str();
+      std::string bytes = std::move(*text);
       if (kept) *kept = bytes;
       if (!addToZip(ported->zip, entry, std::move(bytes), ported->time)) {
         return FileOutcome{FileEnd::Failed, "Writing " + ported->shown + " failed"};
@@ -242,12 +242,12 @@ bool openZipRun(const fs::path& path, ZipRun& run, std::ostream& console) {
   run.ported->shown = consoleText(portedZipName(path));
   run.ported->time = timeNow();
   run.ported->file = openNewFileIn(parent, portedZipName(path), ReplaceRule::OnlyAZip);
-  if (run.ported->file.stream == nullptr) {
+  if (!sinkGiven(run.ported->file.sink)) {
     console << run.ported->shown << ": " << run.ported->file.failure << "; no map of "
             << run.zipShown << " was converted\n";
     return false;
   }
-  run.ported->zip.out = run.ported->file.stream;
+  run.ported->zip.out = run.ported->file.sink;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <streambuf>
 
 #include "page/page_mark.h"
+#include "text/stream_bytes.h"
 #include "text/utf8.h"
 #include "zip/zip_mark.h"
 
@@ -180,7 +181,7 @@ NewFile openNewFileIn(const Folder& folder, const fs::path& name, ReplaceRule ru
     return unmadeFile(describeFailure(FileStep::Create, *file, error));
   }
   NewFile made;
-  made.stream = &file->stream;
+  made.sink = streamSink(&file->stream);
   made.finish = [file](bool complete) { return finishPartial(*file, complete); };
   return made;
 }

@@ -55,11 +55,9 @@ void writeOldest(ZipStream& zip) {
     zip.failed = true;
     return;
   }
-  zip.out->write(header.data(), static_cast<std::streamsize>(header.size()));
-  zip.out->write(file.data.data(), static_cast<std::streamsize>(file.data.size()));
+  zip.failed = !putBytes(zip.out, header) || !putBytes(zip.out, file.data);
   zip.offset = end;
   zip.records.push_back(std::move(file.record));
-  zip.failed = !*zip.out;
 }
 
 }  // namespace
@@ -82,7 +80,5 @@ bool finishZip(ZipStream& zip, std::string_view comment) {
   while (!zip.packing.empty()) writeOldest(zip);
   std::string directory;
   if (zip.failed || !directoryOf(zip.records, zip.offset, comment, directory)) return false;
-  zip.out->write(directory.data(), static_cast<std::streamsize>(directory.size()));
-  zip.out->flush();
-  return static_cast<bool>(*zip.out);
+  return putBytes(zip.out, directory) && flushBytes(zip.out);
 }

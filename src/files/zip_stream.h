@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <future>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/byte_stream.h"
 #include "zip/zip_writer.h"
 
 constexpr std::size_t kZipFilesInFlight = 4;
@@ -25,7 +25,7 @@ struct PackedFile {
 };
 
 struct ZipStream {
-  std::ostream* out = nullptr;
+  ByteSink out;
   std::uint64_t offset = 0;  // where the next file written starts
   std::vector<ZipRecord> records;
   std::deque<std::future<PackedFile>> packing;

@@ -2,8 +2,8 @@
 
 bool createLevelFile(LevelDataWriter& writer, const NewFileOpener& open) {
   writer.file = open();
-  writer.sink = makeLevelText(writer.file.stream);
-  return writer.file.stream != nullptr;
+  writer.sink = makeLevelText(writer.file.sink);
+  return sinkGiven(writer.file.sink);
 }
 
 void writeLevelLine(LevelDataWriter& writer, std::string_view text) {

@@ -346,8 +346,7 @@ bool finishReading(const LineReader& reader, const ReadState& state, LevelFile& 
 
 }  // namespace
 
-bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
-                   std::size_t keptRows) {
+bool readLevelFile(ByteSource in, LevelFile& level, LevelReadError& error, std::size_t keptRows) {
   level = LevelFile{};
   error = LevelReadError{};
   LineReader reader = makeLineReader(in);

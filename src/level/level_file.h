@@ -17,13 +17,13 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "level/compact_values.h"
 #include "level/read_error.h"
+#include "text/byte_stream.h"
 
 struct LevelGrid {
   bool present = false;
@@ -96,5 +96,5 @@ constexpr std::size_t kEveryRow = static_cast<std::size_t>(-1);
 // that what it keeps of a map with cells past its own grid does not grow
 // with them; a file a converter wrote is read so, where its rows past the
 // grid are known to be numbers.
-bool readLevelFile(std::istream& in, LevelFile& level, LevelReadError& error,
+bool readLevelFile(ByteSource in, LevelFile& level, LevelReadError& error,
                    std::size_t keptRows = kEveryRow);

@@ -32,9 +32,8 @@ bool checkText(std::string_view text, std::int64_t line, LevelReadError& error) 
 // Reads the next chunk; false at the end of input.
 bool refill(LineReader& reader) {
   if (reader.endOfInput) return false;
-  reader.in->read(reader.chunk.data(), static_cast<std::streamsize>(reader.chunk.size()));
   reader.start = 0;
-  reader.end = static_cast<std::size_t>(reader.in->gcount());
+  reader.end = reader.in.read(reader.in.context, reader.chunk.data(), reader.chunk.size());
   if (reader.end == 0) {
     reader.endOfInput = true;
     return false;

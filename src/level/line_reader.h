@@ -8,13 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "level/read_error.h"
+#include "text/byte_stream.h"
 
 constexpr std::size_t kLineChunkSize = std::size_t{1} << 16;
 constexpr std::size_t kMaxLineLength = std::size_t{256} << 20;
@@ -29,7 +29,7 @@ struct GatheredLine {
 };
 
 struct LineReader {
-  std::istream* in = nullptr;
+  ByteSource in;
   std::vector<char> chunk = std::vector<char>(kLineChunkSize);
   std::size_t start = 0;
   std::size_t end = 0;
@@ -49,9 +49,9 @@ struct LineReader {
   std::size_t lastCut = std::string::npos;  // where in `line` its last cut character stands
 };
 
-inline LineReader makeLineReader(std::istream& in) {
+inline LineReader makeLineReader(ByteSource in) {
   LineReader reader;
-  reader.in = &in;
+  reader.in = in;
   return reader;
 }
 

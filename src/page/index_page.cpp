@@ -145,12 +145,12 @@ IndexPageWrite writeIndexPage(std::string_view campaign, std::string_view summar
                               const NewFileOpener& open) {
   const std::string data = indexData(campaign, summary, entries);
   NewFile file = open();
-  if (file.stream == nullptr) {
+  if (!sinkGiven(file.sink)) {
     return {false, pageNotWritten(shown, {FileEnd::Failed, file.failure})};
   }
   const std::string_view html = kIndexPageTemplate;
   const std::size_t at = html.find(kDataMarker);
-  PageText out = makePageText(file.stream);
+  PageText out = makePageText(file.sink);
   putText(out, html.substr(0, at));
   putText(out, data);
   putText(out, html.substr(at + kDataMarker.size()));

@@ -22,7 +22,7 @@ std::string tooLarge(const PageShown& shown) {
 
 }  // namespace
 
-bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& level,
+bool readLevelForPage(ByteSource in, const std::string& shown, LevelFile& level,
                       std::string& message) {
   LevelReadError readError;
   if (!readLevelFile(in, level, readError)) {
@@ -44,11 +44,11 @@ PageReport writeLevelPage(const LevelFile& level, const PageNames& names, const 
     return report;
   }
   NewFile file = openPage();
-  if (file.stream == nullptr) {
+  if (!sinkGiven(file.sink)) {
     report.message = pageNotWritten(shown.page, {FileEnd::Failed, file.failure}) + "\n";
     return report;
   }
-  const PageWrite written = writePreviewPage(level, prepared, *file.stream);
+  const PageWrite written = writePreviewPage(level, prepared, file.sink);
   if (written == PageWrite::OutOfMemory) {
     file.finish(false);
     report.message = tooLarge(shown);

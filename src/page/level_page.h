@@ -1,16 +1,16 @@
-// One level file drawn into one page, with nothing but streams: the level
+// One level file drawn into one page, bytes in and bytes out: the level
 // read from an input the caller opened, the page written into a new file
 // that the caller's opener makes and puts in place. The preview program and
 // a campaign's pages both go through here; names are plain text handed in.
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <string>
 
 #include "level/level_file.h"
 #include "page/page_looks.h"
 #include "page/page_writer.h"
+#include "text/byte_stream.h"
 #include "text/output_file.h"
 
 // How drawing one level file went.
@@ -23,7 +23,7 @@ struct PageReport {
 
 // Reads the level file from `in` (false, with the one-line `message`, when
 // it is no level file). `shown` is its name as the console shows it.
-bool readLevelForPage(std::istream& in, const std::string& shown, LevelFile& level,
+bool readLevelForPage(ByteSource in, const std::string& shown, LevelFile& level,
                       std::string& message);
 
 // The names a page's messages show, as the console shows them.

@@ -27,11 +27,11 @@ PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names,
   return page;
 }
 
-PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream) {
+PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, ByteSink sink) {
   const std::string_view html = kPreviewPageTemplate;
   const std::size_t dataAt = html.find(kMetaMarker);
   const std::size_t cellsAt = html.find(kCellsMarker);
-  PageText out = makePageText(&stream);
+  PageText out = makePageText(sink);
   putText(out, html.substr(0, dataAt));
   JsonWriter data{&out};
   writePageData(data, level, page.summary, page.names, page.looks);
@@ -41,5 +41,5 @@ PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std:
     return PageWrite::OutOfMemory;
   }
   putText(out, html.substr(cellsAt + kCellsMarker.size()));
-  return closeText(out) ? PageWrite::Written : PageWrite::StreamFailed;
+  return closeText(out) ? PageWrite::Written : PageWrite::SinkFailed;
 }

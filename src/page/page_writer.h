@@ -7,13 +7,13 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "level/level_file.h"
 #include "page/level_summary.h"
 #include "page/page_looks.h"
+#include "text/byte_stream.h"
 
 // The page's names, UTF-8: the level file's, the one its "Save picture"
 // button gives the picture, and the heading that tells its tab apart.
@@ -45,8 +45,8 @@ PreviewPage preparePreviewPage(const LevelFile& level, const PageNames& names,
 
 enum class PageWrite {
   Written,
-  StreamFailed,
+  SinkFailed,
   OutOfMemory,  // the cells' flags found no memory
 };
 
-PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, std::ostream& stream);
+PageWrite writePreviewPage(const LevelFile& level, const PreviewPage& page, ByteSink sink);

@@ -12,6 +12,7 @@
 #include "run/run_line.h"
 #include "text/exit_word.h"
 #include "text/line_fit.h"
+#include "text/stream_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,7 @@ PageReport previewLevelFile(const fs::path& levelPath, const fs::path& pagePath,
     return report;
   }
   LevelFile level;
-  if (!readLevelForPage(*in, shown.level, level, report.message)) return report;
+  if (!readLevelForPage(streamSource(*in), shown.level, level, report.message)) return report;
   if (files.sameFile(pagePath, levelPath)) {
     report.message =
         "The page would take the place of " + shown.level + "; name another with -o.\n";

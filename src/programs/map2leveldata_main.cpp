@@ -15,7 +15,9 @@
 #include "run/next_step.h"
 #include "run/run_line.h"
 #include "text/counted.h"
+#include "text/exit_word.h"
 #include "text/line_fit.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ std::size_t windowColumns() {
 int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   const Folder here = currentFolder();
   RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
-           &console.stream, &std::cin};
+           streamSink(&console.stream), [] { skipExitWord(std::cin); }};
   // A console closed from the start shows no prompt, so nobody would answer it.
   io.waitAtEnd = !setting.closedAtStart;
   // A double-click's window says in its title how the run went, and above

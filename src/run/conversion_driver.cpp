@@ -166,6 +166,10 @@ RunReport runConversion(const RunIo& io) {
   putText(trace, report.message);
   flushText(trace);
   if (io.beforePrompt) io.beforePrompt(outcome.end == FileEnd::InPlace, report.needsLook);
-  if (io.waitAtEnd && io.console != nullptr) promptAndWait(*io.console, *io.input);
+  if (!io.waitAtEnd || !sinkGiven(io.console)) return report;
+  putText(trace, kExitPrompt);
+  flushText(trace);
+  // Nobody saw the prompt on a console that failed, so nobody would answer it.
+  if (sinkOpen(trace) && io.awaitWord) io.awaitWord();
   return report;
 }

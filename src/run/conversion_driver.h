@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <istream>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +12,7 @@
 #include "convert/grid_geometry.h"
 #include "convert/needs_look.h"
 #include "input/map_set.h"
+#include "text/byte_stream.h"
 #include "text/output_file.h"
 
 enum class RunEnd {
@@ -25,9 +24,11 @@ enum class RunEnd {
 
 struct RunIo {
   LayerReader readLayer;
-  NewFileOpener openLevelFile;      // makes the new leveldata.txt
-  std::ostream* console = nullptr;  // nullptr: the narration is not made
-  std::istream* input = nullptr;
+  NewFileOpener openLevelFile;  // makes the new leveldata.txt
+  ByteSink console;             // none: the narration is not made
+  // Reads the word the prompt asks for (text/exit_word.h), when the run
+  // waits at its end.
+  std::function<void()> awaitWord = nullptr;
   bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
   bool countTotals = false;  // count the report's totals, in a pass of their own
   // Told, before the prompt, whether the level file took its place, and

@@ -1,14 +1,15 @@
 // A file that text is written into and that takes the place of an older one
 // only once it is complete. Whoever makes it (a file on disk, a string in
-// memory for the tests, a buffer in the browser) hands out its stream and
+// memory for the tests, a buffer in the browser) hands out its sink and
 // says at its end how it went; the writers only write.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "text/byte_stream.h"
 
 enum class FileEnd {
   InPlace,          // it has taken the destination's place
@@ -44,10 +45,10 @@ struct FileOutcome {
 
 // One new file on its way to its destination.
 struct NewFile {
-  std::ostream* stream = nullptr;  // where its bytes go; nullptr when it could not be made
-  std::string failure;             // why it could not be made
-  // Call once. With `complete` (every byte reached the stream) it puts the
-  // file in place; without, it throws the file away. The stream is gone
+  ByteSink sink;        // where its bytes go; none when it could not be made
+  std::string failure;  // why it could not be made
+  // Call once. With `complete` (every byte reached the sink) it puts the
+  // file in place; without, it throws the file away. The sink is gone
   // afterwards.
   std::function<FileOutcome(bool complete)> finish;
 };
@@ -55,7 +56,7 @@ struct NewFile {
 // Makes the new file for its destination, which the maker knows.
 using NewFileOpener = std::function<NewFile()>;
 
-// A new file that could not be made: its stream is none, and its end says why.
+// A new file that could not be made: its sink is none, and its end says why.
 inline NewFile unmadeFile(const std::string& failure) {
   NewFile file;
   file.failure = failure;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-TextBuffer makeTextBuffer(std::ostream* stream) {
+TextBuffer makeTextBuffer(ByteSink sink) {
   TextBuffer buffer;
-  buffer.stream = stream;
+  buffer.sink = sink;
   // Left as it is, not zeroed: text fills it.
   buffer.bytes = std::unique_ptr<char[]>(new char[kTextBufferCapacity]);
   return buffer;
@@ -13,37 +13,34 @@ TextBuffer makeTextBuffer(std::ostream* stream) {
 
 namespace {
 
-bool reachesStream(const TextBuffer& b) {
-  return b.stream != nullptr && !b.failed;
+bool reachesSink(const TextBuffer& b) {
+  return sinkGiven(b.sink) && !b.failed;
 }
 
 }  // namespace
 
 void drainTextBuffer(TextBuffer& b) {
-  if (reachesStream(b) && b.used > 0) {
-    b.stream->write(b.bytes.get(), static_cast<std::streamsize>(b.used));
-    if (!*b.stream) b.failed = true;
+  if (reachesSink(b) && b.used > 0 && !b.sink.write(b.sink.context, b.bytes.get(), b.used)) {
+    b.failed = true;
   }
   b.used = 0;
 }
 
 void flushTextBuffer(TextBuffer& b) {
   drainTextBuffer(b);
-  if (!reachesStream(b)) return;
-  b.stream->flush();
-  if (!*b.stream) b.failed = true;
+  if (reachesSink(b) && !flushBytes(b.sink)) b.failed = true;
 }
 
 bool closeTextBuffer(TextBuffer& b) {
   flushTextBuffer(b);
-  const bool reached = reachesStream(b);
-  b.stream = nullptr;
+  const bool reached = reachesSink(b);
+  b.sink = ByteSink{};
   return reached;
 }
 
 void dropTextBuffer(TextBuffer& b) {
   b.used = 0;
-  b.stream = nullptr;
+  b.sink = ByteSink{};
 }
 
 void putTextSlow(TextBuffer& b, std::string_view text) {

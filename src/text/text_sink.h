@@ -2,8 +2,8 @@
 // preview page, three distinct types over one buffer, so that none can be
 // passed where another belongs (the level file's CR LF line end is
 // level/level_text.h's).
-// Text is gathered in a fixed buffer and handed to the stream in large blocks:
-// no stream call or flush per line, and memory fixed however long the output.
+// Text is gathered in a fixed buffer and handed to the sink in large blocks:
+// no call or flush per line, and memory fixed however long the output.
 #pragma once
 
 #include <charconv>
@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <ostream>
 #include <string_view>
 
+#include "text/byte_stream.h"
 #include "text/fixed_text.h"
 
 constexpr std::size_t kTextBufferCapacity = std::size_t{1} << 16;
@@ -21,10 +21,10 @@ constexpr std::size_t kTextBufferCapacity = std::size_t{1} << 16;
 // The mechanism the three outputs share. Its fields belong to the calls in
 // this header; no caller touches them.
 struct TextBuffer {
-  std::ostream* stream = nullptr;  // nullptr: text is dropped
+  ByteSink sink;  // none given: text is dropped
   std::unique_ptr<char[]> bytes;
   std::size_t used = 0;
-  // A write or flush failed (a full disk, a closed console): the stream is
+  // A write or flush failed (a full disk, a closed console): the sink is
   // given up and text is dropped from then on.
   bool failed = false;
 };
@@ -48,33 +48,33 @@ template <typename T>
 concept TextOutput =
     std::same_as<T, LevelText> || std::same_as<T, ConsoleTrace> || std::same_as<T, PageText>;
 
-TextBuffer makeTextBuffer(std::ostream* stream);
-inline LevelText makeLevelText(std::ostream* stream) {
-  return {makeTextBuffer(stream)};
+TextBuffer makeTextBuffer(ByteSink sink);
+inline LevelText makeLevelText(ByteSink sink) {
+  return {makeTextBuffer(sink)};
 }
-inline ConsoleTrace makeConsoleTrace(std::ostream* stream) {
-  return {makeTextBuffer(stream)};
+inline ConsoleTrace makeConsoleTrace(ByteSink sink) {
+  return {makeTextBuffer(sink)};
 }
-inline PageText makePageText(std::ostream* stream) {
-  return {makeTextBuffer(stream)};
+inline PageText makePageText(ByteSink sink) {
+  return {makeTextBuffer(sink)};
 }
 
-// Hands the buffer to the stream without flushing it.
+// Hands the buffer to the sink without flushing it.
 void drainTextBuffer(TextBuffer& buffer);
-// Hands the buffer to the stream and flushes the stream.
+// Hands the buffer to the sink and flushes the sink.
 void flushTextBuffer(TextBuffer& buffer);
-// Flushes, then lets the stream go; true when every byte reached it.
+// Flushes, then lets the sink go; true when every byte reached it.
 bool closeTextBuffer(TextBuffer& buffer);
-// Throws away what is buffered and lets the stream go.
+// Throws away what is buffered and lets the sink go.
 void dropTextBuffer(TextBuffer& buffer);
 // Slow paths, for text that may not fit the free space.
 void putTextSlow(TextBuffer& buffer, std::string_view text);
 void putIntSlow(TextBuffer& buffer, std::int64_t value);
 
-// True while text still reaches the stream. Callers skip formatting text
+// True while text still reaches the sink. Callers skip formatting text
 // that would only be dropped.
 inline bool sinkOpen(const TextOutput auto& out) {
-  return out.buffer.stream != nullptr && !out.buffer.failed;
+  return sinkGiven(out.buffer.sink) && !out.buffer.failed;
 }
 
 inline void flushText(TextOutput auto& out) {

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,10 +72,10 @@ enum class ReadBack { Drawn, NotDrawn, BadCall };
 ReadBack describeLevel(const RunReport& run, const std::string& map) {
   State& s = state();
   LevelInput input;
-  std::istream in(&input);
   LevelFile level;
   LevelReadError error;
-  const bool read = readLevelFile(in, level, error, static_cast<std::size_t>(run.geometry.side));
+  const bool read =
+      readLevelFile(levelInput(input), level, error, static_cast<std::size_t>(run.geometry.side));
   if (input.overran) return ReadBack::BadCall;
   if (!read) return ReadBack::NotDrawn;
   const PageNames names = pageNamesOf(kLevelFileName, "leveldata", map);
@@ -86,10 +85,10 @@ ReadBack describeLevel(const RunReport& run, const std::string& map) {
   const LevelSummary summary = summarizeLevel(level);
   JsonWriter data{nullptr, &s.results[kPageData]};
   writePageData(data, level, summary, names, looks);
-  std::ostringstream cells;
-  PageText text = makePageText(&cells);
+  std::string cells;
+  PageText text = makePageText(stringSink(cells));
   if (!writeCellData(text, level, summary) || !closeText(text)) return ReadBack::NotDrawn;
-  s.results[kPageCells] = cells.str();
+  s.results[kPageCells] = std::move(cells);
   IndexEntry entry = indexEntryOf(map, run, true, s.results[kNextStep]);
   entry.thumbnail = makeThumbnail(level);
   s.results[kEntry] = indexData(map, "", {entry});
@@ -201,16 +200,11 @@ MAP2LEVELDATA_EXPORT("convert") int convert(const char* map, std::int32_t mapLen
   State& s = state();
   // Given back, not only emptied: the last run's page data would sit beside this run's.
   for (std::string& result : s.results) result = std::string();
-  StandardOutput output;
-  std::ostream console(&output);
-  std::istringstream input;
-  LevelOutput levelOutput;
-  std::ostream level(&levelOutput);
-  RunIo io{layerFromHost, [&level] { return levelToHost(level); }, &console, &input};
+  RunIo io{layerFromHost, levelToHost, standardOutput()};
   io.waitAtEnd = false;
   io.countTotals = drawn;
   const RunReport run = runConversion(io);
-  console.flush();
+  std::fflush(stdout);
   s.results[kMessage] = withoutLineEnd(run.message);
   if (drawn || !runConverted(run)) s.results[kLine] = runLine(run);
   s.results[kNextStep] = nextStep(run, RunPlace::Named);

@@ -12,44 +12,26 @@ MAP2LEVELDATA_IMPORT("level_write") void levelWrite(const char* bytes, std::int3
 // call left off, read back from the host; 0 at its end.
 MAP2LEVELDATA_IMPORT("level_read") std::int32_t levelRead(char* bytes, std::int32_t room);
 
-std::streamsize StandardOutput::xsputn(const char* data, std::streamsize size) {
-  return static_cast<std::streamsize>(std::fwrite(data, 1, static_cast<std::size_t>(size), stdout));
+ByteSink standardOutput() {
+  return {nullptr,
+          [](void*, const char* bytes, std::size_t size) {
+            return std::fwrite(bytes, 1, size, stdout) == size;
+          },
+          [](void*) { return std::fflush(stdout) == 0; }};
 }
 
-StandardOutput::int_type StandardOutput::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char ch = traits_type::to_char_type(c);
-  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-}
-
-int StandardOutput::sync() {
-  return std::fflush(stdout) == 0 ? 0 : -1;
-}
-
-std::streamsize LevelOutput::xsputn(const char* data, std::streamsize size) {
-  constexpr std::streamsize kMostAtOnce = std::numeric_limits<std::int32_t>::max();
-  for (std::streamsize done = 0; done < size;) {
-    const std::streamsize part = std::min(size - done, kMostAtOnce);
-    levelWrite(data + done, static_cast<std::int32_t>(part));
-    done += part;
-  }
-  return size;
-}
-
-LevelOutput::int_type LevelOutput::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char ch = traits_type::to_char_type(c);
-  return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-}
-
-LevelInput::int_type LevelInput::underflow() {
-  const std::int32_t got = levelRead(block.data(), static_cast<std::int32_t>(block.size()));
-  // A host that claims more than the room it was given broke the rules:
-  // nothing past the room is read.
-  if (got > static_cast<std::int32_t>(block.size())) overran = true;
-  if (got <= 0 || overran) return traits_type::eof();
-  setg(block.data(), block.data(), block.data() + got);
-  return traits_type::to_int_type(block[0]);
+ByteSource levelInput(LevelInput& input) {
+  return {&input, [](void* context, char* bytes, std::size_t size) -> std::size_t {
+            auto& in = *static_cast<LevelInput*>(context);
+            const auto room = static_cast<std::int32_t>(
+                std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()));
+            const std::int32_t got = levelRead(bytes, room);
+            // A host that claims more than the room it was given broke the
+            // rules: nothing past the room is read.
+            if (got > room) in.overran = true;
+            if (got <= 0 || in.overran) return 0;
+            return static_cast<std::size_t>(got);
+          }};
 }
 
 LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64_t> expectedSize,
@@ -73,9 +55,17 @@ LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64
   return LayerOutcome::NotOpened;
 }
 
-NewFile levelToHost(std::ostream& stream) {
+NewFile levelToHost() {
   NewFile file;
-  file.stream = &stream;
+  file.sink = {nullptr, [](void*, const char* bytes, std::size_t size) {
+                 constexpr std::size_t kMostAtOnce = std::numeric_limits<std::int32_t>::max();
+                 for (std::size_t done = 0; done < size;) {
+                   const std::size_t part = std::min(size - done, kMostAtOnce);
+                   levelWrite(bytes + done, static_cast<std::int32_t>(part));
+                   done += part;
+                 }
+                 return true;
+               }};
   file.finish = [](bool complete) {
     return FileOutcome{complete ? FileEnd::InPlace : FileEnd::Dropped, {}};
   };

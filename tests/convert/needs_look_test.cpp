@@ -15,6 +15,8 @@
 #include "kit/memory_run.h"
 #include "run/conversion_driver.h"
 #include "run/run_line.h"
+#include "text/exit_word.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ NeedsLook looksOf(const LookCase& c) {
   std::string level;
   std::ostringstream console;
   std::istringstream input;
-  RunIo io{memoryLayerReader(folder), memoryFileOpener(level), &console, &input};
+  RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
+           [&input] { skipExitWord(input); }};
   io.waitAtEnd = false;
   const RunReport run = runConversion(io);
   EXPECT_EQ(run.end, RunEnd::Completed);

@@ -13,6 +13,7 @@
 #include "kit/pattern_expectations.h"
 #include "level/level_file.h"
 #include "page/page_writer.h"
+#include "text/stream_bytes.h"
 
 namespace testing_support {
 
@@ -36,9 +37,10 @@ class Preview : public EndToEnd {
       std::istringstream in(runInMemory(patternFolder(), "x\n").level);
       LevelFile level;
       LevelReadError error;
-      readLevelFile(in, level, error);
+      readLevelFile(streamSource(in), level, error);
       std::ofstream out(folder / "pattern.html", std::ios::binary);
-      writePreviewPage(level, preparePreviewPage(level, {"pattern.txt", "pattern.png", ""}), out);
+      writePreviewPage(level, preparePreviewPage(level, {"pattern.txt", "pattern.png", ""}),
+                       streamSink(&out));
       return folder / "pattern.html";
     }();
     return made;

@@ -21,16 +21,14 @@ struct OnDisk : ::testing::Test {
   const std::string old = std::string(5000, 'x');
   void SetUp() override { writeFile(level, old); }
   std::vector<std::string> names() const { return scratch.names(); }
-  static void write(NewFile& file, const std::string& text) {
-    file.stream->write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
+  static void write(NewFile& file, const std::string& text) { putBytes(file.sink, text); }
 };
 
 TEST_F(OnDisk, TheOldFileStaysUntilTheNewOneIsCompleteThenIsReplacedWhole) {
   NewFile file = openNewFileOnDisk(level);
-  ASSERT_NE(file.stream, nullptr) << file.failure;
+  ASSERT_TRUE(sinkGiven(file.sink)) << file.failure;
   write(file, "miners{\r\n}\r\n");
-  file.stream->flush();
+  flushBytes(file.sink);
   EXPECT_EQ(readFile(level), old);
   ASSERT_EQ(names().size(), 2u);
   const std::string partial = names()[1];
@@ -134,7 +132,7 @@ TEST_F(OnDisk, AFolderInTheWayIsLeftAloneAndNamedInTheFailure) {
 TEST_F(OnDisk, AFolderThatTakesNoFileIsReportedAtTheStart) {
   const fs::path nowhere = scratch / "missing-folder" / "leveldata.txt";
   NewFile file = openNewFileOnDisk(nowhere);
-  EXPECT_EQ(file.stream, nullptr);
+  EXPECT_FALSE(sinkGiven(file.sink));
   EXPECT_EQ(maskPartialNames(file.failure),
             "Making " + nowhere.string() + ".XXXXXXXX.partial failed: No such file or directory");
   EXPECT_EQ(file.finish(true).end, FileEnd::Failed);
@@ -269,7 +267,7 @@ TEST_F(OnDisk, APartialNameThatIsTakenIsPassedOver) {
   std::uint64_t next = 1;
   const auto clashOnce = [&next] { return next++; };
   NewFile file = openNewFileIn(folder, "leveldata.txt", ReplaceRule::AnyFile, clashOnce);
-  ASSERT_NE(file.stream, nullptr) << file.failure;
+  ASSERT_TRUE(sinkGiven(file.sink)) << file.failure;
   EXPECT_TRUE(fs::exists(scratch / "leveldata.txt.00000002.partial"));
   write(file, "mine");
   EXPECT_EQ(file.finish(true).end, FileEnd::InPlace);
@@ -278,7 +276,7 @@ TEST_F(OnDisk, APartialNameThatIsTakenIsPassedOver) {
 
   const auto alwaysOne = [] { return std::uint64_t{1}; };
   NewFile never = openNewFileIn(folder, "leveldata.txt", ReplaceRule::AnyFile, alwaysOne);
-  EXPECT_EQ(never.stream, nullptr);
+  EXPECT_FALSE(sinkGiven(never.sink));
   EXPECT_EQ(never.failure, "Making " + (scratch / "leveldata.txt.00000001.partial").string() +
                                " failed: File exists");
   EXPECT_EQ(never.finish(true).end, FileEnd::Failed);

@@ -15,6 +15,7 @@
 #include "convert/needs_look.h"
 #include "input/map_set.h"
 #include "kit/memory_run.h"
+#include "text/stream_bytes.h"
 #include "text/text_sink.h"
 
 namespace testing_support {
@@ -56,7 +57,7 @@ inline MemoryFolder folderWith(LayerId layer, std::uint8_t width, std::uint8_t h
 // A console trace whose text can be read back.
 struct ConsoleCapture {
   std::ostringstream stream;
-  ConsoleTrace trace = makeConsoleTrace(&stream);
+  ConsoleTrace trace = makeConsoleTrace(streamSink(&stream));
   std::string text() {
     flushText(trace);
     return stream.str();
@@ -121,8 +122,8 @@ template <typename Write>
 Captured capture(Write write) {
   std::ostringstream level;
   std::ostringstream console;
-  LevelText levelSink = makeLevelText(&level);
-  ConsoleTrace trace = makeConsoleTrace(&console);
+  LevelText levelSink = makeLevelText(streamSink(&level));
+  ConsoleTrace trace = makeConsoleTrace(streamSink(&console));
   write(levelSink, trace);
   flushText(levelSink);
   flushText(trace);

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "kit/failing_stream.h"
+#include "text/exit_word.h"
+#include "text/stream_bytes.h"
 
 LayerReader memoryLayerReader(const MemoryFolder& folder) {
   return [&folder](const std::string& fileName, std::optional<std::int64_t> expectedSize,
@@ -68,7 +70,7 @@ NewFileOpener memoryFileOpener(std::string& file, FileFault fault, const std::st
     }
     NewFile made;
     auto state = std::make_shared<MemoryNewFile>(fault);
-    made.stream = &state->stream;
+    made.sink = streamSink(&state->stream);
     const std::string writeFailure = "Writing " + partial + " failed: No space left on device";
     const std::string renameFailure =
         "Putting " + partial + " in place of " + shown + " failed: Is a directory";
@@ -91,7 +93,8 @@ void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& 
   run.console.clear();
   std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
-  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault), &console, &in};
+  const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault),
+                 streamSink(&console), [&in] { skipExitWord(in); }};
   run.end = runConversion(io).end;
   run.console = std::move(console).str();
 }

@@ -11,6 +11,7 @@
 #include "kit/memory_run.h"
 #include "kit/pattern_expectations.h"
 #include "page/level_summary.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ TEST_P(ReadLevelFile, GivesTheExactOutcome) {
   std::istringstream in(c.text);
   LevelFile level;
   LevelReadError error;
-  const bool read = readLevelFile(in, level, error);
+  const bool read = readLevelFile(streamSource(in), level, error);
   if (!c.error.empty()) {
     ASSERT_FALSE(read);
     EXPECT_EQ(describeReadError("t.txt", error), c.error);
@@ -300,7 +301,7 @@ TEST(ReadLevelFile, PassesOverOtherSectionsAndReadsEveryPart) {
   std::istringstream in(kNoOtherSections + "tiles{\n1,2,\n}\nmystery{\nabc def\n\n}\nminers{\n}\n");
   LevelFile level;
   LevelReadError error;
-  ASSERT_TRUE(readLevelFile(in, level, error));
+  ASSERT_TRUE(readLevelFile(streamSource(in), level, error));
   EXPECT_EQ(level.rowcount, 1);
   EXPECT_EQ(level.colcount, 2);
   EXPECT_EQ(rowsOf(level.height), (std::vector<std::vector<int>>{{0, 0, 0}, {0, 0, 0}}));
@@ -324,7 +325,8 @@ TEST(ReadLevelFile, KeepsTheRowsAskedForAndCountsTheRest) {
       "lavaspread{\n60:1,0/5,5/0,1/\n}\n");
   LevelFile level;
   LevelReadError error;
-  ASSERT_TRUE(readLevelFile(in, level, error, 2)) << error.expected << " " << error.found;
+  ASSERT_TRUE(readLevelFile(streamSource(in), level, error, 2))
+      << error.expected << " " << error.found;
   EXPECT_EQ(rowsOf(level.tiles), (std::vector<std::vector<int>>{{1, 2}, {3, 4}}));
   EXPECT_EQ(level.tiles.rowsPassedOver, 2u);
   EXPECT_EQ(rowsOf(level.height), (std::vector<std::vector<int>>{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}));
@@ -391,7 +393,8 @@ TEST(ReadLevelFile, LinesLongerThanAReadArriveWhole) {
     std::istream forward(&pipe);
     LevelFile level;
     LevelReadError error;
-    ASSERT_TRUE(readLevelFile(seekable ? static_cast<std::istream&>(file) : forward, level, error))
+    ASSERT_TRUE(readLevelFile(streamSource(seekable ? static_cast<std::istream&>(file) : forward),
+                              level, error))
         << error.line << " " << error.expected << " " << error.found;
     const std::vector<std::vector<int>> rows = rowsOf(level.tiles);
     ASSERT_EQ(rows.size(), 3u);
@@ -412,7 +415,7 @@ TEST(ReadLevelFile, TheConvertedSampleHoldsWhatItsLayersSay) {
   std::istringstream in(run.level);
   LevelFile level;
   LevelReadError error;
-  ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("pattern", error);
+  ASSERT_TRUE(readLevelFile(streamSource(in), level, error)) << describeReadError("pattern", error);
   const ExpectedLevel e = expectedPatternLevel();
   EXPECT_EQ(level.rowcount, e.side);
   EXPECT_EQ(level.colcount, e.side);
@@ -448,7 +451,7 @@ TEST(ConvertedLevels, ReadWithoutAWarningWhateverLayersWereThere) {
     std::istringstream in(run.level);
     LevelFile level;
     LevelReadError error;
-    ASSERT_TRUE(readLevelFile(in, level, error)) << describeReadError("level", error);
+    ASSERT_TRUE(readLevelFile(streamSource(in), level, error)) << describeReadError("level", error);
     EXPECT_EQ(summarizeLevel(level).warnings, std::vector<std::string>{}) << "without" << absent;
   }
 }

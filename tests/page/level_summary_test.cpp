@@ -1,4 +1,5 @@
 #include "page/level_summary.h"
+#include "text/stream_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ LevelSummary summaryOf(const std::string& tiles) {
   std::istringstream in("tiles{\n" + tiles + "}\n");
   LevelFile level;
   LevelReadError error;
-  EXPECT_TRUE(readLevelFile(in, level, error)) << describeReadError("level", error);
+  EXPECT_TRUE(readLevelFile(streamSource(in), level, error)) << describeReadError("level", error);
   return summarizeLevel(level);
 }
 

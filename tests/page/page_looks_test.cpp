@@ -8,6 +8,7 @@
 
 #include "page/base64.h"
 #include "support/json_value.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ LevelFile levelOf(int cols, int rows) {
   std::istringstream in(text + "}\r\n");
   LevelFile level;
   LevelReadError error;
-  EXPECT_TRUE(readLevelFile(in, level, error));
+  EXPECT_TRUE(readLevelFile(streamSource(in), level, error));
   return level;
 }
 
@@ -110,7 +111,7 @@ TEST(PageLooks, ALevelFilesMarksOffTheGridAreListedUpToTheCap) {
   std::istringstream in(text + "\n}\n");
   LevelFile level;
   LevelReadError error;
-  ASSERT_TRUE(readLevelFile(in, level, error));
+  ASSERT_TRUE(readLevelFile(streamSource(in), level, error));
   const NeedsLook needs = outsideLooks(level);
   const JsonValue looks = looksOf({&needs, 0, false}, level.tiles);
   EXPECT_EQ(looks["count"].number, 600);

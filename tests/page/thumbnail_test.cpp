@@ -7,6 +7,7 @@
 #include "kit/map_builder.h"
 #include "kit/memory_run.h"
 #include "support/page_cells.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ Thumbnail thumbnailOf(const std::string& text) {
   std::istringstream in(text);
   LevelFile level;
   LevelReadError error;
-  EXPECT_TRUE(readLevelFile(in, level, error)) << describeReadError("level", error);
+  EXPECT_TRUE(readLevelFile(streamSource(in), level, error)) << describeReadError("level", error);
   return makeThumbnail(level);
 }
 

@@ -9,6 +9,8 @@
 #include "kit/negative_size_example.h"
 #include "kit/solid_rock_map.h"
 #include "kit/worked_example.h"
+#include "text/exit_word.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -170,7 +172,8 @@ TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait
     std::ostream console(&buffer);
     std::istringstream input("word\n");
     std::string level = "old";
-    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), &console, &input};
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
+                   [&input] { skipExitWord(input); }};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed) << c.name;
     EXPECT_EQ(level, workedExampleLevel()) << c.name;
     if (c.room == 10) {
@@ -199,7 +202,8 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
     std::ostringstream console;
     std::istringstream input(c.input);
     std::string level;
-    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), &console, &input};
+    const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
+                   [&input] { skipExitWord(input); }};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed);
     std::string unread;
     std::getline(input, unread, '\0');
@@ -233,7 +237,8 @@ TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
     std::ostringstream console;
     std::istringstream input("word\n");
     std::string level;
-    RunIo io{memoryLayerReader(c.folder), memoryFileOpener(level, c.fault), &console, &input};
+    RunIo io{memoryLayerReader(c.folder), memoryFileOpener(level, c.fault), streamSink(&console),
+             [&input] { skipExitWord(input); }};
     std::string told;
     io.beforePrompt = [&](bool converted, const NeedsLook& looks) {
       const bool prompted = console.str().find("Press any letter") != std::string::npos;

@@ -10,6 +10,7 @@
 #include "level/level_file.h"
 #include "page/page_writer.h"
 #include "support/page_cells.h"
+#include "text/stream_bytes.h"
 
 namespace testing_support {
 
@@ -18,10 +19,12 @@ inline std::string pageOf(const std::string& levelText, const std::string& name 
   std::istringstream in(levelText);
   LevelFile level;
   LevelReadError error;
-  if (!readLevelFile(in, level, error)) return "unread: " + describeReadError(name, error);
+  if (!readLevelFile(streamSource(in), level, error))
+    return "unread: " + describeReadError(name, error);
   std::ostringstream page;
   const PreviewPage prepared = preparePreviewPage(level, {name, "t.png", ""});
-  if (writePreviewPage(level, prepared, page) != PageWrite::Written) return "unwritten";
+  if (writePreviewPage(level, prepared, streamSink(&page)) != PageWrite::Written)
+    return "unwritten";
   EXPECT_EQ(page.str().size(), prepared.bytes) << "the page's size was foretold wrongly";
   return page.str();
 }

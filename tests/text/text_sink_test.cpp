@@ -10,6 +10,7 @@
 #include "convert/cell_trace.h"
 #include "kit/failing_stream.h"
 #include "level/level_text.h"
+#include "text/stream_bytes.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using testing_support::FailingBuffer;
 // the stream must be byte for byte what was put, in order.
 TEST(TextSink, TextPastTheBufferArrivesWhole) {
   std::ostringstream stream;
-  LevelText level = makeLevelText(&stream);
+  LevelText level = makeLevelText(streamSink(&stream));
   std::string expected;
   const std::string longText(70000, 'L');  // longer than the whole buffer
   // Trace lines on both sides of the block size, and numbers of every length.
@@ -30,7 +31,7 @@ TEST(TextSink, TextPastTheBufferArrivesWhole) {
   }
   std::vector<TraceLine> lines;
   for (const std::string& text : lineTexts) lines.push_back(makeTraceLine(text));
-  ConsoleTrace trace = makeConsoleTrace(&stream);
+  ConsoleTrace trace = makeConsoleTrace(streamSink(&stream));
   for (int round = 0; round < 2000; ++round) {
     putText(level, "ab");
     expected += "ab";
@@ -83,7 +84,7 @@ TEST(TextSink, TheBuffersLastByteAndTheNextArriveInOrder) {
   };
   for (const Way& way : ways) {
     std::ostringstream stream;
-    LevelText level = makeLevelText(&stream);
+    LevelText level = makeLevelText(streamSink(&stream));
     std::string expected;
     for (std::size_t i = 0; i < kTextBufferCapacity + 2; ++i) {
       const char c = static_cast<char>('a' + i % 26);
@@ -96,7 +97,7 @@ TEST(TextSink, TheBuffersLastByteAndTheNextArriveInOrder) {
 }
 
 TEST(TextSink, NoStreamDropsTextWithoutEnd) {
-  ConsoleTrace trace = makeConsoleTrace(nullptr);
+  ConsoleTrace trace = makeConsoleTrace(ByteSink{});
   EXPECT_FALSE(sinkOpen(trace));
   for (int i = 0; i < 100000; ++i) {
     putText(trace, "dropped ");
@@ -117,7 +118,7 @@ TEST(TextSink, AFailedWriteOrFlushClosesTheSinkForGood) {
   for (const Case& c : {Case{"write", 10, false}, Case{"flush", std::string::npos, true}}) {
     FailingBuffer buffer(c.room, c.flushFails);
     std::ostream stream(&buffer);
-    ConsoleTrace trace = makeConsoleTrace(&stream);
+    ConsoleTrace trace = makeConsoleTrace(streamSink(&stream));
     putText(trace, "short");
     drainTextBuffer(trace.buffer);
     EXPECT_TRUE(sinkOpen(trace)) << c.name;
@@ -130,8 +131,8 @@ TEST(TextSink, AFailedWriteOrFlushClosesTheSinkForGood) {
 
 TEST(TextSink, CloseHandsOverEverythingAndDropKeepsNothing) {
   std::ostringstream closed, dropped;
-  LevelText a = makeLevelText(&closed);
-  LevelText b = makeLevelText(&dropped);
+  LevelText a = makeLevelText(streamSink(&closed));
+  LevelText b = makeLevelText(streamSink(&dropped));
   for (LevelText* level : {&a, &b}) putText(*level, "text");
   EXPECT_TRUE(closeText(a));
   dropText(b);
@@ -149,7 +150,7 @@ TEST(FixedText, TextLongerThanTheBlockIsRefusedAndTraceLinesKeepIt) {
   EXPECT_EQ(fixedTextView(small), "abcd");
   const std::string longLine(kTraceLineBlock + 5, 'x');
   std::ostringstream stream;
-  ConsoleTrace trace = makeConsoleTrace(&stream);
+  ConsoleTrace trace = makeConsoleTrace(streamSink(&stream));
   putTraceLine(trace, makeTraceLine(longLine));
   flushText(trace);
   EXPECT_EQ(stream.str(), longLine);
@@ -191,7 +192,7 @@ TEST(TextSink, EachKindOfTextAtTheBuffersEdge) {
   };
   for (const Case& c : cases) {
     std::ostringstream stream;
-    ConsoleTrace trace = makeConsoleTrace(&stream);
+    ConsoleTrace trace = makeConsoleTrace(streamSink(&stream));
     const std::string fill(kTextBufferCapacity, 'f');
     putText(trace, fill);
     EXPECT_EQ(trace.buffer.used, kTextBufferCapacity) << c.name;

@@ -243,7 +243,9 @@
       return hasLevel(plan.maps[0]) ? "Done: the button above the drawing saves " + levelName() + "."
         : "Not converted.";
     }
-    return "Done: " + summaryOf(plan) + ". Save all gives their level files in one zip.";
+    // Save all is not offered when there is nothing to save.
+    const saved = plan.maps.some(hasLevel) ? " Save all gives their level files in one zip." : "";
+    return "Done: " + summaryOf(plan) + "." + saved;
   }
 
   // Whether the last drop or choice was made by keyboard: its result then

@@ -113,6 +113,9 @@ describe("what a zip cannot give", () => {
       await page.setInputFiles("#files", zip);
       await settled(page);
       assert.deepEqual(await cardsOf(page), [{ name: "L1", status: "unreadable", line: row.line, step: step }]);
+      // Nothing to save, and the page says no more than that.
+      assert.equal(await page.textContent("#state"), "Done: 0 of 1 map converted.");
+      assert.equal(await page.isDisabled("#save-all"), true);
     }));
   }
 

@@ -5,7 +5,6 @@
 // text/stream_bytes.h lends a stream to them natively.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,20 +46,4 @@ inline ByteSink stringSink(std::string& text) {
             return true;
           },
           nullptr};
-}
-
-// A text in memory read from its start; `at` is how far it has been read.
-struct TextInMemory {
-  std::string_view text;
-  std::size_t at = 0;
-};
-
-inline ByteSource memorySource(TextInMemory& memory) {
-  return {&memory, [](void* context, char* bytes, std::size_t size) {
-            auto& in = *static_cast<TextInMemory*>(context);
-            const std::size_t n = std::min(size, in.text.size() - in.at);
-            in.text.copy(bytes, n, in.at);
-            in.at += n;
-            return n;
-          }};
 }

@@ -20,18 +20,30 @@ ByteSink standardOutput() {
           [](void*) { return std::fflush(stdout) == 0; }};
 }
 
+namespace {
+
+// As much as `size` holds, as a stream's read would give, unless the level
+// file ends first.
+std::size_t readLevelBack(void* context, char* bytes, std::size_t size) {
+  auto& in = *static_cast<LevelInput*>(context);
+  std::size_t total = 0;
+  while (total < size && !in.overran) {
+    const auto room = static_cast<std::int32_t>(
+        std::min<std::size_t>(size - total, std::numeric_limits<std::int32_t>::max()));
+    const std::int32_t got = levelRead(bytes + total, room);
+    // A host that claims more than the room it was given broke the rules:
+    // nothing past the room is read.
+    if (got > room) in.overran = true;
+    if (got <= 0 || in.overran) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return in.overran ? 0 : total;
+}
+
+}  // namespace
+
 ByteSource levelInput(LevelInput& input) {
-  return {&input, [](void* context, char* bytes, std::size_t size) -> std::size_t {
-            auto& in = *static_cast<LevelInput*>(context);
-            const auto room = static_cast<std::int32_t>(
-                std::min<std::size_t>(size, std::numeric_limits<std::int32_t>::max()));
-            const std::int32_t got = levelRead(bytes, room);
-            // A host that claims more than the room it was given broke the
-            // rules: nothing past the room is read.
-            if (got > room) in.overran = true;
-            if (got <= 0 || in.overran) return 0;
-            return static_cast<std::size_t>(got);
-          }};
+  return {&input, readLevelBack};
 }
 
 LayerOutcome layerFromHost(const std::string& fileName, std::optional<std::int64_t> expectedSize,

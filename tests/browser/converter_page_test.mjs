@@ -65,17 +65,21 @@ describe("one map", () => {
     assert.ok(saved.bytes.equals(nativeRun(pattern).level), "the second drop's level is not its own");
   }));
 
-  // Every change of data-busy, and the map shown at each: busy from the
-  // first drop until the last drop's map is shown, and not between.
   // Chosen by keyboard, from the drop box: the Save button takes the focus.
   test("layer files chosen by keyboard: the focus goes to the Save button", () => withPage(async page => {
+    // The chooser is waited for before the key goes down: taking it over is a
+    // round trip to the browser, which a key pressed at once can overtake.
+    const choosing = page.waitForEvent("filechooser");
     await page.focus("#drop");
-    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Enter")]);
+    await page.keyboard.press("Enter");
+    const chooser = await choosing;
     await chooser.setFiles(Object.keys(layers).map(name => path.join(settings.sample, name)));
     await settled(page);
     assert.equal(await page.evaluate(() => document.activeElement.id), "save-level");
   }));
 
+  // Every change of data-busy, and the map shown at each: busy from the
+  // first drop until the last drop's map is shown, and not between.
   test("three drops in a row: the page stays busy until the last one's map is shown", () => withPage(async page => {
     await page.evaluate(() => {
       window.busyLog = [];

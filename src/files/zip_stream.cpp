@@ -1,6 +1,7 @@
 #include "files/zip_stream.h"
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 #include <zlib.h>
@@ -60,6 +61,19 @@ void writeOldest(ZipStream& zip) {
   zip.records.push_back(std::move(file.record));
 }
 
+// A packer's life: the next file given, deflated, until asked to stop with
+// none left.
+void packGiven(const std::stop_token& stop, ZipStream& zip) {
+  for (;;) {
+    std::unique_lock lock(zip.mutex);
+    if (!zip.jobGiven.wait(lock, stop, [&zip] { return !zip.jobs.empty(); })) return;
+    ZipJob job = std::move(zip.jobs.front());
+    zip.jobs.pop_front();
+    lock.unlock();
+    job.packed.set_value(packFile(std::move(job.name), std::move(job.bytes), job.time));
+  }
+}
+
 }  // namespace
 
 bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time) {
@@ -71,8 +85,14 @@ bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime
     writeOldest(zip);
   }
   while (zip.packing.size() >= kZipFilesInFlight) writeOldest(zip);
-  zip.packing.push_back(
-      std::async(std::launch::async, packFile, std::move(name), std::move(bytes), time));
+  while (zip.packers.size() < kZipPackers) zip.packers.emplace_back(packGiven, std::ref(zip));
+  ZipJob job{std::move(name), std::move(bytes), time, {}};
+  zip.packing.push_back(job.packed.get_future());
+  {
+    const std::lock_guard lock(zip.mutex);
+    zip.jobs.push_back(std::move(job));
+  }
+  zip.jobGiven.notify_one();
   return !zip.failed;
 }
 

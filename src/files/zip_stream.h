@@ -1,22 +1,29 @@
-// A zip written into a stream a file at a time, each file deflated with
-// zlib as it comes (zip/zip_writer.h has the format): deflating runs on
-// threads of its own beside the conversion, at most kZipFilesInFlight files
-// at once, and the files are written in the order they came. Memory holds
-// those files and the directory, never the archive, so a campaign's zip is
-// written in the memory of a few maps.
+// A zip written into a sink a file at a time, each file deflated with zlib
+// as it comes (zip/zip_writer.h has the format): deflating runs on
+// kZipPackers threads of its own beside the conversion, kept from the first
+// file to the last, at most kZipFilesInFlight files at once, and the files
+// are written in the order they came. Memory holds those files
+// and the directory, never the archive, so a campaign's zip is written in
+// the memory of a few maps.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "text/byte_stream.h"
 #include "zip/zip_writer.h"
 
 constexpr std::size_t kZipFilesInFlight = 4;
+// A thread started for each file was as often as not started on a busy
+// core, and left the other idle.
+constexpr std::size_t kZipPackers = 4;
 
 // A file deflated, or stored where deflating makes it no smaller.
 struct PackedFile {
@@ -24,11 +31,26 @@ struct PackedFile {
   std::string data;  // as it goes into the zip
 };
 
+// A file to deflate, and where its packed bytes go.
+struct ZipJob {
+  std::string name;
+  std::string bytes;
+  ZipTime time;
+  std::promise<PackedFile> packed;
+};
+
+// Not to be moved once a file is added: its packers hold it.
 struct ZipStream {
   ByteSink out;
   std::uint64_t offset = 0;  // where the next file written starts
   std::vector<ZipRecord> records;
-  std::deque<std::future<PackedFile>> packing;
+  std::deque<std::future<PackedFile>> packing;  // in the order the files came
+  std::mutex mutex;                             // over `jobs`
+  std::condition_variable_any jobGiven;
+  std::deque<ZipJob> jobs;
+  // Last, so that they go first: asked to stop, they pack what is left,
+  // then end.
+  std::vector<std::jthread> packers;
   bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
 };
 

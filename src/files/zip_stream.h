@@ -2,9 +2,9 @@
 // as it comes (zip/zip_writer.h has the format): deflating runs on
 // kZipPackers threads of its own beside the conversion, kept from the first
 // file to the last, at most kZipFilesInFlight files at once, and the files
-// are written in the order they came. Memory holds those files
-// and the directory, never the archive, so a campaign's zip is written in
-// the memory of a few maps.
+// are written in the order they came. Memory holds those files and the
+// directory, never the archive, so a campaign's zip is written in the memory
+// of a few maps.
 #pragma once
 
 #include <condition_variable>
@@ -48,10 +48,10 @@ struct ZipStream {
   std::mutex mutex;                             // over `jobs`
   std::condition_variable_any jobGiven;
   std::deque<ZipJob> jobs;
+  bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
   // Last, so that they go first: asked to stop, they pack what is left,
   // then end.
   std::vector<std::jthread> packers;
-  bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
 };
 
 // zlib's CRC-32 of `bytes`: it reads eight bytes a step, many times the
@@ -59,12 +59,13 @@ struct ZipStream {
 std::uint32_t zlibCrc32(std::string_view bytes);
 
 // The raw deflate stream of `bytes` at zlib's fastest level, which packs a
-// level file to a third and a page to a half, at ten times the speed of
-// its best; false when zlib fails.
+// map maker's level file to about a tenth (one of random cells to a third)
+// and a page to a half, at ten times the speed of its best; false when zlib
+// fails.
 bool deflateBytes(std::string_view bytes, std::string& packed);
 
-// Adds a file, to be deflated and written in its turn; false once the
-// stream has failed.
+// Adds a file, to be deflated and written in its turn; false once the zip
+// has failed.
 bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time);
 
 // Writes every file still on its way, then the directory and the end record

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostream console(&tail);
   std::istringstream input("x\n");
   const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level), streamSink(&console),
-                 [&input] { skipExitWord(input); }};
+                 [&console, &input] { promptAndWait(console, input); }};
   run.end = runConversion(io).end;
   run.console = std::move(tail.tail);
   const std::string violation = testing_support::runPropertyViolation(folder, run);

@@ -35,7 +35,7 @@ std::size_t windowColumns() {
 int convertHere(const ConsoleSetting& setting, ConsoleOutput& console) {
   const Folder here = currentFolder();
   RunIo io{diskLayerReader(here), [here] { return openNewFileIn(here, kLevelFileName); },
-           streamSink(&console.stream), [] { skipExitWord(std::cin); }};
+           streamSink(&console.stream), [&console] { promptAndWait(console.stream, std::cin); }};
   // A console closed from the start shows no prompt, so nobody would answer it.
   io.waitAtEnd = !setting.closedAtStart;
   // A double-click's window says in its title how the run went, and above

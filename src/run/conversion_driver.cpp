@@ -10,7 +10,6 @@
 #include "level/level_data_writer.h"
 #include "level/level_format.h"
 #include "text/counted.h"
-#include "text/exit_word.h"
 #include "text/text_sink.h"
 
 namespace {
@@ -166,10 +165,6 @@ RunReport runConversion(const RunIo& io) {
   putText(trace, report.message);
   flushText(trace);
   if (io.beforePrompt) io.beforePrompt(outcome.end == FileEnd::InPlace, report.needsLook);
-  if (!io.waitAtEnd || !sinkGiven(io.console)) return report;
-  putText(trace, kExitPrompt);
-  flushText(trace);
-  // Nobody saw the prompt on a console that failed, so nobody would answer it.
-  if (sinkOpen(trace) && io.awaitWord) io.awaitWord();
+  if (io.waitAtEnd && io.prompt) io.prompt();
   return report;
 }

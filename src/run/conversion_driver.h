@@ -26,9 +26,9 @@ struct RunIo {
   LayerReader readLayer;
   NewFileOpener openLevelFile;  // makes the new leveldata.txt
   ByteSink console;             // none: the narration is not made
-  // Reads the word the prompt asks for (text/exit_word.h), when the run
-  // waits at its end.
-  std::function<void()> awaitWord = nullptr;
+  // Prompts on the console and waits for a word (text/exit_word.h's
+  // promptAndWait), when the run waits at its end.
+  std::function<void()> prompt = nullptr;
   bool waitAtEnd = true;     // prompt and wait for a word; a campaign waits once, at its end
   bool countTotals = false;  // count the report's totals, in a pass of their own
   // Told, before the prompt, whether the level file took its place, and

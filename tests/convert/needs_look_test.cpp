@@ -32,7 +32,7 @@ NeedsLook looksOf(const LookCase& c) {
   std::ostringstream console;
   std::istringstream input;
   RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
-           [&input] { skipExitWord(input); }};
+           [&console, &input] { promptAndWait(console, input); }};
   io.waitAtEnd = false;
   const RunReport run = runConversion(io);
   EXPECT_EQ(run.end, RunEnd::Completed);

@@ -94,7 +94,7 @@ void runInMemory(const MemoryFolder& folder, std::string_view input, MemoryRun& 
   std::ostringstream console(std::move(run.console));
   std::istringstream in{std::string(input)};
   const RunIo io{memoryLayerReader(folder), memoryFileOpener(run.level, fault),
-                 streamSink(&console), [&in] { skipExitWord(in); }};
+                 streamSink(&console), [&console, &in] { promptAndWait(console, in); }};
   run.end = runConversion(io).end;
   run.console = std::move(console).str();
 }

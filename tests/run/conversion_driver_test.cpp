@@ -173,7 +173,7 @@ TEST(ConversionDriver, AConsoleThatGoesAwayStillGetsTheLevelFileWrittenAndNoWait
     std::istringstream input("word\n");
     std::string level = "old";
     const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
-                   [&input] { skipExitWord(input); }};
+                   [&console, &input] { promptAndWait(console, input); }};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed) << c.name;
     EXPECT_EQ(level, workedExampleLevel()) << c.name;
     if (c.room == 10) {
@@ -203,7 +203,7 @@ TEST(ConversionDriver, TheExitWordIsReadUpToTheWhitespaceAfterIt) {
     std::istringstream input(c.input);
     std::string level;
     const RunIo io{memoryLayerReader(folder), memoryFileOpener(level), streamSink(&console),
-                   [&input] { skipExitWord(input); }};
+                   [&console, &input] { promptAndWait(console, input); }};
     EXPECT_EQ(runConversion(io).end, RunEnd::Completed);
     std::string unread;
     std::getline(input, unread, '\0');
@@ -238,7 +238,7 @@ TEST(ConversionDriver, SaysBeforeThePromptWhetherTheLevelFileTookItsPlace) {
     std::istringstream input("word\n");
     std::string level;
     RunIo io{memoryLayerReader(c.folder), memoryFileOpener(level, c.fault), streamSink(&console),
-             [&input] { skipExitWord(input); }};
+             [&console, &input] { promptAndWait(console, input); }};
     std::string told;
     io.beforePrompt = [&](bool converted, const NeedsLook& looks) {
       const bool prompted = console.str().find("Press any letter") != std::string::npos;

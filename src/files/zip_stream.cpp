@@ -61,20 +61,30 @@ void writeOldest(ZipStream& zip) {
   zip.records.push_back(std::move(file.record));
 }
 
-// A packer's life: the next file given, deflated, until asked to stop with
-// none left.
-void packGiven(const std::stop_token& stop, ZipStream& zip) {
+// A packer's life: the next file given, deflated, until closing with none
+// left.
+void packGiven(ZipPackers& packers) {
   for (;;) {
-    std::unique_lock lock(zip.mutex);
-    if (!zip.jobGiven.wait(lock, stop, [&zip] { return !zip.jobs.empty(); })) return;
-    ZipJob job = std::move(zip.jobs.front());
-    zip.jobs.pop_front();
+    std::unique_lock lock(packers.mutex);
+    packers.jobGiven.wait(lock, [&packers] { return !packers.jobs.empty() || packers.closing; });
+    if (packers.jobs.empty()) return;
+    ZipJob job = std::move(packers.jobs.front());
+    packers.jobs.pop_front();
     lock.unlock();
     job.packed.set_value(packFile(std::move(job.name), std::move(job.bytes), job.time));
   }
 }
 
 }  // namespace
+
+ZipPackers::~ZipPackers() {
+  {
+    const std::lock_guard lock(mutex);
+    closing = true;
+  }
+  jobGiven.notify_all();
+  for (std::thread& thread : threads) thread.join();
+}
 
 bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime& time) {
   if (zip.failed) return false;
@@ -85,14 +95,17 @@ bool addToZip(ZipStream& zip, std::string name, std::string bytes, const ZipTime
     writeOldest(zip);
   }
   while (zip.packing.size() >= kZipFilesInFlight) writeOldest(zip);
-  while (zip.packers.size() < kZipPackers) zip.packers.emplace_back(packGiven, std::ref(zip));
+  ZipPackers& packers = zip.packers;
+  while (packers.threads.size() < kZipPackers) {
+    packers.threads.emplace_back(packGiven, std::ref(packers));
+  }
   ZipJob job{std::move(name), std::move(bytes), time, {}};
   zip.packing.push_back(job.packed.get_future());
   {
-    const std::lock_guard lock(zip.mutex);
-    zip.jobs.push_back(std::move(job));
+    const std::lock_guard lock(packers.mutex);
+    packers.jobs.push_back(std::move(job));
   }
-  zip.jobGiven.notify_one();
+  packers.jobGiven.notify_one();
   return !zip.failed;
 }
 

@@ -39,19 +39,29 @@ struct ZipJob {
   std::promise<PackedFile> packed;
 };
 
-// Not to be moved once a file is added: its packers hold it.
+// The packing threads and the files given them. Ending, it lets them pack
+// what is left, then joins them. No stop token: with one, a zip run of the
+// Windows build under Wine now and then never woke from its wait, and hung.
+struct ZipPackers {
+  std::mutex mutex;  // over `jobs` and `closing`
+  std::condition_variable jobGiven;
+  std::deque<ZipJob> jobs;
+  bool closing = false;
+  std::vector<std::thread> threads;
+
+  ZipPackers() = default;
+  ZipPackers(const ZipPackers&) = delete;
+  ZipPackers& operator=(const ZipPackers&) = delete;
+  ~ZipPackers();
+};
+
 struct ZipStream {
   ByteSink out;
   std::uint64_t offset = 0;  // where the next file written starts
   std::vector<ZipRecord> records;
   std::deque<std::future<PackedFile>> packing;  // in the order the files came
-  std::mutex mutex;                             // over `jobs`
-  std::condition_variable_any jobGiven;
-  std::deque<ZipJob> jobs;
   bool failed = false;  // a write failed, or the zip grew too large: it is to be thrown away
-  // Last, so that they go first: asked to stop, they pack what is left,
-  // then end.
-  std::vector<std::jthread> packers;
+  ZipPackers packers;   // last, so that they end first
 };
 
 // zlib's CRC-32 of `bytes`: it reads eight bytes a step, many times the

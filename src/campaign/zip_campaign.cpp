@@ -121,8 +121,10 @@ LayerOutcome takeZipLayer(const ZipArchive& archive, const ZipEntry& entry, Read
   }
   unpacked += entry.size;
   layer.present = true;
-  layer.bytes = std::make_shared<std::uint8_t[]>(ahead.bytes.size());
-  std::copy(ahead.bytes.begin(), ahead.bytes.end(), layer.bytes.get());
+  // The layer is the bytes read, held as they are: no copy.
+  const auto read = std::make_shared<std::string>(std::move(ahead.bytes));
+  layer.bytes =
+      std::shared_ptr<std::uint8_t[]>(read, reinterpret_cast<std::uint8_t*>(read->data()));
   ahead = ReadLayer{};
   return LayerOutcome::Loaded;
 }
